@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <functional>
+
+// The process-wide Qt message handler: one line per message, level, time of
+// day, source location and text separated by bars. Debug and warning lines go
+// to standard output, critical and fatal ones to standard error; a fatal
+// message ends the process.
+class LogHandler
+{
+public:
+    using Clock = std::function<QTime()>;
+
+    static void install();
+    static void handleMessage(QtMsgType type, const QMessageLogContext &context,
+                              const QString &message);
+
+    // Where each level is written and in which form; nullptr for a level that
+    // writes nothing.
+    static std::FILE *streamFor(QtMsgType type);
+    static const char *formatFor(QtMsgType type);
+
+    // Tests read the time from a clock of their own.
+    static void setClock(Clock clock);
+
+private:
+    static QTime now();
+};

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "networkinterfaces.h"
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QTimer>
+
+// The scene's handle on everything that is not results data: the display
+// settings the operator adjusts, the connection status shown to the operator,
+// and the request to quit.
+class Controller : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int fontRatio READ fontRatio NOTIFY fontRatioChanged)
+    Q_PROPERTY(int speed READ speed NOTIFY speedChanged)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString marquee READ marquee NOTIFY marqueeChanged)
+    Q_PROPERTY(bool displayMarquee READ displayMarquee NOTIFY displayMarqueeChanged)
+    Q_PROPERTY(bool positionChecked READ positionChecked NOTIFY positionCheckedChanged)
+    Q_PROPERTY(bool progressChecked READ progressChecked NOTIFY progressCheckedChanged)
+    Q_PROPERTY(bool trendChecked READ trendChecked NOTIFY trendCheckedChanged)
+    Q_PROPERTY(bool clubChecked READ clubChecked NOTIFY clubCheckedChanged)
+
+public:
+    // The interface source is injectable so that tests need not depend on the
+    // machine's network.
+    explicit Controller(QObject *parent = nullptr,
+                        NetworkInterfaceSource interfaces = &NetworkInterfaces::system);
+
+    static QString defaultMarquee();
+    static QString versionText();
+
+    int fontRatio() const { return m_fontRatio; }
+    int speed() const { return m_speed; }
+    QString message() const { return m_message; }
+    QString status() const { return m_status; }
+    bool busy() const { return m_busy; }
+    QString marquee() const { return m_marquee; }
+    bool displayMarquee() const { return m_displayMarquee; }
+    bool positionChecked() const { return m_positionChecked; }
+    bool progressChecked() const { return m_progressChecked; }
+    bool trendChecked() const { return m_trendChecked; }
+    bool clubChecked() const { return m_clubChecked; }
+    bool isStatusTimerActive() const { return m_statusTimer.isActive(); }
+
+signals:
+    void fontRatioChanged(int fontRatio);
+    void speedChanged(int speed);
+    void messageChanged(QString message);
+    void statusChanged(QString status);
+    void busyChanged(bool busy);
+    void marqueeChanged(QString marquee);
+    void displayMarqueeChanged(bool displayMarquee);
+    void positionCheckedChanged(bool positionChecked);
+    void progressCheckedChanged(bool progressChecked);
+    void trendCheckedChanged(bool trendChecked);
+    void clubCheckedChanged(bool clubChecked);
+    void needToQuit();
+
+public slots:
+    void decFontRatio();
+    void incFontRatio();
+    void decSpeed();
+    void incSpeed();
+    void setMarquee(QString marquee);
+    void setDisplayMarquee(bool displayMarquee);
+    void setPositionChecked(bool checked);
+    void setProgressChecked(bool checked);
+    void setTrendChecked(bool checked);
+    void setClubChecked(bool checked);
+    void connected();
+    void disconnected(QString msg);
+    void quit();
+
+private slots:
+    void checkConnectionStatus();
+
+private:
+    // Store-and-notify: an unchanged value writes nothing and emits nothing.
+    template <typename T, typename Signal>
+    void store(T &member, const T &value, const QString &key, Signal signal);
+    void setFontRatio(int fontRatio);
+    void setSpeed(int speed);
+    void setConnectedFlag(bool connected);
+
+    QSettings m_settings;
+    int m_fontRatio = 90;
+    QString m_message;
+    QString m_status;
+    QTimer m_statusTimer;
+    bool m_busy = false;
+    bool m_connected = false;
+    int m_speed = 700;
+    QString m_marquee;
+    bool m_displayMarquee = true;
+    bool m_positionChecked = true;
+    bool m_progressChecked = true;
+    bool m_trendChecked = true;
+    bool m_clubChecked = false;
+    NetworkInterfaceSource m_interfaces;
+};

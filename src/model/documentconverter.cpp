@@ -1,0 +1,160 @@
+#include "documentconverter.h"
+
+#include "jsonreader.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QString kUnknown = QStringLiteral("?");
+const QString kBye = QStringLiteral("BYE");
+
+// markerList: 0 marks the volley of the first archer, 1 that of the second.
+enum Marker { FirstArcher = 0, SecondArcher = 1 };
+
+} // namespace
+
+DisplayRows DocumentConverter::ranking(const QJsonArray &ranking)
+{
+    DisplayRows rows;
+    for (const QJsonValue &category : ranking)
+        appendCategory(rows, category.toObject());
+    return rows;
+}
+
+void DocumentConverter::appendCategory(DisplayRows &rows, const QJsonObject &category)
+{
+    const JsonReader entry(category);
+    if (!entry.truth(QLatin1String("runningCateg"), false))
+        return;
+    const QJsonArray archers = entry.array(QLatin1String("archerList"));
+    if (archers.isEmpty())
+        return;
+    const int cut = entry.whole(QLatin1String("cut"), 0);
+
+    rows.reserve(rows.size() + archers.size() + 3);
+    rows.append(DisplayRow::blank());
+    rows.append(DisplayRow::categ(entry.text(QLatin1String("categName"), QString())));
+    int count = 0;
+    for (const QJsonValue &value : archers) {
+        const JsonReader ranked(value.toObject());
+        const JsonReader archer(ranked.object(QLatin1String("archer")));
+        rows.append(DisplayRow::rank(ranked.text(QLatin1String("rank"), kUnknown),
+                                     archer.text(QLatin1String("name"), kUnknown),
+                                     archer.text(QLatin1String("club"), kUnknown),
+                                     archer.truncated(QLatin1String("volleyScore"), -1),
+                                     archer.whole(QLatin1String("score0"), -1),
+                                     archer.whole(QLatin1String("total"), -1),
+                                     archer.whole(QLatin1String("shift"), 0),
+                                     archer.whole(QLatin1String("trend"), 0),
+                                     archer.text(QLatin1String("position"), kUnknown),
+                                     ranked.truth(QLatin1String("currentRun"), true)));
+        ++count;
+        if (cut > 0 && cut == count)
+            rows.append(DisplayRow::cut());
+    }
+}
+
+DisplayRows DocumentConverter::teams(const QJsonObject &team)
+{
+    // Team categories are shown in the order of their names by UTF-16 code
+    // units, whatever their order in the document text.
+    QStringList names = team.keys();
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+
+    DisplayRows rows;
+    for (const QString &name : qAsConst(names)) {
+        const QJsonArray teams = team.value(name).toArray();
+        if (teams.isEmpty())
+            continue;
+        rows.append(DisplayRow::blank());
+        rows.append(DisplayRow::categ(QStringLiteral("- ") + name));
+        for (const QJsonValue &value : teams) {
+            const JsonReader entry(value.toObject());
+            rows.append(DisplayRow::team(entry.whole(QLatin1String("rank"), 0),
+                                         entry.text(QLatin1String("name"), kUnknown),
+                                         entry.whole(QLatin1String("score"), -1)));
+        }
+    }
+    return rows;
+}
+
+DisplayRows DocumentConverter::positions(const QJsonArray &archerList)
+{
+    DisplayRows rows;
+    rows.reserve(archerList.size());
+    for (const QJsonValue &value : archerList) {
+        const JsonReader entry(value.toObject());
+        rows.append(DisplayRow::position(entry.text(QLatin1String("name"), kUnknown),
+                                         entry.text(QLatin1String("club"), kUnknown),
+                                         entry.text(QLatin1String("categ"), kUnknown),
+                                         entry.text(QLatin1String("position"), kUnknown),
+                                         entry.truth(QLatin1String("trispot"), false)));
+    }
+    return rows;
+}
+
+DisplayRows DocumentConverter::matches(const QJsonArray &targetList)
+{
+    DisplayRows rows;
+    rows.reserve(targetList.size() * 4);
+    for (const QJsonValue &value : targetList)
+        appendMatch(rows, value.toObject());
+    return rows;
+}
+
+void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target)
+{
+    const JsonReader entry(target);
+    const int targetNumber = entry.whole(QLatin1String("target"), 0);
+    const QString categ = entry.text(QLatin1String("categ"), QString());
+
+    // The marks belong to the target: both archers get lists of its length.
+    const QJsonArray markerList = entry.array(QLatin1String("markerList"));
+    QVector<bool> marks[2];
+    for (const QJsonValue &marker : markerList) {
+        const int who = JsonReader::wholeValue(marker, -1);
+        marks[0].append(who == FirstArcher);
+        marks[1].append(who == SecondArcher);
+    }
+    const int winner = entry.whole(QLatin1String("winner"), -1);
+    const bool tieBreak = entry.truth(QLatin1String("tieBreak"), false);
+
+    rows.append(DisplayRow::blank());
+    // "Cible %0 - %1", filled by hand so that a category holding "%1" stays as sent.
+    rows.append(DisplayRow::title(QStringLiteral("Cible ") + QString::number(targetNumber)
+                                  + QStringLiteral(" - ") + categ));
+
+    const QJsonArray archers = entry.array(QLatin1String("archerList"));
+    if (archers.size() != 2)
+        return;
+    for (int index = 0; index < 2; ++index) {
+        const JsonReader archer(archers.at(index).toObject());
+        const bool isWinner = winner == index;
+        int score = archer.whole(QLatin1String("score"), 0);
+        // The winner of a tie-break is shown one point ahead, once the match
+        // has reached its shoot-off (two volleys marked or more).
+        if (tieBreak && isWinner && markerList.size() >= 2)
+            ++score;
+        rows.append(DisplayRow::match(archer.whole(QLatin1String("initialRank"), 0),
+                                      archer.text(QLatin1String("name"), kBye),
+                                      volleyScores(archer.array(QLatin1String("volleyList"))),
+                                      marks[index], score, isWinner));
+    }
+}
+
+QVector<int> DocumentConverter::volleyScores(const QJsonArray &volleyList)
+{
+    // The list ends before the first volley that is -1 or not a whole number.
+    QVector<int> scores;
+    for (const QJsonValue &value : volleyList) {
+        const int score = JsonReader::wholeValue(value, -1);
+        if (score == -1)
+            break;
+        scores.append(score);
+    }
+    return scores;
+}

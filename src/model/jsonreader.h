@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// The reading rules of results documents: every key is read as one expected
+// JSON type; a key that is absent, null or of another type takes the default.
+class JsonReader
+{
+public:
+    explicit JsonReader(const QJsonObject &object)
+        : m_object(object)
+    {
+    }
+
+    // A JSON string.
+    QString text(QLatin1String key, const QString &fallback) const;
+    // A JSON number that is a whole number within the signed 32-bit range.
+    int whole(QLatin1String key, int fallback) const;
+    // Any JSON number, truncated toward zero. A value whose truncation does not
+    // fit in an int reads as the fallback.
+    int truncated(QLatin1String key, int fallback) const;
+    // JSON true or false.
+    bool truth(QLatin1String key, bool fallback) const;
+    QJsonArray array(QLatin1String key) const;
+    QJsonObject object(QLatin1String key) const;
+
+    // The rule for whole numbers, for array elements that are read one by one.
+    static int wholeValue(const QJsonValue &value, int fallback);
+
+private:
+    QJsonObject m_object;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "displayrow.h"
+
+#include <QAbstractListModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+
+// The rows the scene's scrolling list draws: the rows of the last results
+// document followed by the advert block. While the list scrolls the rows are
+// reported twice in a row, so that the scene can wrap its animation at half
+// the row count without a visible jump.
+class ListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int rowHeight READ rowHeight NOTIFY rowHeightChanged)
+    Q_PROPERTY(bool scroll READ scroll NOTIFY scrollChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(int advertLineCount READ advertLineCount NOTIFY advertLineCountChanged)
+    Q_PROPERTY(bool displayAdvert READ displayAdvert NOTIFY displayAdvertChanged)
+    Q_PROPERTY(QString advertFile READ advertFile NOTIFY advertFileChanged)
+
+public:
+    explicit ListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int rowHeight() const { return m_rowHeight; }
+    bool scroll() const { return m_scroll; }
+    QString title() const { return m_title; }
+    QString subtitle() const { return m_subtitle; }
+    int advertLineCount() const { return m_advertLineCount; }
+    bool displayAdvert() const { return m_displayAdvert; }
+    QString advertFile() const { return m_advertFile; }
+    QString documentType() const { return m_documentType; }
+
+    // The converters, one per part of a results document. Each returns a new
+    // list of rows in display order and leaves the model untouched.
+    DisplayRows processRanking(const QJsonArray &ranking) const;
+    DisplayRows processTeams(const QJsonObject &team) const;
+    DisplayRows processPositions(const QJsonArray &archerList) const;
+    DisplayRows processMatches(const QJsonArray &targetList) const;
+
+signals:
+    void rowHeightChanged(int rowHeight);
+    void scrollChanged(bool scroll);
+    void titleChanged(QString title);
+    void subtitleChanged(QString subtitle);
+    void advertLineCountChanged(int advertLineCount);
+    void displayAdvertChanged(bool display);
+    void advertFileChanged(QString advertFile);
+
+public slots:
+    void processJsonDocument(QJsonDocument jsonDoc);
+    void setScrollAreaHeight(int scrollAreaHeight);
+    void decRowHeight();
+    void incRowHeight();
+    void setCurrentRowIndex(int index);
+    void decAdvertLineCount();
+    void incAdvertLineCount();
+    void setAdvertFile(QString advertFile);
+    void setDisplayAdvert(bool display);
+
+private:
+    const DisplayRow *rowAt(int row) const;
+    int rowsCountedOnce() const;
+    bool titleFor(const QJsonObject &root, DisplayRows &rows);
+    void loadDocumentFile(const QString &path);
+    void setRowHeight(int rowHeight);
+    void updateScrolling();
+    void setScroll(bool scroll);
+    void setAdvertLineCount(int count);
+    void rebuildAdvertBlock();
+    void checkStoredAdvertFile();
+
+    QSettings m_settings;
+    DisplayRows m_resultRows;
+    DisplayRows m_advertBlock;
+    QString m_documentType;
+    QString m_title;
+    int m_rowHeight = 30;
+    int m_scrollAreaHeight = 9999;
+    bool m_scroll = true;
+    bool m_displayAdvert = true;
+    QString m_subtitle;
+    int m_advertLineCount = 5;
+    QString m_advertFile;
+};
