@@ -1,8 +1,11 @@
 #include "application.h"
 
 #include "controller/controller.h"
+#include "link/hellolistener.h"
+#include "link/socketadapter.h"
 #include "loghandler.h"
 #include "model/listmodel.h"
+#include "unixsignalnotifier.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -19,14 +22,38 @@ int Application::run(int &argc, char **argv)
     QCoreApplication::setOrganizationDomain(QStringLiteral("kolven.fr"));
     QCoreApplication::setApplicationName(QStringLiteral("KOLVENViewer"));
 
-    // [results link] the discovery listener and the data connection are created here.
+    // [results link] Each starts its own thread at once: announcements heard
+    // from now on may connect, and even deliver documents, before the model
+    // and the controller exist.
+    HelloListener helloListener;
+    SocketAdapter socketAdapter;
+    QObject::connect(&helloListener, &HelloListener::hello, &socketAdapter,
+                     &SocketAdapter::connectToServer);
 
     ListModel listModel;
     Controller controller;
 
-    // [results link] the remaining signals are connected here, then the
-    // controller and the model catch up with the data connection.
-    QObject::connect(&controller, &Controller::needToQuit, &app, &QCoreApplication::quit);
+    // [results link] The application ends only once the data connection has
+    // closed: needToQuit -> close() -> closed() -> quit().
+    QObject::connect(&socketAdapter, &SocketAdapter::incomingJsonDocument, &listModel,
+                     &ListModel::processJsonDocument);
+    QObject::connect(&socketAdapter, &SocketAdapter::connected, &controller,
+                     &Controller::connected);
+    QObject::connect(&socketAdapter, &SocketAdapter::disconnected, &controller,
+                     &Controller::disconnected);
+    QObject::connect(&controller, &Controller::needToQuit, &socketAdapter, &SocketAdapter::close);
+    QObject::connect(&socketAdapter, &SocketAdapter::closed, &app, &QCoreApplication::quit);
+    // Whatever the data connection did before these connections existed.
+    if (socketAdapter.isConnected())
+        controller.connected();
+    else
+        controller.disconnected(QString());
+    listModel.processJsonDocument(socketAdapter.lastDocument());
+    // A supervisor's SIGTERM, or Ctrl+C in a terminal, takes the same road as
+    // the operator's request to quit.
+    UnixSignalNotifier terminationSignals;
+    QObject::connect(&terminationSignals, &UnixSignalNotifier::terminationRequested, &controller,
+                     &Controller::quit);
 
     {
         QQmlApplicationEngine engine;
@@ -34,7 +61,12 @@ int Application::run(int &argc, char **argv)
         engine.rootContext()->setContextProperty(QStringLiteral("controller"), &controller);
         engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
         QGuiApplication::exec();
-        // [results link] the worker threads are stopped and waited for here.
+        // [results link] Both threads must have ended before their objects,
+        // and the sockets and timers living in them, are destroyed.
+        socketAdapter.quit();
+        socketAdapter.wait();
+        helloListener.quit();
+        helloListener.wait();
     }
     return 0;
 }

@@ -1,0 +1,76 @@
+#include "hellolistener.h"
+
+#include "announcement.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QUdpSocket>
+
+HelloListener::HelloListener(quint16 port, quint16 fallbackPort, int retryIntervalMs)
+    : m_port(port)
+    , m_fallbackPort(fallbackPort)
+    , m_retryIntervalMs(retryIntervalMs) {
+    moveToThread(this);
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.moveToThread(this);
+    connect(&m_retryTimer, &QTimer::timeout, this, &HelloListener::bindToSocket);
+    start(QThread::InheritPriority);
+}
+
+HelloListener::~HelloListener() {
+    quit();
+    wait();
+}
+
+void HelloListener::run() {
+    bindToSocket();
+    exec();
+    // The socket and the timer belong to this thread: release them here.
+    m_retryTimer.stop();
+    delete m_socket;
+    m_socket = nullptr;
+}
+
+void HelloListener::bindToSocket() {
+    qDebug() << "Hello Listener: Binding to socket";
+    releaseSocket();
+
+    m_socket = new QUdpSocket;
+    connect(m_socket, &QUdpSocket::readyRead, this, &HelloListener::readPendingDatagrams);
+    connect(m_socket, &QUdpSocket::disconnected, this, &HelloListener::bindToSocket);
+
+    if (bindTo(m_port) || bindTo(m_fallbackPort))
+        return;
+    m_retryTimer.start(m_retryIntervalMs);
+}
+
+bool HelloListener::bindTo(quint16 port) {
+    if (m_socket->bind(QHostAddress::Any, port))
+        return true;
+    qWarning() << "Cannot init udp socket on port " << port;
+    return false;
+}
+
+void HelloListener::releaseSocket() {
+    m_retryTimer.stop();
+    if (!m_socket)
+        return;
+    m_socket->disconnect(this);
+    m_socket->close();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
+
+void HelloListener::readPendingDatagrams() {
+    while (m_socket->hasPendingDatagrams()) {
+        QByteArray datagram(int(qMax<qint64>(m_socket->pendingDatagramSize(), 0)),
+                            Qt::Uninitialized);
+        const qint64 size = m_socket->readDatagram(datagram.data(), datagram.size());
+        datagram.truncate(int(qMax<qint64>(size, 0)));
+        const std::optional<Announcement> announcement = Announcement::parse(datagram);
+        // What is still pending is read at the socket's next readiness signal.
+        if (!announcement)
+            return;
+        emit hello(announcement->host, announcement->port);
+    }
+}
