@@ -1,17 +1,12 @@
 #include "displayrow.h"
 
 DisplayRow::DisplayRow()
-    : m_rowType(QStringLiteral("blank"))
-{
-}
+    : m_rowType(QStringLiteral("blank")) {}
 
 DisplayRow::DisplayRow(const QString &rowType)
-    : m_rowType(rowType)
-{
-}
+    : m_rowType(rowType) {}
 
-QVariant DisplayRow::value(int role) const
-{
+QVariant DisplayRow::value(int role) const {
     if (role == Roles::RowType)
         return m_rowType;
     if (role <= Roles::First || role > Roles::Last)
@@ -19,30 +14,25 @@ QVariant DisplayRow::value(int role) const
     return m_values[role - Roles::First - 1];
 }
 
-void DisplayRow::set(int role, const QVariant &value)
-{
+void DisplayRow::set(int role, const QVariant &value) {
     m_values[role - Roles::First - 1] = value;
 }
 
-DisplayRow DisplayRow::blank()
-{
+DisplayRow DisplayRow::blank() {
     return DisplayRow();
 }
 
-DisplayRow DisplayRow::cut()
-{
+DisplayRow DisplayRow::cut() {
     return DisplayRow(QStringLiteral("cut"));
 }
 
-DisplayRow DisplayRow::categ(const QString &heading)
-{
+DisplayRow DisplayRow::categ(const QString &heading) {
     DisplayRow row(QStringLiteral("categ"));
     row.set(Roles::Name, heading);
     return row;
 }
 
-DisplayRow DisplayRow::title(const QString &heading)
-{
+DisplayRow DisplayRow::title(const QString &heading) {
     DisplayRow row(QStringLiteral("title"));
     row.set(Roles::Name, heading);
     return row;
@@ -50,8 +40,7 @@ DisplayRow DisplayRow::title(const QString &heading)
 
 DisplayRow DisplayRow::rank(const QString &rank, const QString &name, const QString &club,
                             int volley, int score, int overallScore, int shift, int trend,
-                            const QString &position, bool currentRound)
-{
+                            const QString &position, bool currentRound) {
     DisplayRow row(QStringLiteral("rank"));
     row.set(Roles::Rank, rank);
     row.set(Roles::Name, name);
@@ -67,8 +56,7 @@ DisplayRow DisplayRow::rank(const QString &rank, const QString &name, const QStr
 }
 
 DisplayRow DisplayRow::position(const QString &name, const QString &club, const QString &categ,
-                                const QString &position, bool trispot)
-{
+                                const QString &position, bool trispot) {
     DisplayRow row(QStringLiteral("position"));
     row.set(Roles::Name, name);
     row.set(Roles::Club, club);
@@ -78,8 +66,7 @@ DisplayRow DisplayRow::position(const QString &name, const QString &club, const 
     return row;
 }
 
-DisplayRow DisplayRow::team(int rank, const QString &name, int score)
-{
+DisplayRow DisplayRow::team(int rank, const QString &name, int score) {
     DisplayRow row(QStringLiteral("team"));
     row.set(Roles::Rank, rank);
     row.set(Roles::Name, name);
@@ -88,8 +75,7 @@ DisplayRow DisplayRow::team(int rank, const QString &name, int score)
 }
 
 DisplayRow DisplayRow::match(int rank, const QString &name, const QVector<int> &volleys,
-                             const QVector<bool> &markers, int score, bool winner)
-{
+                             const QVector<bool> &markers, int score, bool winner) {
     DisplayRow row(QStringLiteral("match"));
     row.set(Roles::Rank, rank);
     row.set(Roles::Name, name);
@@ -104,8 +90,7 @@ DisplayRow DisplayRow::match(int rank, const QString &name, const QVector<int> &
     return row;
 }
 
-DisplayRow DisplayRow::advert(int span, const QString &location)
-{
+DisplayRow DisplayRow::advert(int span, const QString &location) {
     DisplayRow row(QStringLiteral("advert"));
     row.set(Roles::Span, span);
     row.set(Roles::Location, location);

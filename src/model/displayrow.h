@@ -2,6 +2,7 @@
 
 #include "roles.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -10,8 +11,7 @@
 
 // One row of the display list: a row type and the values of its roles.
 // Rows are made by the builder of their type and never changed afterwards.
-class DisplayRow
-{
+class DisplayRow {
 public:
     DisplayRow();
 
@@ -44,3 +44,5 @@ private:
 };
 
 using DisplayRows = QVector<DisplayRow>;
+
+Q_DECLARE_METATYPE(DisplayRow)

@@ -16,16 +16,14 @@ enum Marker { FirstArcher = 0, SecondArcher = 1 };
 
 } // namespace
 
-DisplayRows DocumentConverter::ranking(const QJsonArray &ranking)
-{
+DisplayRows DocumentConverter::ranking(const QJsonArray &ranking) {
     DisplayRows rows;
     for (const QJsonValue &category : ranking)
         appendCategory(rows, category.toObject());
     return rows;
 }
 
-void DocumentConverter::appendCategory(DisplayRows &rows, const QJsonObject &category)
-{
+void DocumentConverter::appendCategory(DisplayRows &rows, const QJsonObject &category) {
     const JsonReader entry(category);
     if (!entry.truth(QLatin1String("runningCateg"), false))
         return;
@@ -41,24 +39,22 @@ void DocumentConverter::appendCategory(DisplayRows &rows, const QJsonObject &cat
     for (const QJsonValue &value : archers) {
         const JsonReader ranked(value.toObject());
         const JsonReader archer(ranked.object(QLatin1String("archer")));
-        rows.append(DisplayRow::rank(ranked.text(QLatin1String("rank"), kUnknown),
-                                     archer.text(QLatin1String("name"), kUnknown),
-                                     archer.text(QLatin1String("club"), kUnknown),
-                                     archer.truncated(QLatin1String("volleyScore"), -1),
-                                     archer.whole(QLatin1String("score0"), -1),
-                                     archer.whole(QLatin1String("total"), -1),
-                                     archer.whole(QLatin1String("shift"), 0),
-                                     archer.whole(QLatin1String("trend"), 0),
-                                     archer.text(QLatin1String("position"), kUnknown),
-                                     ranked.truth(QLatin1String("currentRun"), true)));
+        rows.append(DisplayRow::rank(
+            ranked.text(QLatin1String("rank"), kUnknown),
+            archer.text(QLatin1String("name"), kUnknown),
+            archer.text(QLatin1String("club"), kUnknown),
+            archer.truncated(QLatin1String("volleyScore"), -1),
+            archer.whole(QLatin1String("score0"), -1), archer.whole(QLatin1String("total"), -1),
+            archer.whole(QLatin1String("shift"), 0), archer.whole(QLatin1String("trend"), 0),
+            archer.text(QLatin1String("position"), kUnknown),
+            ranked.truth(QLatin1String("currentRun"), true)));
         ++count;
         if (cut > 0 && cut == count)
             rows.append(DisplayRow::cut());
     }
 }
 
-DisplayRows DocumentConverter::teams(const QJsonObject &team)
-{
+DisplayRows DocumentConverter::teams(const QJsonObject &team) {
     // Team categories are shown in the order of their names by UTF-16 code
     // units, whatever their order in the document text.
     QStringList names = team.keys();
@@ -82,8 +78,7 @@ DisplayRows DocumentConverter::teams(const QJsonObject &team)
     return rows;
 }
 
-DisplayRows DocumentConverter::positions(const QJsonArray &archerList)
-{
+DisplayRows DocumentConverter::positions(const QJsonArray &archerList) {
     DisplayRows rows;
     rows.reserve(archerList.size());
     for (const QJsonValue &value : archerList) {
@@ -97,8 +92,7 @@ DisplayRows DocumentConverter::positions(const QJsonArray &archerList)
     return rows;
 }
 
-DisplayRows DocumentConverter::matches(const QJsonArray &targetList)
-{
+DisplayRows DocumentConverter::matches(const QJsonArray &targetList) {
     DisplayRows rows;
     rows.reserve(targetList.size() * 4);
     for (const QJsonValue &value : targetList)
@@ -106,8 +100,7 @@ DisplayRows DocumentConverter::matches(const QJsonArray &targetList)
     return rows;
 }
 
-void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target)
-{
+void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target) {
     const JsonReader entry(target);
     const int targetNumber = entry.whole(QLatin1String("target"), 0);
     const QString categ = entry.text(QLatin1String("categ"), QString());
@@ -125,8 +118,8 @@ void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target
 
     rows.append(DisplayRow::blank());
     // "Cible %0 - %1", filled by hand so that a category holding "%1" stays as sent.
-    rows.append(DisplayRow::title(QStringLiteral("Cible ") + QString::number(targetNumber)
-                                  + QStringLiteral(" - ") + categ));
+    rows.append(DisplayRow::title(QStringLiteral("Cible ") + QString::number(targetNumber) +
+                                  QStringLiteral(" - ") + categ));
 
     const QJsonArray archers = entry.array(QLatin1String("archerList"));
     if (archers.size() != 2)
@@ -146,8 +139,7 @@ void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target
     }
 }
 
-QVector<int> DocumentConverter::volleyScores(const QJsonArray &volleyList)
-{
+QVector<int> DocumentConverter::volleyScores(const QJsonArray &volleyList) {
     // The list ends before the first volley that is -1 or not a whole number.
     QVector<int> scores;
     for (const QJsonValue &value : volleyList) {

@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 
-IsolatedSettings::IsolatedSettings()
-{
+IsolatedSettings::IsolatedSettings() {
     QCoreApplication::setOrganizationName(QStringLiteral("KOLVEN"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("kolven.fr"));
     QCoreApplication::setApplicationName(QStringLiteral("KOLVENViewer"));
@@ -16,8 +15,7 @@ IsolatedSettings::IsolatedSettings()
 
 IsolatedSettings::~IsolatedSettings() = default;
 
-void IsolatedSettings::clear()
-{
+void IsolatedSettings::clear() {
     QSettings settings;
     settings.clear();
     settings.sync();

@@ -1,0 +1,190 @@
+#include "isolatedsettings.h"
+#include "logcapture.h"
+#include "modelfixture.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QtTest>
+
+using namespace ModelFixture;
+
+// The rows the advert block adds after the result rows.
+static QStringList advertRows(const ListModel &model, int resultRows) {
+    QStringList types;
+    const int n = model.scroll() ? model.rowCount() / 2 : model.rowCount();
+    for (int row = resultRows; row < n; ++row)
+        types << rowType(model, row);
+    return types;
+}
+
+class TestAdvertBlock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void blockFollowsStoredSettings_data();
+    void blockFollowsStoredSettings();
+    void advertRowCarriesSpanAndLocation();
+    void countSteps_data();
+    void countSteps();
+    void setDisplayAdvertAlwaysWritesAndRebuilds();
+    void setAdvertFileAlwaysLogsWritesAndRebuilds();
+    void storedPictureSurvivesOnlyWhileItExists();
+    void documentsKeepTheBlock();
+
+private:
+    std::unique_ptr<IsolatedSettings> m_settings;
+};
+
+void TestAdvertBlock::init() {
+    m_settings = std::make_unique<IsolatedSettings>();
+}
+
+void TestAdvertBlock::blockFollowsStoredSettings_data() {
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<int>("storedCount");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("rows");
+
+    const QString b = "blank";
+    const QString a = "advert";
+    QTest::newRow("adverts off") << false << 5 << 5 << QStringList();
+    QTest::newRow("count 1") << true << 1 << 1 << QStringList{b, a};
+    QTest::newRow("count 5") << true << 5 << 5 << QStringList{b, b, b, a, b, b};
+    QTest::newRow("even count rises to odd")
+        << true << 6 << 7 << QStringList{b, b, b, b, a, b, b, b};
+    QTest::newRow("count 0") << true << 0 << 0 << QStringList();
+    QTest::newRow("negative count") << true << -3 << -3 << QStringList();
+}
+
+void TestAdvertBlock::blockFollowsStoredSettings() {
+    QFETCH(bool, display);
+    QFETCH(int, storedCount);
+    QFETCH(int, count);
+    QFETCH(QStringList, rows);
+
+    QSettings().setValue("displayAdvert", display);
+    QSettings().setValue("advertLineCount", storedCount);
+    ListModel model;
+    model.processJsonDocument(positions(2));
+
+    QCOMPARE(model.displayAdvert(), display);
+    QCOMPARE(model.advertLineCount(), count);
+    QCOMPARE(advertRows(model, 2), rows);
+    // Raising an even count is not a change of the operator's: nothing is stored.
+    QCOMPARE(QSettings().value("advertLineCount").toInt(), storedCount);
+}
+
+void TestAdvertBlock::advertRowCarriesSpanAndLocation() {
+    QTemporaryFile picture;
+    QVERIFY(picture.open());
+    const QString url = QUrl::fromLocalFile(picture.fileName()).toString();
+    QSettings().setValue("displayAdvert", true);
+    QSettings().setValue("advertFile", url);
+    ListModel model;
+    model.processJsonDocument(positions(0));
+    QCOMPARE(rowType(model, 3), QStringLiteral("advert"));
+    QCOMPARE(value(model, 3, Roles::Span), QVariant(5));
+    QCOMPARE(value(model, 3, Roles::Location), QVariant(url));
+}
+
+void TestAdvertBlock::countSteps_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("increase");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("up from 29") << 29 << true << 31;
+    QTest::newRow("up at 31") << 31 << true << 31;
+    QTest::newRow("up from 30") << 30 << true << 32;
+    QTest::newRow("down from 7") << 7 << false << 5;
+    QTest::newRow("down at 5") << 5 << false << 5;
+    QTest::newRow("down at 0") << 0 << false << 0;
+    QTest::newRow("up from 0") << 0 << true << 2;
+}
+
+void TestAdvertBlock::countSteps() {
+    QFETCH(int, stored);
+    QFETCH(bool, increase);
+    QFETCH(int, expected);
+
+    QSettings().setValue("advertLineCount", stored);
+    ListModel model; // adverts off: the count is not raised to odd
+    QSignalSpy spy(&model, &ListModel::advertLineCountChanged);
+    increase ? model.incAdvertLineCount() : model.decAdvertLineCount();
+    QCOMPARE(model.advertLineCount(), expected);
+    QCOMPARE(spy.count(), expected != stored ? 1 : 0);
+    QCOMPARE(QSettings().value("advertLineCount").toInt(), expected);
+}
+
+void TestAdvertBlock::setDisplayAdvertAlwaysWritesAndRebuilds() {
+    ListModel model;
+    model.processJsonDocument(positions(1));
+    QSignalSpy changed(&model, &ListModel::displayAdvertChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    model.setDisplayAdvert(true);
+    QCOMPARE(advertRows(model, 1).size(), 6);
+    QSettings().remove("displayAdvert");
+    model.setDisplayAdvert(true);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.last().first().toBool(), true);
+    QCOMPARE(reset.count(), 2);
+    QCOMPARE(QSettings().value("displayAdvert").toBool(), true);
+
+    model.setDisplayAdvert(false);
+    QCOMPARE(advertRows(model, 1), QStringList());
+}
+
+void TestAdvertBlock::setAdvertFileAlwaysLogsWritesAndRebuilds() {
+    QSettings().setValue("displayAdvert", true);
+    ListModel model;
+    model.processJsonDocument(positions(0));
+    QSignalSpy changed(&model, &ListModel::advertFileChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    LogCapture capture;
+
+    model.setAdvertFile("file:///tmp/a.png");
+    model.setAdvertFile("file:///tmp/a.png");
+    QCOMPARE(capture.messages(),
+             (QStringList{QStringLiteral("Setting advertFile to  \"file:///tmp/a.png\""),
+                          QStringLiteral("Setting advertFile to  \"file:///tmp/a.png\"")}));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(reset.count(), 2);
+    QCOMPARE(QSettings().value("advertFile").toString(), QStringLiteral("file:///tmp/a.png"));
+    QCOMPARE(value(model, 3, Roles::Location), QVariant("file:///tmp/a.png"));
+}
+
+void TestAdvertBlock::storedPictureSurvivesOnlyWhileItExists() {
+    QString url;
+    {
+        QTemporaryFile picture;
+        QVERIFY(picture.open());
+        url = QUrl::fromLocalFile(picture.fileName()).toString();
+        QSettings().setValue("advertFile", url);
+        LogCapture capture;
+        ListModel model;
+        QCOMPARE(model.advertFile(), url);
+        QCOMPARE(capture.count(QStringLiteral("Setting advertFile to  \"\"")), 0);
+    }
+    // The picture is gone: the built-in banner takes its place.
+    LogCapture capture;
+    ListModel model;
+    QCOMPARE(model.advertFile(), QString());
+    QCOMPARE(capture.count(QStringLiteral("Setting advertFile to  \"\"")), 1);
+    QCOMPARE(QSettings().value("advertFile").toString(), QString());
+}
+
+void TestAdvertBlock::documentsKeepTheBlock() {
+    QSettings().setValue("displayAdvert", true);
+    ListModel model;
+    model.processJsonDocument(positions(4));
+    QCOMPARE(advertRows(model, 4).size(), 6);
+    model.processJsonDocument(positions(1));
+    QCOMPARE(advertRows(model, 1).size(), 6);
+}
+
+QTEST_GUILESS_MAIN(TestAdvertBlock)
+#include "tst_advertblock.moc"

@@ -1,0 +1,457 @@
+#include "isolatedsettings.h"
+#include "logcapture.h"
+#include "modelfixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace ModelFixture;
+
+namespace {
+
+// An expected row: its type and the roles it holds; every other role must
+// read as invalid.
+using Row = QVariantMap;
+using Rows = QVariantList;
+
+Row blank() {
+    return Row{{"rowType", "blank"}};
+}
+Row cut() {
+    return Row{{"rowType", "cut"}};
+}
+Row categ(const QString &name) {
+    return Row{{"rowType", "categ"}, {"name", name}};
+}
+Row title(const QString &name) {
+    return Row{{"rowType", "title"}, {"name", name}};
+}
+
+Row rank(const QString &rank, const QString &name = "?", int volley = -1, int score = -1,
+         int overall = -1, int shift = 0, int trend = 0, bool current = true,
+         const QString &club = "?", const QString &position = "?") {
+    return Row{{"rowType", "rank"},      {"rank", rank},
+               {"name", name},           {"club", club},
+               {"position", position},   {"volley", volley},
+               {"score", score},         {"overallScore", overall},
+               {"shift", shift},         {"trend", trend},
+               {"currentRound", current}};
+}
+
+Row team(int rank, const QString &name, int score) {
+    return Row{{"rowType", "team"}, {"rank", rank}, {"name", name}, {"score", score}};
+}
+
+Row position(const QString &name, const QString &club, const QString &categ,
+             const QString &position, bool trispot) {
+    return Row{{"rowType", "position"}, {"name", name},         {"club", club},
+               {"categ", categ},        {"position", position}, {"trispot", trispot}};
+}
+
+Row match(int rank, const QString &name, QVariantList volleys, QVariantList markers, int score,
+          bool winner) {
+    Row row{
+        {"rowType", "match"}, {"rank", rank}, {"name", name}, {"score", score}, {"winner", winner}};
+    for (int k = 0; k < 5; ++k) {
+        row.insert(QStringLiteral("matchVolley%1").arg(k + 1), volleys.value(k, -1));
+        row.insert(QStringLiteral("matchMarker%1").arg(k + 1), markers.value(k, -1));
+    }
+    return row;
+}
+
+// Compares every row and every role, value types included: a rank is text in
+// rank rows and a whole number in team and match rows.
+void compareRows(const ListModel &model, const Rows &expected) {
+    const QHash<int, QByteArray> names = model.roleNames();
+    const int count = model.scroll() ? model.rowCount() / 2 : model.rowCount();
+    QCOMPARE(count, expected.size());
+    for (int row = 0; row < count; ++row) {
+        const Row want = expected.at(row).toMap();
+        for (int role = Roles::First; role <= Roles::Last; ++role) {
+            const QString name = QString::fromLatin1(names.value(role));
+            const QVariant actual = value(model, row, role);
+            const QVariant wanted = want.value(name);
+            const QByteArray where = QStringLiteral("row %1, role %2: got %3, want %4")
+                                         .arg(row)
+                                         .arg(name, actual.toString(), wanted.toString())
+                                         .toUtf8();
+            QVERIFY2(actual.isValid() == wanted.isValid(), where.constData());
+            if (wanted.isValid()) {
+                QVERIFY2(actual.userType() == wanted.userType(), where.constData());
+                QVERIFY2(actual == wanted, where.constData());
+            }
+        }
+    }
+}
+
+QByteArray rankingOf(const QByteArray &categories, const QByteArray &team = "{}") {
+    return R"({"dataType":"ranking","ranking":)" + categories + R"(,"team":)" + team + "}";
+}
+
+QByteArray tenArchersWithCut(const QByteArray &cut) {
+    QByteArray archers;
+    for (int i = 1; i <= 10; ++i)
+        archers +=
+            (i > 1 ? "," : "") + QByteArray(R"({"rank":")") + QByteArray::number(i) + R"("})";
+    return rankingOf(R"([{"runningCateg":true,"cut":)" + cut + R"(,"archerList":[)" + archers +
+                     "]}]");
+}
+
+Rows tenRanksWithCutAfter(int cutAfter) {
+    Rows rows{blank(), categ("")};
+    for (int i = 1; i <= 10; ++i) {
+        rows << rank(QString::number(i));
+        if (i == cutAfter)
+            rows << cut();
+    }
+    return rows;
+}
+
+QByteArray matchOf(const QByteArray &target) {
+    return R"({"dataType":"matches","targetList":[)" + target + "]}";
+}
+
+} // namespace
+
+class TestDocumentConversion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void convertsDocuments_data();
+    void convertsDocuments();
+    void titleOfRecognisedDocuments_data();
+    void titleOfRecognisedDocuments();
+    void unusableDocumentsChangeNothing_data();
+    void unusableDocumentsChangeNothing();
+    void sameDocumentTwiceSignalsTitleTwice();
+    void emptyRankingStillDecidesScrolling();
+    void testDataDocumentsConvert_data();
+    void testDataDocumentsConvert();
+
+private:
+    std::unique_ptr<IsolatedSettings> m_settings;
+};
+
+void TestDocumentConversion::init() {
+    m_settings = std::make_unique<IsolatedSettings>();
+}
+
+void TestDocumentConversion::convertsDocuments_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<Rows>("rows");
+
+    // Individual rankings.
+    for (const char *running :
+         {"", R"("runningCateg":false,)", R"("runningCateg":1,)", R"("runningCateg":"true",)"}) {
+        QTest::addRow("category not running: %s", running)
+            << rankingOf(QByteArray(R"([{)") + running + R"("archerList":[{}]}])") << Rows();
+    }
+    QTest::newRow("running category without archers")
+        << rankingOf(R"([{"runningCateg":true,"categName":"A"},
+                         {"runningCateg":true,"archerList":[]},
+                         {"runningCateg":true,"archerList":{}}])")
+        << Rows();
+    QTest::newRow("category that is not an object") << rankingOf(R"([3,"x",null,[]])") << Rows();
+    QTest::newRow("cut 3") << tenArchersWithCut("3") << tenRanksWithCutAfter(3);
+    QTest::newRow("cut 10") << tenArchersWithCut("10") << tenRanksWithCutAfter(10);
+    QTest::newRow("cut 11") << tenArchersWithCut("11") << tenRanksWithCutAfter(0);
+    QTest::newRow("cut 0") << tenArchersWithCut("0") << tenRanksWithCutAfter(0);
+    QTest::newRow("cut -2") << tenArchersWithCut("-2") << tenRanksWithCutAfter(0);
+    QTest::newRow("cut 2.5") << tenArchersWithCut("2.5") << tenRanksWithCutAfter(0);
+    QTest::newRow("full archer")
+        << rankingOf(R"([{"runningCateg":true,"categName":"Arc nu","cut":1,"archerList":[
+               {"rank":"1","currentRun":false,"archer":{"name":"Léa","club":"Vernay",
+                "position":"12B","volleyScore":29,"score0":310,"total":601,"shift":-2,
+                "trend":2,"id":7,"score1":281}}]}])")
+        << Rows{blank(), categ("Arc nu"),
+                rank("1", "Léa", 29, 310, 601, -2, 2, false, "Vernay", "12B"), cut()};
+    QTest::newRow("entry without archer")
+        << rankingOf(R"([{"runningCateg":true,"archerList":[{"rank":"--","currentRun":false}]}])")
+        << Rows{blank(), categ(""), rank("--", "?", -1, -1, -1, 0, 0, false)};
+    QTest::newRow("entry that is not an object")
+        << rankingOf(R"([{"runningCateg":true,"archerList":[7]}])")
+        << Rows{blank(), categ(""), rank("?")};
+    QTest::newRow("wrong types read as defaults")
+        << rankingOf(R"([{"runningCateg":true,"categName":5,"archerList":[
+               {"rank":3,"currentRun":"no","archer":{"name":null,"club":[],"position":12,
+                "volleyScore":"28","score0":"300","total":"601","shift":1.5,"trend":true}}]}])")
+        << Rows{blank(), categ(""), rank("?")};
+    QTest::newRow("volley scores truncate toward zero")
+        << rankingOf(R"([{"runningCateg":true,"archerList":[
+               {"archer":{"volleyScore":28.9}},{"archer":{"volleyScore":-0.5}},
+               {"archer":{"volleyScore":-3.7}},{"archer":{"volleyScore":1e10}},
+               {"archer":{"volleyScore":-1e300}},{"archer":{"volleyScore":2147483647.9}},
+               {"archer":{"volleyScore":-2147483648.5}}]}])")
+        << Rows{blank(),
+                categ(""),
+                rank("?", "?", 28),
+                rank("?", "?", 0),
+                rank("?", "?", -3),
+                rank("?", "?", -1),
+                rank("?", "?", -1),
+                rank("?", "?", 2147483647),
+                rank("?", "?", -2147483647 - 1)};
+    QTest::newRow("whole numbers outside 32 bits read as defaults")
+        << rankingOf(R"([{"runningCateg":true,"archerList":[
+               {"archer":{"score0":2147483648,"total":-2147483649,"shift":2147483647,
+                          "trend":-2147483648}}]}])")
+        << Rows{blank(), categ(""), rank("?", "?", -1, -1, -1, 2147483647, -2147483647 - 1)};
+    QTest::newRow("two running categories in document order")
+        << rankingOf(R"([{"runningCateg":true,"categName":"B","archerList":[{"rank":"1"}]},
+                         {"runningCateg":false,"categName":"X","archerList":[{"rank":"1"}]},
+                         {"runningCateg":true,"categName":"A","archerList":[{"rank":"2"}]}])")
+        << Rows{blank(), categ("B"), rank("1"), blank(), categ("A"), rank("2")};
+
+    // Team rankings, after the individual ones.
+    QTest::newRow("team categories by UTF-16 order")
+        << rankingOf(R"([{"runningCateg":true,"categName":"Ind","archerList":[{}]}])",
+                     R"({"Women":[{"rank":1,"name":"W","score":10}],"Élite":[{"rank":1}],
+                         "alpha":[{"name":"a"}],"Men":[{"rank":2,"name":"M","score":5}],
+                         "Zeta":[{"rank":1,"name":"Z","score":1}]})")
+        << Rows{blank(),          categ("Ind"),     rank("?"),        blank(),
+                categ("- Men"),   team(2, "M", 5),  blank(),          categ("- Women"),
+                team(1, "W", 10), blank(),          categ("- Zeta"),  team(1, "Z", 1),
+                blank(),          categ("- alpha"), team(0, "a", -1), blank(),
+                categ("- Élite"), team(1, "?", -1)};
+    QTest::newRow("team categories without teams")
+        << rankingOf("[]", R"({"A":[],"B":3,"C":{"x":1},"D":null})") << Rows();
+    QTest::newRow("team wrong types and ties")
+        << rankingOf("[]", R"({"T":[{"rank":"1","name":"A","score":287.5},{"rank":1,"name":"B"},
+                                    "x"]})")
+        << Rows{blank(), categ("- T"), team(0, "A", -1), team(1, "B", -1), team(0, "?", -1)};
+    QTest::newRow("team that is not an object")
+        << rankingOf("[]", R"([{"T":[{"rank":1}]}])") << Rows();
+
+    // Target positions.
+    QTest::newRow("positions") << QByteArray(R"({"dataType":"position","archerList":[
+               {"name":"Ann","club":"C","position":"3A","categ":"CHF","trispot":true},
+               {},{"trispot":1},{"trispot":"true"},5]})")
+                               << Rows{position("Ann", "C", "CHF", "3A", true),
+                                       position("?", "?", "?", "?", false),
+                                       position("?", "?", "?", "?", false),
+                                       position("?", "?", "?", "?", false),
+                                       position("?", "?", "?", "?", false)};
+    QTest::newRow("positions without list")
+        << QByteArray(R"({"dataType":"position","archerList":{}})") << Rows();
+
+    // Matches.
+    QTest::newRow("no targets") << matchOf("") << Rows();
+    QTest::newRow("target without number and category")
+        << matchOf("{}") << Rows{blank(), title("Cible 0 - ")};
+    QTest::newRow("category with a place marker stays as sent")
+        << matchOf(R"({"target":7,"categ":"%1 %0"})") << Rows{blank(), title("Cible 7 - %1 %0")};
+    QTest::newRow("markers belong to the target")
+        << matchOf(R"({"target":7,"categ":"C","markerList":[0,1,-1,0,"1",0.5],"winner":1,
+                       "archerList":[{"name":"A","initialRank":1,"score":2,"volleyList":[9,8]},
+                                     {"name":"B","initialRank":8,"score":6}]})")
+        << Rows{blank(), title("Cible 7 - C"),
+                match(1, "A", {9, 8}, {true, false, false, true, false}, 2, false),
+                match(8, "B", {}, {false, true, false, false, false}, 6, true)};
+    for (const char *winner : {"-1", "2", "\"0\"", "0.5"}) {
+        QTest::addRow("no winner: %s", winner)
+            << matchOf(QByteArray(R"({"target":1,"winner":)") + winner +
+                       R"(,"tieBreak":true,"markerList":[0,0],"archerList":[{"score":5},{}]})")
+            << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {true, true}, 5, false),
+                    match(0, "BYE", {}, {false, false}, 0, false)};
+    }
+    QTest::newRow("tie-break winner after two volleys")
+        << matchOf(R"({"target":1,"winner":0,"tieBreak":true,"markerList":[0,1,0,1,-1],
+                       "archerList":[{"score":5},{"score":5}]})")
+        << Rows{blank(), title("Cible 1 - "),
+                match(0, "BYE", {}, {true, false, true, false, false}, 6, true),
+                match(0, "BYE", {}, {false, true, false, true, false}, 5, false)};
+    QTest::newRow("tie-break with one marker")
+        << matchOf(R"({"target":1,"winner":0,"tieBreak":true,"markerList":[0],
+                       "archerList":[{"score":5},{"score":5}]})")
+        << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {true}, 5, true),
+                match(0, "BYE", {}, {false}, 5, false)};
+    QTest::newRow("tie-break without markers")
+        << matchOf(R"({"target":1,"winner":1,"tieBreak":true,
+                       "archerList":[{"score":5},{"score":5}]})")
+        << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {}, 5, false),
+                match(0, "BYE", {}, {}, 5, true)};
+    QTest::newRow("volley lists end before -1 or a non-whole number")
+        << matchOf(R"({"target":2,"archerList":[
+               {"volleyList":[9,8,-1,10]},{"volleyList":[9,8.5,7]}]})")
+        << Rows{blank(), title("Cible 2 - "), match(0, "BYE", {9, 8}, {}, 0, false),
+                match(0, "BYE", {9}, {}, 0, false)};
+    QTest::newRow("first five volleys, -2 kept")
+        << matchOf(R"({"target":2,"archerList":[
+               {"volleyList":[1,2,3,4,5,6,7]},{"volleyList":[-2,"9",10]}]})")
+        << Rows{blank(), title("Cible 2 - "), match(0, "BYE", {1, 2, 3, 4, 5}, {}, 0, false),
+                match(0, "BYE", {-2}, {}, 0, false)};
+    QTest::newRow("two markers, three volleys")
+        << matchOf(R"({"target":3,"markerList":[1,0],"archerList":[
+               {"volleyList":[9,9,9]},{"volleyList":[8,8,8]}]})")
+        << Rows{blank(), title("Cible 3 - "), match(0, "BYE", {9, 9, 9}, {false, true}, 0, false),
+                match(0, "BYE", {8, 8, 8}, {true, false}, 0, false)};
+    QTest::newRow("three archers show the title alone")
+        << matchOf(R"({"target":4,"categ":"X","archerList":[{},{},{}]},
+                      {"target":5,"archerList":[{}]})")
+        << Rows{blank(), title("Cible 4 - X"), blank(), title("Cible 5 - ")};
+    QTest::newRow("archers that are not objects")
+        << matchOf(R"({"target":6,"archerList":[1,"a"]})")
+        << Rows{blank(), title("Cible 6 - "), match(0, "BYE", {}, {}, 0, false),
+                match(0, "BYE", {}, {}, 0, false)};
+}
+
+void TestDocumentConversion::convertsDocuments() {
+    QFETCH(QByteArray, json);
+    QFETCH(Rows, rows);
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    ListModel model;
+    model.processJsonDocument(document);
+    compareRows(model, rows);
+}
+
+void TestDocumentConversion::titleOfRecognisedDocuments_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("ranking without volleyIndex")
+        << QByteArray(R"({"dataType":"ranking"})") << "Écran de réglage";
+    QTest::newRow("volleyIndex -1")
+        << QByteArray(R"({"dataType":"ranking","volleyIndex":-1})") << "Écran de réglage";
+    QTest::newRow("volleyIndex 2.5")
+        << QByteArray(R"({"dataType":"ranking","volleyIndex":2.5})") << "Écran de réglage";
+    QTest::newRow("volleyIndex 0")
+        << QByteArray(R"({"dataType":"ranking","volleyIndex":0})") << "Volée 1";
+    QTest::newRow("volleyIndex 9")
+        << QByteArray(R"({"dataType":"ranking","volleyIndex":9})") << "Volée 10";
+    QTest::newRow("largest volleyIndex")
+        << QByteArray(R"({"dataType":"ranking","volleyIndex":2147483647})") << "Volée 2147483648";
+    QTest::newRow("ranking title is not read")
+        << QByteArray(R"({"dataType":"ranking","volleyIndex":1,"title":"T"})") << "Volée 2";
+    QTest::newRow("position without title")
+        << QByteArray(R"({"dataType":"position"})") << "DEPART ?";
+    QTest::newRow("position title")
+        << QByteArray(R"({"dataType":"position","title":"DEPART 2"})") << "DEPART 2";
+    QTest::newRow("position empty title")
+        << QByteArray(R"({"dataType":"position","title":""})") << "";
+    QTest::newRow("matches without title") << QByteArray(R"({"dataType":"matches"})") << "ROUND ?";
+    QTest::newRow("matches title not a text")
+        << QByteArray(R"({"dataType":"matches","title":3})") << "ROUND ?";
+    QTest::newRow("matches title")
+        << QByteArray(R"({"dataType":"matches","title":"1/8"})") << "1/8";
+}
+
+void TestDocumentConversion::titleOfRecognisedDocuments() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, title);
+
+    ListModel model;
+    QSignalSpy spy(&model, &ListModel::titleChanged);
+    model.processJsonDocument(QJsonDocument::fromJson(json));
+    QCOMPARE(model.title(), title);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toString(), title);
+}
+
+void TestDocumentConversion::unusableDocumentsChangeNothing_data() {
+    QTest::addColumn<QJsonDocument>("document");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("empty object") << document("{}") << "Root object is empty"
+                                  << "before";
+    QTest::newRow("array root") << document(R"([{"dataType":"ranking"}])") << "Root object is empty"
+                                << "before";
+    QTest::newRow("null document") << QJsonDocument() << "Root object is empty"
+                                   << "before";
+    QTest::newRow("mis-cased type")
+        << document(R"({"dataType":"Ranking"})") << "unknown document type:  \"Ranking\""
+        << "Ranking";
+    QTest::newRow("missing type") << document(R"({"title":"x"})") << "unknown document type:  \"\""
+                                  << "";
+    QTest::newRow("type not a text")
+        << document(R"({"dataType":1})") << "unknown document type:  \"\""
+        << "";
+    QTest::newRow("type with quote and control") << document(R"({"dataType":"a\"b\\c\u0001"})")
+                                                 << "unknown document type:  \"a\\\"b\\\\c\\u0001\""
+                                                 << "a\"b\\c\u0001";
+}
+
+void TestDocumentConversion::unusableDocumentsChangeNothing() {
+    QFETCH(QJsonDocument, document);
+    QFETCH(QString, log);
+    QFETCH(QString, type);
+
+    ListModel model;
+    model.setScrollAreaHeight(100);
+    model.processJsonDocument(positions(5));
+    model.processJsonDocument(ModelFixture::document(R"({"dataType":"before","x":1})"));
+    QVERIFY(model.scroll());
+    QSignalSpy titleSpy(&model, &ListModel::titleChanged);
+    QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy scrollSpy(&model, &ListModel::scrollChanged);
+    LogCapture capture;
+
+    model.processJsonDocument(document);
+
+    QCOMPARE(capture.messages(), QStringList{log});
+    QCOMPARE(model.documentType(), type);
+    QCOMPARE(model.title(), QStringLiteral("DEPART ?"));
+    QCOMPARE(model.rowCount(), 10);
+    QVERIFY(model.scroll());
+    QCOMPARE(titleSpy.count(), 0);
+    QCOMPARE(resetSpy.count(), 0);
+    QCOMPARE(scrollSpy.count(), 0);
+}
+
+void TestDocumentConversion::sameDocumentTwiceSignalsTitleTwice() {
+    ListModel model;
+    QSignalSpy spy(&model, &ListModel::titleChanged);
+    model.processJsonDocument(positions(2));
+    model.processJsonDocument(positions(2));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).first().toString(), QStringLiteral("DEPART ?"));
+}
+
+void TestDocumentConversion::emptyRankingStillDecidesScrolling() {
+    ListModel model;
+    model.setScrollAreaHeight(100);
+    model.processJsonDocument(positions(50));
+    QVERIFY(model.scroll());
+    QSignalSpy titleSpy(&model, &ListModel::titleChanged);
+    LogCapture capture;
+    model.processJsonDocument(document(R"({"dataType":"ranking"})"));
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.scroll());
+    QCOMPARE(titleSpy.count(), 1);
+    QCOMPARE(capture.messages(),
+             (QStringList{"# rows: 0  rowHeight: 30  areaHeight: 100  surface: 0",
+                          "It is scrolling => stop scroll !"}));
+}
+
+void TestDocumentConversion::testDataDocumentsConvert_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("ranking with teams and cut")
+        << "ranking-teams-cut.json" << 2 + 12 + 1 + 2 + 6 + 1 + (2 + 3) + (2 + 2) << "Volée 6";
+    QTest::newRow("positions") << "positions-trispot.json" << 40 << "DEPART 2 - Samedi après-midi";
+    QTest::newRow("matches") << "matches-tiebreak.json" << 8 * 4 + 4 + 2 << "1/8 de finale";
+}
+
+void TestDocumentConversion::testDataDocumentsConvert() {
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    QFETCH(QString, title);
+
+    QFile input(QStringLiteral(KOLVEN_TEST_DATA_DIR "/") + file);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    ListModel model;
+    model.setScrollAreaHeight(100000);
+    model.processJsonDocument(QJsonDocument::fromJson(input.readAll()));
+    QCOMPARE(model.rowCount(), rows);
+    QCOMPARE(model.title(), title);
+}
+
+QTEST_GUILESS_MAIN(TestDocumentConversion)
+#include "tst_documentconversion.moc"

@@ -1,0 +1,407 @@
+#include "isolatedsettings.h"
+#include "logcapture.h"
+#include "modelfixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace ModelFixture;
+
+class TestListModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void sampleDocumentIsShownAtStart();
+    void storeWithoutKeysGivesDefaults();
+    void roleTableIsComplete();
+    void builderSetsExactlyItsRoles_data();
+    void builderSetsExactlyItsRoles();
+    void matchRowFillsMissingVolleysAndMarkers();
+    void rowCountDoublesWhileScrolling();
+    void secondHalfRepeatsResultsAndAdverts();
+    void rowsOutsideTheLookupAreInvalid();
+    void emptyModelHasNoRowsWhateverTheFlag();
+
+    void scrollDecision_data();
+    void scrollDecision();
+    void scrollAreaHeightAlwaysResetsAndDecides();
+    void defaultAreaKeepsLongListsStill();
+    void rowHeightSteps_data();
+    void rowHeightSteps();
+    void rowHeightOutsideBoundsWalksBack();
+    void rowHeightSurvivesNewInstance();
+
+    void subtitleFollowsRowBelowTop_data();
+    void subtitleFollowsRowBelowTop();
+
+private:
+    std::unique_ptr<IsolatedSettings> m_settings;
+};
+
+void TestListModel::init() {
+    m_settings = std::make_unique<IsolatedSettings>();
+}
+
+void TestListModel::sampleDocumentIsShownAtStart() {
+    ListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.title(), QStringLiteral("Écran de réglage"));
+    // Four categories of 10, 4, 3 and 5 archers and two team categories of 2
+    // and 3 teams, each introduced by a blank and a heading row.
+    QCOMPARE(model.rowCount(), 22 + 4 * 2 + 5 + 2 * 2);
+    QVERIFY(!model.scroll());
+    QCOMPARE(rowType(model, 0), QStringLiteral("blank"));
+    QCOMPARE(rowType(model, 1), QStringLiteral("categ"));
+}
+
+void TestListModel::storeWithoutKeysGivesDefaults() {
+    ListModel model;
+    QCOMPARE(model.rowHeight(), 30);
+    QCOMPARE(model.advertLineCount(), 5);
+    QCOMPARE(model.displayAdvert(), false);
+    QCOMPARE(model.advertFile(), QString());
+    QCOMPARE(model.subtitle(), QString());
+}
+
+void TestListModel::roleTableIsComplete() {
+    ListModel model;
+    const QHash<int, QByteArray> roles = model.roleNames();
+    QCOMPARE(roles.size(), 26);
+    const QList<QByteArray> expected = {
+        "rowType",      "name",         "club",         "rank",         "position",
+        "volley",       "score",        "overallScore", "trend",        "shift",
+        "currentRound", "span",         "location",     "categ",        "trispot",
+        "winner",       "matchVolley1", "matchVolley2", "matchVolley3", "matchVolley4",
+        "matchVolley5", "matchMarker1", "matchMarker2", "matchMarker3", "matchMarker4",
+        "matchMarker5"};
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(roles.value(256 + i), expected.at(i));
+}
+
+void TestListModel::builderSetsExactlyItsRoles_data() {
+    QTest::addColumn<DisplayRow>("row");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariantMap>("values");
+
+    QTest::newRow("blank") << DisplayRow::blank() << "blank" << QVariantMap();
+    QTest::newRow("cut") << DisplayRow::cut() << "cut" << QVariantMap();
+    QTest::newRow("categ") << DisplayRow::categ("Arc nu") << "categ"
+                           << QVariantMap{{"name", "Arc nu"}};
+    QTest::newRow("title") << DisplayRow::title("Cible 3 - X") << "title"
+                           << QVariantMap{{"name", "Cible 3 - X"}};
+    QTest::newRow("rank") << DisplayRow::rank("2", "Ann", "Club", 28, 300, 590, -1, 2, "4C", false)
+                          << "rank" << QVariantMap{{"rank", "2"},      {"name", "Ann"},
+                                                   {"club", "Club"},   {"volley", 28},
+                                                   {"score", 300},     {"overallScore", 590},
+                                                   {"shift", -1},      {"trend", 2},
+                                                   {"position", "4C"}, {"currentRound", false}};
+    QTest::newRow("position") << DisplayRow::position("Ann", "Club", "Cat", "1A", true)
+                              << "position"
+                              << QVariantMap{{"name", "Ann"},
+                                             {"club", "Club"},
+                                             {"categ", "Cat"},
+                                             {"position", "1A"},
+                                             {"trispot", true}};
+    QTest::newRow("team") << DisplayRow::team(1, "Team", 1600) << "team"
+                          << QVariantMap{{"rank", 1}, {"name", "Team"}, {"score", 1600}};
+    QTest::newRow("advert") << DisplayRow::advert(5, "file:///ad.png") << "advert"
+                            << QVariantMap{{"span", 5}, {"location", "file:///ad.png"}};
+}
+
+void TestListModel::builderSetsExactlyItsRoles() {
+    QFETCH(DisplayRow, row);
+    QFETCH(QString, type);
+    QFETCH(QVariantMap, values);
+
+    const QHash<int, QByteArray> names = Roles::names();
+    QCOMPARE(row.value(Roles::RowType), QVariant(type));
+    for (int role = Roles::Name; role <= Roles::Last; ++role) {
+        const QString name = QString::fromLatin1(names.value(role));
+        const QVariant expected = values.value(name);
+        const QVariant actual = row.value(role);
+        QVERIFY2(actual.isValid() == expected.isValid(), qPrintable(name));
+        if (expected.isValid()) {
+            // The type matters: a rank is text in rank rows, a number elsewhere.
+            QCOMPARE(actual.userType(), expected.userType());
+            QCOMPARE(actual, expected);
+        }
+    }
+    QVERIFY(!row.value(Roles::First - 1).isValid());
+    QVERIFY(!row.value(Roles::Last + 1).isValid());
+}
+
+void TestListModel::matchRowFillsMissingVolleysAndMarkers() {
+    const DisplayRow row = DisplayRow::match(3, "Ann", {27, 28, 29}, {true, false}, 6, true);
+    QCOMPARE(row.rowType(), QStringLiteral("match"));
+    QCOMPARE(row.value(Roles::Rank), QVariant(3));
+    QCOMPARE(row.value(Roles::MatchVolley1), QVariant(27));
+    QCOMPARE(row.value(Roles::MatchVolley3), QVariant(29));
+    QCOMPARE(row.value(Roles::MatchVolley4), QVariant(-1));
+    QCOMPARE(row.value(Roles::MatchVolley5), QVariant(-1));
+    QCOMPARE(row.value(Roles::MatchMarker1), QVariant(true));
+    QCOMPARE(row.value(Roles::MatchMarker2), QVariant(false));
+    for (int role = Roles::MatchMarker3; role <= Roles::MatchMarker5; ++role) {
+        QCOMPARE(row.value(role).userType(), int(QMetaType::Int));
+        QCOMPARE(row.value(role), QVariant(-1));
+    }
+    QCOMPARE(row.value(Roles::Score), QVariant(6));
+    QCOMPARE(row.value(Roles::Winner), QVariant(true));
+    QVERIFY(!row.value(Roles::Club).isValid());
+
+    // Entries past the fifth volley are ignored.
+    const DisplayRow seven = DisplayRow::match(1, "B", {1, 2, 3, 4, 5, 6, 7}, {}, 0, false);
+    QCOMPARE(seven.value(Roles::MatchVolley5), QVariant(5));
+    QCOMPARE(seven.value(Roles::MatchMarker1), QVariant(-1));
+}
+
+void TestListModel::rowCountDoublesWhileScrolling() {
+    ListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setScrollAreaHeight(300);
+    model.processJsonDocument(positions(3));
+    QVERIFY(!model.scroll());
+    QCOMPARE(model.rowCount(), 3);
+
+    model.processJsonDocument(positions(11));
+    QVERIFY(model.scroll());
+    QCOMPARE(model.rowCount(), 22);
+    QCOMPARE(value(model, 12, Roles::Name), QVariant("Archer 1"));
+}
+
+void TestListModel::secondHalfRepeatsResultsAndAdverts() {
+    ListModel model;
+    model.setScrollAreaHeight(10);
+    model.processJsonDocument(positions(3));
+    model.setDisplayAdvert(true); // count 5: six advert block rows
+    QVERIFY(model.scroll());
+    QCOMPARE(model.rowCount(), 18);
+    QCOMPARE(value(model, 9, Roles::Name), QVariant("Archer 0"));
+    QCOMPARE(rowType(model, 12), QStringLiteral("blank"));
+    QCOMPARE(rowType(model, 15), QStringLiteral("advert"));
+    QCOMPARE(rowType(model, 17), QStringLiteral("blank"));
+    QVERIFY(!value(model, 18, Roles::RowType).isValid());
+}
+
+void TestListModel::rowsOutsideTheLookupAreInvalid() {
+    ListModel model;
+    model.processJsonDocument(positions(3));
+    for (int role = Roles::First; role <= Roles::Last; ++role)
+        QVERIFY(!value(model, -1, role).isValid());
+    QVERIFY(!model.data(QModelIndex(), Roles::RowType).isValid());
+    // A team row has no club; its rank is a number where a rank row has text.
+    model.processJsonDocument(document(
+        R"({"dataType":"ranking","team":{"T":[{"rank":2,"name":"A"}]},
+            "ranking":[{"runningCateg":true,"archerList":[{"rank":"5"}]}]})"));
+    QCOMPARE(value(model, 2, Roles::Rank).userType(), int(QMetaType::QString));
+    QCOMPARE(rowType(model, 5), QStringLiteral("team"));
+    QCOMPARE(value(model, 5, Roles::Rank).userType(), int(QMetaType::Int));
+    QVERIFY(!value(model, 5, Roles::Club).isValid());
+}
+
+void TestListModel::emptyModelHasNoRowsWhateverTheFlag() {
+    ListModel model;
+    model.setScrollAreaHeight(-1); // 0 rows x 30 > -1: the flag turns on
+    model.processJsonDocument(positions(0));
+    QVERIFY(model.scroll());
+    QCOMPARE(model.rowCount(), 0);
+    model.setScrollAreaHeight(100);
+    QVERIFY(!model.scroll());
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestListModel::scrollDecision_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("areaHeight");
+    QTest::addColumn<bool>("scrollingBefore");
+    QTest::addColumn<bool>("scrollingAfter");
+    QTest::addColumn<QStringList>("log");
+
+    QTest::newRow("exactly fills, was scrolling")
+        << 10 << 300 << true << false
+        << QStringList{"# rows: 10  rowHeight: 30  areaHeight: 300  surface: 300",
+                       "It is scrolling => stop scroll !"};
+    QTest::newRow("overflows, was standing")
+        << 11 << 300 << false << true
+        << QStringList{"# rows: 11  rowHeight: 30  areaHeight: 300  surface: 330",
+                       "It is NOT scrolling => go scroll !"};
+    QTest::newRow("overflows, already scrolling")
+        << 11 << 300 << true << true
+        << QStringList{"# rows: 11  rowHeight: 30  areaHeight: 300  surface: 330"};
+    QTest::newRow("fits, already standing")
+        << 2 << 300 << false << false
+        << QStringList{"# rows: 2  rowHeight: 30  areaHeight: 300  surface: 60"};
+}
+
+void TestListModel::scrollDecision() {
+    QFETCH(int, rows);
+    QFETCH(int, areaHeight);
+    QFETCH(bool, scrollingBefore);
+    QFETCH(bool, scrollingAfter);
+    QFETCH(QStringList, log);
+
+    ListModel model;
+    model.setScrollAreaHeight(areaHeight);
+    model.processJsonDocument(positions(scrollingBefore ? 100 : 1));
+    QCOMPARE(model.scroll(), scrollingBefore);
+
+    QSignalSpy scrollSpy(&model, &ListModel::scrollChanged);
+    QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
+    LogCapture capture;
+    model.processJsonDocument(positions(rows));
+
+    QCOMPARE(model.scroll(), scrollingAfter);
+    QCOMPARE(capture.messages(), log);
+    const bool changed = scrollingAfter != scrollingBefore;
+    QCOMPARE(scrollSpy.count(), changed ? 1 : 0);
+    if (changed)
+        QCOMPARE(scrollSpy.first().first().toBool(), scrollingAfter);
+    // One reset for the new rows, one more when the flag changes.
+    QCOMPARE(resetSpy.count(), changed ? 2 : 1);
+    QCOMPARE(model.rowCount(), scrollingAfter ? 2 * rows : rows);
+}
+
+void TestListModel::scrollAreaHeightAlwaysResetsAndDecides() {
+    ListModel model;
+    model.setScrollAreaHeight(5000);
+    QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
+    LogCapture capture;
+    model.setScrollAreaHeight(5000);
+    QCOMPARE(resetSpy.count(), 1);
+    QCOMPARE(capture.messages().value(0), QStringLiteral("setScrollAreaHeight= 5000"));
+    QVERIFY(capture.messages().value(1).startsWith("# rows: "));
+}
+
+void TestListModel::defaultAreaKeepsLongListsStill() {
+    // Before the scene reports its height the area is 9999 pixels.
+    ListModel model;
+    model.processJsonDocument(positions(333));
+    QVERIFY(!model.scroll());
+    model.processJsonDocument(positions(334));
+    QVERIFY(model.scroll());
+}
+
+void TestListModel::rowHeightSteps_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("increase");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("down at the bound") << 15 << false << 15;
+    QTest::newRow("up at the bound") << 150 << true << 150;
+    QTest::newRow("down to the bound") << 16 << false << 15;
+    QTest::newRow("up to the bound") << 149 << true << 150;
+    QTest::newRow("down from the default") << 30 << false << 29;
+}
+
+void TestListModel::rowHeightSteps() {
+    QFETCH(int, stored);
+    QFETCH(bool, increase);
+    QFETCH(int, expected);
+
+    QSettings().setValue("rowHeight", stored);
+    ListModel model;
+    QCOMPARE(model.rowHeight(), stored);
+    QSettings().remove("rowHeight");
+
+    QSignalSpy heightSpy(&model, &ListModel::rowHeightChanged);
+    LogCapture capture;
+    increase ? model.incRowHeight() : model.decRowHeight();
+
+    QCOMPARE(model.rowHeight(), expected);
+    const bool changed = expected != stored;
+    QCOMPARE(heightSpy.count(), changed ? 1 : 0);
+    QCOMPARE(QSettings().contains("rowHeight"), changed);
+    if (changed) {
+        QCOMPARE(heightSpy.first().first().toInt(), expected);
+        QCOMPARE(QSettings().value("rowHeight").toInt(), expected);
+        // The decision runs with the new height.
+        QVERIFY(capture.messages().value(0).contains(
+            QStringLiteral("  rowHeight: %1  ").arg(expected)));
+    } else {
+        QVERIFY(capture.messages().isEmpty());
+    }
+}
+
+void TestListModel::rowHeightOutsideBoundsWalksBack() {
+    QSettings().setValue("rowHeight", 10);
+    ListModel small;
+    small.decRowHeight();
+    QCOMPARE(small.rowHeight(), 10);
+    small.incRowHeight();
+    QCOMPARE(small.rowHeight(), 11);
+
+    QSettings().setValue("rowHeight", 200);
+    ListModel large;
+    large.incRowHeight();
+    QCOMPARE(large.rowHeight(), 200);
+    large.decRowHeight();
+    QCOMPARE(large.rowHeight(), 199);
+}
+
+void TestListModel::rowHeightSurvivesNewInstance() {
+    {
+        ListModel model;
+        model.incRowHeight();
+        model.incRowHeight();
+    }
+    ListModel model;
+    QCOMPARE(model.rowHeight(), 32);
+}
+
+void TestListModel::subtitleFollowsRowBelowTop_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("emitted");
+    QTest::addColumn<QString>("subtitle");
+
+    // blank, categ "Men", rank, blank, categ "Women", rank
+    const QByteArray twoCategories =
+        R"({"dataType":"ranking","ranking":[
+            {"runningCateg":true,"categName":"Men","archerList":[{}]},
+            {"runningCateg":true,"categName":"Women","archerList":[{}]}]})";
+    // blank, title, match, match
+    const QByteArray oneMatch =
+        R"({"dataType":"matches","targetList":[{"target":1,"archerList":[{},{}]}]})";
+
+    QTest::newRow("categ below the top") << twoCategories << 0 << true << "Men";
+    QTest::newRow("rank below the top") << twoCategories << 1 << false << "before";
+    QTest::newRow("blank below the top") << twoCategories << 2 << true << "";
+    QTest::newRow("second categ") << twoCategories << 3 << true << "Women";
+    QTest::newRow("second half maps to the first") << twoCategories << 5 << true << "";
+    QTest::newRow("second half, rank") << twoCategories << 7 << false << "before";
+    QTest::newRow("beyond the lookup") << twoCategories << 11 << false << "before";
+    QTest::newRow("largest index") << twoCategories << INT_MAX << false << "before";
+    QTest::newRow("negative") << twoCategories << -5 << false << "before";
+    QTest::newRow("title rows leave it alone") << oneMatch << 0 << false << "before";
+}
+
+void TestListModel::subtitleFollowsRowBelowTop() {
+    QFETCH(QByteArray, json);
+    QFETCH(int, index);
+    QFETCH(bool, emitted);
+    QFETCH(QString, subtitle);
+
+    ListModel model;
+    model.processJsonDocument(document(
+        R"({"dataType":"ranking","ranking":[{"runningCateg":true,"categName":"before",
+            "archerList":[{}]}]})"));
+    model.setCurrentRowIndex(0);
+    QCOMPARE(model.subtitle(), QStringLiteral("before"));
+
+    // A document never touches the subtitle.
+    model.processJsonDocument(QJsonDocument::fromJson(json));
+    QCOMPARE(model.subtitle(), QStringLiteral("before"));
+
+    QSignalSpy spy(&model, &ListModel::subtitleChanged);
+    model.setCurrentRowIndex(index);
+    QCOMPARE(model.subtitle(), subtitle);
+    QCOMPARE(spy.count(), emitted ? 1 : 0);
+    if (emitted)
+        QCOMPARE(spy.first().first().toString(), subtitle);
+}
+
+QTEST_GUILESS_MAIN(TestListModel)
+#include "tst_listmodel.moc"
