@@ -1,5 +1,6 @@
 import QtQuick 2.7
 import QtQuick.Window 2.2
+import QtQuick.Dialogs 1.0
 
 Window {
     id: rootWindow
@@ -8,6 +9,41 @@ Window {
     height: 600
     color: "black"
 
+    AppView {
+        id: appView
+        anchors.fill: parent
+        focus: true
+    }
+
+    FileDialog {
+        id: fileDialog
+
+        property string filename: ""
+
+        title: "Sélectionnez un fichier"
+        folder: shortcuts.home
+        selectExisting: true
+        selectMultiple: false
+        selectFolder: false
+
+        Component.onCompleted: {
+            // The size is taken once: the dialog does not follow the window.
+            width = rootWindow.width
+            height = rootWindow.height
+        }
+        onAccepted: {
+            filename = fileUrls[0]
+            listModel.setAdvertFile(filename)
+            close()
+        }
+        onRejected: {
+            console.debug("Canceled")
+            close()
+        }
+    }
+
+    // Closing goes through the quit chain, so the data connection is closed
+    // before the event loop ends.
     onClosing: {
         close.accepted = false
         controller.quit()

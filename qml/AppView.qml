@@ -1,0 +1,188 @@
+import QtQuick 2.7
+import QtQuick.Window 2.2
+import QtQuick.Controls 1.4
+
+FocusScope {
+    id: appView
+
+    property int scrollSpeed: controller.speed
+    // No speed toast while the scene is still being built: only changes count.
+    property bool _built: false
+
+    anchors.fill: parent
+    focus: true
+
+    function speedFigure(speed) {
+        return Math.round(100000 / speed)
+    }
+
+    function toggleFullScreen() {
+        var window = Window.window
+        if (!window)
+            return
+        if (window.visibility === Window.FullScreen)
+            window.showNormal()
+        else
+            window.showFullScreen()
+    }
+
+    function toggleConfigPanel() {
+        if (configPanel.visible) {
+            configPanel.visible = false
+            configPanel.focus = false
+        } else {
+            configPanel.visible = true
+            configPanel.forceActiveFocus()
+        }
+    }
+
+    function handleKey(event) {
+        event.accepted = true
+        if (escCheck.visible && event.key !== Qt.Key_Escape) {
+            escCheck.visible = false
+            return
+        }
+        switch (event.key) {
+        case Qt.Key_Up:
+            listModel.decRowHeight()
+            break
+        case Qt.Key_Down:
+            listModel.incRowHeight()
+            break
+        case Qt.Key_Left:
+            controller.decFontRatio()
+            break
+        case Qt.Key_Right:
+            controller.incFontRatio()
+            break
+        case Qt.Key_Plus:
+            controller.decSpeed()
+            break
+        case Qt.Key_Minus:
+            controller.incSpeed()
+            break
+        case Qt.Key_Escape:
+            if (escCheck.visible)
+                controller.quit()
+            else
+                escCheck.visible = true
+            break
+        case Qt.Key_P:
+            toggleFullScreen()
+            break
+        default:
+            toggleConfigPanel()
+        }
+    }
+
+    Keys.onPressed: handleKey(event)
+
+    onScrollSpeedChanged: {
+        if (_built)
+            toaster.toast("Vitesse: " + speedFigure(scrollSpeed))
+    }
+
+    Component.onCompleted: _built = true
+
+    ScrollingList {
+        id: scrollingList
+        objectName: "scrollingList"
+        anchors.fill: parent
+        model: listModel
+        listRowHeight: listModel.rowHeight
+        scroll: listModel.scroll
+        listFontRatio: controller.fontRatio
+        duration: controller.speed
+        positionVisible: controller.positionChecked
+        trendVisible: controller.trendChecked
+        shiftVisible: controller.progressChecked
+        clubVisible: controller.clubChecked
+
+        onRowIndexChanged: listModel.setCurrentRowIndex(rowIndex)
+        onHeightChanged: listModel.setScrollAreaHeight(height)
+        Component.onCompleted: listModel.setScrollAreaHeight(height)
+    }
+
+    Header {
+        id: header
+        objectName: "header"
+        height: listModel.rowHeight
+        titleText: listModel.title
+        marqueeText: controller.marquee
+        marqueeVisible: controller.displayMarquee
+        fontRatio: controller.fontRatio
+    }
+
+    Subtitle {
+        id: subtitleHeader
+        objectName: "subtitleHeader"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: listModel.rowHeight
+        opacity: 0.8
+        text: listModel.subtitle
+        fontRatio: controller.fontRatio
+        visible: text !== ""
+    }
+
+    Toaster {
+        id: toaster
+        objectName: "toaster"
+    }
+
+    BusyIndicator {
+        id: hourglass
+        objectName: "hourglass"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.verticalCenter
+        anchors.bottomMargin: 25
+        visible: controller.busy
+        running: visible
+    }
+
+    MessageBox {
+        id: messageBox
+        objectName: "messageBox"
+        text: controller.message
+    }
+
+    MouseArea {
+        id: clickArea
+        objectName: "clickArea"
+        anchors.fill: parent
+        onClicked: appView.toggleConfigPanel()
+    }
+
+    ConfigPanel {
+        id: configPanel
+        objectName: "configPanel"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        width: 800
+        height: 300
+        visible: false
+    }
+
+    Rectangle {
+        id: escCheck
+        objectName: "escCheck"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.verticalCenter
+        height: escText.height + 20
+        color: "red"
+        visible: false
+
+        Text {
+            id: escText
+            anchors.centerIn: parent
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: "yellow"
+            font.pixelSize: 30
+            text: "Appuyez sur Echap (Esc) pour quitter"
+        }
+    }
+}

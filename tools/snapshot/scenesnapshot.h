@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Renders the program's own scene (main.qml over a real ListModel and
+// Controller) into a picture, with its settings kept in a throw-away folder.
+class SceneSnapshot {
+public:
+    struct Options {
+        QString documentPath; // empty: the built-in sample
+        QSize size{1920, 1080};
+        QList<QPair<QString, QString>> settings; // stored before the scene starts
+        QStringList keys;                        // pressed in order once the scene stands
+        int scrollMs = 0;                        // 0: the list stands at its top
+        bool connected = true;                   // as if the results server were connected
+        QString outputPath;
+    };
+
+    // Returns the exit status: 0 when the picture was written.
+    static int run(const Options &options);
+};
