@@ -1,0 +1,164 @@
+#include "controller/controller.h"
+#include "isolatedsettings.h"
+#include "logcapture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+NetworkInterfaceInfo interface(bool up, bool running, bool loopBack,
+                               QList<QHostAddress> addresses) {
+    NetworkInterfaceInfo info;
+    info.up = up;
+    info.running = running;
+    info.loopBack = loopBack;
+    info.addresses = std::move(addresses);
+    return info;
+}
+
+const QString kNoNetworkMessage =
+    QStringLiteral("Cet appareil n'est connecté à aucun réseau.\nVeuillez le connecter.");
+
+} // namespace
+
+Q_DECLARE_METATYPE(NetworkInterfaceList)
+
+class TestConnectionStatus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void statusFollowsInterfaces_data();
+    void statusFollowsInterfaces();
+    void connectedStopsTheChecks();
+    void disconnectedTextIsNotShown();
+    void everyCheckSignalsInOrder();
+    void checksRepeatWhileDisconnected();
+
+private:
+    std::unique_ptr<IsolatedSettings> m_settings;
+};
+
+void TestConnectionStatus::init() {
+    m_settings = std::make_unique<IsolatedSettings>();
+}
+
+void TestConnectionStatus::statusFollowsInterfaces_data() {
+    QTest::addColumn<NetworkInterfaceList>("interfaces");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("busy");
+
+    const QHostAddress lan("192.168.10.5");
+    const QString waiting = QStringLiteral("v4.1 | En attente de KOLVEN...");
+    const QString noNetwork = QStringLiteral("v4.1 | Aucun réseau détecté");
+
+    QTest::newRow("no interface") << NetworkInterfaceList() << kNoNetworkMessage << noNetwork
+                                  << false;
+    QTest::newRow("loopback only")
+        << NetworkInterfaceList{interface(true, true, true, {QHostAddress("127.0.0.1")})}
+        << kNoNetworkMessage << noNetwork << false;
+    QTest::newRow("IPv6 only") << NetworkInterfaceList{interface(true, true, false,
+                                                                 {QHostAddress("fe80::1")})}
+                               << kNoNetworkMessage << noNetwork << false;
+    QTest::newRow("null IPv4 only")
+        << NetworkInterfaceList{interface(true, true, false, {QHostAddress("0.0.0.0")})}
+        << kNoNetworkMessage << noNetwork << false;
+    QTest::newRow("down and not running")
+        << NetworkInterfaceList{interface(false, false, false, {lan})} << kNoNetworkMessage
+        << noNetwork << false;
+    QTest::newRow("up is enough") << NetworkInterfaceList{interface(true, false, false, {lan})}
+                                  << "Connecté au réseau\nIP: 192.168.10.5\nEn attente de KOLVEN..."
+                                  << waiting << true;
+    QTest::newRow("running is enough")
+        << NetworkInterfaceList{interface(false, true, false, {lan})}
+        << "Connecté au réseau\nIP: 192.168.10.5\nEn attente de KOLVEN..." << waiting << true;
+    QTest::newRow("two addresses in interface order")
+        << NetworkInterfaceList{interface(true, true, true, {QHostAddress("127.0.0.1")}),
+                                interface(true, true, false,
+                                          {QHostAddress("fe80::2"), QHostAddress("10.1.2.3")}),
+                                interface(true, true, false, {lan})}
+        << "Connecté au réseau\nIP: 10.1.2.3,192.168.10.5\nEn attente de KOLVEN..." << waiting
+        << true;
+}
+
+void TestConnectionStatus::statusFollowsInterfaces() {
+    QFETCH(NetworkInterfaceList, interfaces);
+    QFETCH(QString, message);
+    QFETCH(QString, status);
+    QFETCH(bool, busy);
+
+    Controller controller(nullptr, [interfaces] { return interfaces; });
+    QCOMPARE(controller.message(), message);
+    QCOMPARE(controller.status(), status);
+    QCOMPARE(controller.busy(), busy);
+    QVERIFY(controller.isStatusTimerActive());
+}
+
+void TestConnectionStatus::connectedStopsTheChecks() {
+    int checks = 0;
+    Controller controller(nullptr, [&checks] {
+        ++checks;
+        return NetworkInterfaceList{interface(true, true, false, {QHostAddress("10.0.0.2")})};
+    });
+    QVERIFY(controller.busy());
+    LogCapture capture;
+    controller.connected();
+    QCOMPARE(capture.messages(), QStringList{"Connected to KOLVEN"});
+    QCOMPARE(controller.message(), QString());
+    QCOMPARE(controller.status(), QStringLiteral("v4.1 | Connecté au serveur KOLVEN"));
+    QCOMPARE(controller.busy(), false);
+    QVERIFY(!controller.isStatusTimerActive());
+    QCOMPARE(checks, 1);
+
+    controller.disconnected(QString());
+    QCOMPARE(capture.messages(), (QStringList{"Connected to KOLVEN", "Disconnected from KOLVEN"}));
+    QVERIFY(controller.busy());
+    QVERIFY(controller.isStatusTimerActive());
+    QCOMPARE(checks, 2);
+}
+
+void TestConnectionStatus::disconnectedTextIsNotShown() {
+    const auto lan = [] {
+        return NetworkInterfaceList{interface(true, true, false, {QHostAddress("10.0.0.2")})};
+    };
+    Controller withText(nullptr, lan);
+    Controller withoutText(nullptr, lan);
+    withText.connected();
+    withText.disconnected(QStringLiteral("Déconnecté de KOLVEN serveur"));
+    withoutText.disconnected(QString());
+    QCOMPARE(withText.message(), withoutText.message());
+    QCOMPARE(withText.status(), withoutText.status());
+    QCOMPARE(withText.busy(), withoutText.busy());
+}
+
+void TestConnectionStatus::everyCheckSignalsInOrder() {
+    Controller controller(nullptr, [] { return NetworkInterfaceList(); });
+    QStringList order;
+    connect(&controller, &Controller::messageChanged, this, [&] { order << "message"; });
+    connect(&controller, &Controller::statusChanged, this, [&] { order << "status"; });
+    connect(&controller, &Controller::busyChanged, this, [&] { order << "busy"; });
+    // Nothing changed, and still all three are signalled.
+    controller.disconnected(QString());
+    QCOMPARE(order, (QStringList{"message", "status", "busy"}));
+    controller.connected();
+    QCOMPARE(order.size(), 6);
+    QCOMPARE(order.mid(3), (QStringList{"message", "status", "busy"}));
+}
+
+void TestConnectionStatus::checksRepeatWhileDisconnected() {
+    // A cable plugged in is noticed at the next check.
+    NetworkInterfaceList current;
+    Controller controller(nullptr, [&current] { return current; });
+    QCOMPARE(controller.busy(), false);
+    QSignalSpy busySpy(&controller, &Controller::busyChanged);
+    current = {interface(true, true, false, {QHostAddress("10.0.0.9")})};
+    QVERIFY(busySpy.wait(5000));
+    QCOMPARE(controller.busy(), true);
+    QVERIFY(controller.message().contains(QStringLiteral("IP: 10.0.0.9\n")));
+}
+
+QTEST_GUILESS_MAIN(TestConnectionStatus)
+#include "tst_connectionstatus.moc"
