@@ -48,10 +48,7 @@ void SocketAdapter::connectToServer(QString host, int port) {
     if (m_socket.isOpen() || m_closing)
         return;
 
-    // Takes the socket through a full abort even when it is already
-    // unconnected, so that no state of an earlier connection survives.
-    m_socket.connectToHost(QString(), 0);
-    m_socket.abort();
+    resetSocket();
     // A document cut off by the end of the previous connection would spoil
     // the first one of the next.
     m_framer.clear();
@@ -78,8 +75,16 @@ void SocketAdapter::failAttempt(const QString &host, int port) {
     qCritical() << "Cannot connect to KOLVEN !";
     // A socket left open by a failed attempt would make every later
     // announcement look like a duplicate: the display would stay deaf.
-    m_socket.abort();
+    resetSocket();
     emit disconnected(attemptFailedText(host, port));
+}
+
+void SocketAdapter::resetSocket() {
+    // abort() alone leaves an unconnected socket open: starting a connection
+    // first takes it through a full abort, pending data discarded and device
+    // closed.
+    m_socket.connectToHost(QString(), 0);
+    m_socket.abort();
 }
 
 void SocketAdapter::disconnectedFromServer() {

@@ -44,6 +44,7 @@ private slots:
 private:
     bool attemptConnection(const QString &host, int port);
     void failAttempt(const QString &host, int port);
+    void resetSocket();
     void handleCompleteDocument();
     void setConnectedFlag(bool connected);
     void setLastDocument(const QJsonDocument &document);

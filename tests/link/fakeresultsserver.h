@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+// The document service of a results server, on loopback, on a free port.
+class FakeResultsServer : public QObject {
+    Q_OBJECT
+
+public:
+    FakeResultsServer();
+
+    quint16 port() const { return m_server.serverPort(); }
+    int connectionCount() const { return m_connectionCount; }
+
+    // Waits for the adapter to connect; false on time-out.
+    bool waitForViewer();
+    // Writes and flushes each chunk on its own, so that they tend to arrive
+    // in separate segments.
+    void send(const QList<QByteArray> &chunks);
+    void send(const QByteArray &bytes) { send(QList<QByteArray>{bytes}); }
+    // The server goes away: the viewer's connection ends.
+    void dropViewer();
+    void stopListening() { m_server.close(); }
+
+private:
+    void acceptViewer();
+
+    QTcpServer m_server;
+    QPointer<QTcpSocket> m_viewer;
+    int m_connectionCount = 0;
+};

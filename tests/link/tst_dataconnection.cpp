@@ -1,0 +1,326 @@
+#include "adapterprobe.h"
+#include "fakeresultsserver.h"
+#include "link/socketadapter.h"
+#include "logcapture.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kLocalHost = QStringLiteral("127.0.0.1");
+const QString kConnectionEnded = QStringLiteral("Déconnecté de KOLVEN serveur");
+const QByteArray kEndMarker = QByteArrayLiteral("{\"end\":true}\x04");
+
+QString attemptFailedText(int port) {
+    return QStringLiteral("Délai dépassé pour se connecter à KOLVEN serveur (hote=127.0.0.1, "
+                          "port=%1)")
+        .arg(port);
+}
+
+// A loopback port on which nothing listens.
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+QJsonDocument json(const char *text) {
+    return QJsonDocument::fromJson(text);
+}
+
+int parsingErrorCount(const LogCapture &log) {
+    int count = 0;
+    for (const QString &message : log.messages())
+        count += message.startsWith(QLatin1String("Parsing error: ")) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestDataConnection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void framingOverTheWire_data();
+    void framingOverTheWire();
+    void logsEachReadAndParsingError();
+    void lastDocumentFollowsValidDocuments();
+    void failedAttemptReportsWithinTimeout();
+    void retriesAfterFailedAttempt();
+    void portOutsideTcpRangeFails_data();
+    void portOutsideTcpRangeFails();
+    void ignoresAnnouncementsWhileConnected();
+    void reconnectsAfterServerWentAway();
+    void forgetsDocumentCutByLostConnection();
+    void closeWhileConnected();
+    void oversizedDocumentIsDropped();
+
+private:
+    // Connects a fresh adapter to the server; the test fails if it does not.
+    void connectAdapter(SocketAdapter &adapter, AdapterProbe &probe, FakeResultsServer &server);
+};
+
+void TestDataConnection::connectAdapter(SocketAdapter &adapter, AdapterProbe &probe,
+                                        FakeResultsServer &server) {
+    const int before = probe.connectedSpy.count();
+    AdapterProbe::requestConnection(adapter, kLocalHost, server.port());
+    QTRY_COMPARE(probe.connectedSpy.count(), before + 1);
+    QVERIFY(server.waitForViewer());
+    QVERIFY(adapter.isConnected());
+}
+
+void TestDataConnection::framingOverTheWire_data() {
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QList<QJsonDocument>>("documents");
+    QTest::addColumn<int>("parsingErrors");
+
+    using Chunks = QList<QByteArray>;
+    using Documents = QList<QJsonDocument>;
+    Chunks bytewise;
+    for (char byte : QByteArray("{\"split\":[1,2,3]}\x04"))
+        bytewise.append(QByteArray(1, byte));
+    QTest::newRow("one document split over many writes")
+        << bytewise << Documents{json("{\"split\":[1,2,3]}")} << 0;
+    QTest::newRow("several documents in one write, then the rest of the last")
+        << Chunks{"{\"a\":1}\x04{\"b\":2}\x04{\"c\"", ":3}\x04"}
+        << Documents{json("{\"a\":1}"), json("{\"b\":2}"), json("{\"c\":3}")} << 0;
+    QTest::newRow("line feeds dropped, also inside a string")
+        << Chunks{"{\n\"a\"\n:\n\"x\ny\"\n}\n\x04"} << Documents{json("{\"a\":\"xy\"}")} << 0;
+    QTest::newRow("carriage returns between tokens are white space")
+        << Chunks{"{\r\n\"a\": 1\r\n}\r\n\x04"} << Documents{json("{\"a\":1}")} << 0;
+    QTest::newRow("carriage return inside a string is kept")
+        << Chunks{"{\"a\":\"x\ry\"}\x04"} << Documents{QJsonDocument(QJsonObject{{"a", "x\ry"}})}
+        << 0;
+    QTest::newRow("0x04 twice gives one parsing error")
+        << Chunks{"{\"a\":1}\x04\x04"} << Documents{json("{\"a\":1}")} << 1;
+    QTest::newRow("invalid document, then a valid one")
+        << Chunks{"{\"a\":}\x04", "{\"b\":2}\x04"} << Documents{json("{\"b\":2}")} << 1;
+}
+
+void TestDataConnection::framingOverTheWire() {
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QList<QJsonDocument>, documents);
+
+    LogCapture log;
+    FakeResultsServer server;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    connectAdapter(adapter, probe, server);
+
+    // The end marker tells when everything before it has been handled.
+    server.send(chunks + QList<QByteArray>{kEndMarker});
+    QTRY_COMPARE(probe.documentSpy.count(), documents.size() + 1);
+    QCOMPARE(probe.documents().mid(0, documents.size()), documents);
+    QTEST(parsingErrorCount(log), "parsingErrors");
+}
+
+void TestDataConnection::logsEachReadAndParsingError() {
+    LogCapture log;
+    FakeResultsServer server;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    connectAdapter(adapter, probe, server);
+
+    // 9 + 4 + 8 bytes: the count is asked again after each document.
+    server.send(QByteArray("{\"a\":1}\n\x04[,]\x04{\"b\":2}\x04"));
+    QTRY_COMPARE(probe.documentSpy.count(), 2);
+    const QStringList messages = log.messages();
+    QCOMPARE(messages.count(QStringLiteral("Reading from socket")), 1);
+    QCOMPARE(messages.filter(QStringLiteral("bytes are available in socket")),
+             QStringList({"21 bytes are available in socket", "12 bytes are available in socket",
+                          "8 bytes are available in socket"}));
+    QCOMPARE(messages.filter(QStringLiteral("Parsing error")),
+             QStringList{"Parsing error:  \"illegal value\"  offset:  2"});
+}
+
+void TestDataConnection::lastDocumentFollowsValidDocuments() {
+    LogCapture log;
+    FakeResultsServer server;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    QVERIFY(adapter.lastDocument().isNull());
+    connectAdapter(adapter, probe, server);
+
+    server.send(QByteArray("{\"n\":1}\x04"));
+    QTRY_COMPARE(probe.documentSpy.count(), 1);
+    QCOMPARE(adapter.lastDocument(), json("{\"n\":1}"));
+
+    server.send(QByteArray("{\"n\":\x04"));
+    QTRY_COMPARE(parsingErrorCount(log), 1);
+    QCOMPARE(adapter.lastDocument(), json("{\"n\":1}"));
+
+    server.send(QByteArray("[3]\x04"));
+    QTRY_COMPARE(probe.documentSpy.count(), 2);
+    QCOMPARE(adapter.lastDocument(), json("[3]"));
+}
+
+void TestDataConnection::failedAttemptReportsWithinTimeout() {
+    LogCapture log;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    const quint16 port = closedPort();
+
+    QElapsedTimer clock;
+    clock.start();
+    AdapterProbe::requestConnection(adapter, kLocalHost, port);
+    QVERIFY(probe.disconnectedSpy.wait(SocketAdapter::kConnectTimeoutMs + 2000));
+    QVERIFY(clock.elapsed() <= SocketAdapter::kConnectTimeoutMs + 1000);
+    QCOMPARE(probe.disconnectedTexts(), QStringList{attemptFailedText(port)});
+    QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Cannot connect to KOLVEN !"});
+    QCOMPARE(probe.connectedSpy.count(), 0);
+    QVERIFY(!adapter.isConnected());
+}
+
+void TestDataConnection::retriesAfterFailedAttempt() {
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    AdapterProbe::requestConnection(adapter, kLocalHost, closedPort());
+    QVERIFY(probe.disconnectedSpy.wait());
+
+    // The next announcement names a server that is there.
+    FakeResultsServer server;
+    connectAdapter(adapter, probe, server);
+    server.send(QByteArray("[1]\x04"));
+    QTRY_COMPARE(probe.documentSpy.count(), 1);
+}
+
+void TestDataConnection::portOutsideTcpRangeFails_data() {
+    QTest::addColumn<int>("portAboveServer");
+    QTest::addColumn<int>("port");
+
+    // A server listens on the low 16 bits of the first two: the adapter must
+    // not reach it.
+    QTest::newRow("65536 above the server's port") << 65536 << 0;
+    QTest::newRow("131072 above the server's port") << 131072 << 0;
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("negative") << 0 << -1;
+    QTest::newRow("omitted host and port") << 0 << -2;
+}
+
+void TestDataConnection::portOutsideTcpRangeFails() {
+    QFETCH(int, portAboveServer);
+    QFETCH(int, port);
+
+    LogCapture log;
+    FakeResultsServer server;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    if (portAboveServer)
+        port = portAboveServer + server.port();
+
+    QString expected;
+    if (port == -2) {
+        QMetaObject::invokeMethod(&adapter, "connectToServer");
+        expected =
+            QStringLiteral("Délai dépassé pour se connecter à KOLVEN serveur (hote=, port=0)");
+    } else {
+        AdapterProbe::requestConnection(adapter, kLocalHost, port);
+        expected = attemptFailedText(port);
+    }
+    QVERIFY(probe.disconnectedSpy.wait());
+    QCOMPARE(probe.disconnectedTexts(), QStringList{expected});
+    QCOMPARE(log.count(QStringLiteral("Cannot connect to KOLVEN !"), QtCriticalMsg), 1);
+    QCOMPARE(probe.connectedSpy.count(), 0);
+    QCOMPARE(server.connectionCount(), 0);
+}
+
+void TestDataConnection::ignoresAnnouncementsWhileConnected() {
+    FakeResultsServer server;
+    FakeResultsServer other;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    connectAdapter(adapter, probe, server);
+
+    AdapterProbe::requestConnection(adapter, kLocalHost, server.port());
+    AdapterProbe::requestConnection(adapter, kLocalHost, other.port());
+    AdapterProbe::drain(adapter);
+    QCoreApplication::processEvents();
+    QCOMPARE(probe.connectedSpy.count(), 1);
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(other.connectionCount(), 0);
+}
+
+void TestDataConnection::reconnectsAfterServerWentAway() {
+    LogCapture log;
+    FakeResultsServer server;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    connectAdapter(adapter, probe, server);
+
+    server.dropViewer();
+    QVERIFY(probe.disconnectedSpy.wait());
+    QCOMPARE(probe.disconnectedTexts(), QStringList{kConnectionEnded});
+    QCOMPARE(log.count(QStringLiteral("Disconnecting from server")), 1);
+    QVERIFY(!adapter.isConnected());
+
+    connectAdapter(adapter, probe, server);
+    QCOMPARE(server.connectionCount(), 2);
+}
+
+void TestDataConnection::forgetsDocumentCutByLostConnection() {
+    LogCapture log;
+    FakeResultsServer server;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    connectAdapter(adapter, probe, server);
+
+    server.send(QByteArray("{\"cut\":[1,2"));
+    QTRY_VERIFY(log.count(QStringLiteral("Reading from socket")) >= 1);
+    server.dropViewer();
+    QVERIFY(probe.disconnectedSpy.wait());
+
+    connectAdapter(adapter, probe, server);
+    server.send(QByteArray("{\"whole\":true}\x04"));
+    QTRY_COMPARE(probe.documentSpy.count(), 1);
+    QCOMPARE(probe.documents().first(), json("{\"whole\":true}"));
+    QCOMPARE(parsingErrorCount(log), 0);
+}
+
+void TestDataConnection::closeWhileConnected() {
+    LogCapture log;
+    FakeResultsServer server;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    connectAdapter(adapter, probe, server);
+
+    QStringList order;
+    connect(&probe, &AdapterProbe::disconnected, this, [&] { order << "disconnected"; });
+    connect(&probe, &AdapterProbe::closed, this, [&] { order << "closed"; });
+    QMetaObject::invokeMethod(&adapter, &SocketAdapter::close);
+    QVERIFY(probe.closedSpy.wait());
+    QCOMPARE(order, QStringList({"disconnected", "closed"}));
+    QCOMPARE(probe.disconnectedTexts(), QStringList{kConnectionEnded});
+    const QStringList messages = log.messages();
+    QVERIFY(messages.indexOf("Closing SocketAdapter") >= 0);
+    QVERIFY(messages.indexOf("Closing SocketAdapter") <
+            messages.indexOf("Disconnecting from server"));
+
+    // Closed for good: later announcements are ignored.
+    AdapterProbe::requestConnection(adapter, kLocalHost, server.port());
+    AdapterProbe::drain(adapter);
+    QCoreApplication::processEvents();
+    QCOMPARE(probe.connectedSpy.count(), 1);
+    QCOMPARE(server.connectionCount(), 1);
+    QVERIFY(!adapter.isConnected());
+}
+
+void TestDataConnection::oversizedDocumentIsDropped() {
+    LogCapture log;
+    FakeResultsServer server;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    connectAdapter(adapter, probe, server);
+
+    // A peer that is no results server: 64 MiB and one byte without 0x04.
+    const QByteArray garbage(int(DocumentFramer::kDefaultLimit) + 1, 'x');
+    server.send(garbage);
+    server.send(QByteArray("tail\x04{\"next\":1}\x04"));
+    QTRY_COMPARE(probe.documentSpy.count(), 1);
+    QCOMPARE(probe.documents().first(), json("{\"next\":1}"));
+    QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+    QCOMPARE(parsingErrorCount(log), 0);
+    QVERIFY(adapter.isConnected());
+}
+
+QTEST_GUILESS_MAIN(TestDataConnection)
+#include "tst_dataconnection.moc"
