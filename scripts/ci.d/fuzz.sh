@@ -17,7 +17,7 @@ cmake --build "$build" -j "$jobs"
 mkdir -p "$build/artifacts"
 status=0
 for fuzzer in "$build"/fuzz/*/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
   name="$(basename "$fuzzer")"
   folder="$root/fuzz/${name#fuzz_}"
   work="$build/corpus-$name"
