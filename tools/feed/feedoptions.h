@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+class QCoreApplication;
+
+// What kolven-feed is told on its command line.
+struct FeedOptions {
+    QStringList paths;
+    int intervalMs = 3000;
+    bool loop = true;
+    QHostAddress listenAddress = QHostAddress::LocalHost;
+    quint16 port = 0;
+    QString announcedHost = QStringLiteral("127.0.0.1");
+    QHostAddress announceTo = QHostAddress::LocalHost;
+    quint16 announcePort = 5433;
+    int announceIntervalMs = 1000;
+
+    // Exits with --help or --version; false, with the text in *error, for a
+    // command line that cannot be used.
+    static bool parse(const QCoreApplication &app, FeedOptions *options, QString *error);
+};
