@@ -1,0 +1,208 @@
+import QtQuick 2.7
+import QtQuick.Window 2.2
+import QtTest 1.2
+import "qrc:/qml"
+
+// The app view's key map, panel toggle and overlays, on the real controller
+// and list model.
+Item {
+    id: scene
+    width: 800
+    height: 600
+
+    TestCase {
+        id: testCase
+        name: "AppView"
+        width: 800
+        height: 600
+        when: windowShown
+
+        Component {
+            id: appViewComponent
+            AppView {}
+        }
+
+        SignalSpy {
+            id: quitSpy
+            signalName: "needToQuit"
+        }
+
+        property var view: null
+
+        function cleanup() {
+            var window = scene.Window.window
+            if (window.visibility === Window.FullScreen)
+                window.showNormal()
+        }
+
+        function init() {
+            sceneFixture.reset()
+            view = createTemporaryObject(appViewComponent, scene)
+            verify(view)
+            view.forceActiveFocus()
+            quitSpy.target = controller
+            quitSpy.clear()
+        }
+
+        function child(name) {
+            var item = findChild(view, name)
+            verify(item, name)
+            return item
+        }
+
+        function test_escapeTwiceQuits() {
+            var banner = child("escCheck")
+            verify(!banner.visible)
+            keyClick(Qt.Key_Escape)
+            verify(banner.visible)
+            compare(quitSpy.count, 0)
+            keyClick(Qt.Key_Escape)
+            compare(quitSpy.count, 1)
+        }
+
+        function test_keyBetweenEscapesOnlyDismissesBanner_data() {
+            return [
+                { tag: "Up", key: Qt.Key_Up },
+                { tag: "Right", key: Qt.Key_Right },
+                { tag: "plus", key: Qt.Key_Plus },
+                { tag: "P", key: Qt.Key_P },
+                { tag: "letter", key: Qt.Key_A },
+            ]
+        }
+
+        function test_keyBetweenEscapesOnlyDismissesBanner(data) {
+            var window = view.Window.window
+            var before = [listModel.rowHeight, controller.fontRatio, controller.speed,
+                          window.visibility]
+            keyClick(Qt.Key_Escape)
+            keyClick(data.key)
+            verify(!child("escCheck").visible)
+            verify(!child("configPanel").visible)
+            verify(!child("toaster").visible)
+            compare([listModel.rowHeight, controller.fontRatio, controller.speed,
+                     window.visibility], before)
+            // The banner is gone: the next Escape shows it again, it does not quit.
+            keyClick(Qt.Key_Escape)
+            compare(quitSpy.count, 0)
+            verify(child("escCheck").visible)
+        }
+
+        function test_arrowsAndSpeedKeys_data() {
+            return [
+                { tag: "Up: smaller rows", key: Qt.Key_Up, read: function() { return listModel.rowHeight }, sign: -1 },
+                { tag: "Down: taller rows", key: Qt.Key_Down, read: function() { return listModel.rowHeight }, sign: 1 },
+                { tag: "Left: smaller text", key: Qt.Key_Left, read: function() { return controller.fontRatio }, sign: -1 },
+                { tag: "Right: larger text", key: Qt.Key_Right, read: function() { return controller.fontRatio }, sign: 1 },
+                { tag: "plus: shorter step", key: Qt.Key_Plus, read: function() { return controller.speed }, sign: -1 },
+                { tag: "minus: longer step", key: Qt.Key_Minus, read: function() { return controller.speed }, sign: 1 },
+            ]
+        }
+
+        function test_arrowsAndSpeedKeys(data) {
+            var before = data.read()
+            keyClick(data.key)
+            verify((data.read() - before) * data.sign > 0,
+                   "before " + before + " after " + data.read())
+            verify(!child("configPanel").visible)
+        }
+
+        function test_pTogglesFullScreen() {
+            var window = view.Window.window
+            verify(window.visibility !== Window.FullScreen)
+            keyClick(Qt.Key_P)
+            tryCompare(window, "visibility", Window.FullScreen)
+            keyClick(Qt.Key_P)
+            tryVerify(function() { return window.visibility !== Window.FullScreen })
+        }
+
+        function test_unmappedKeyTogglesPanel_data() {
+            return [
+                { tag: "letter", key: Qt.Key_X },
+                { tag: "digit", key: Qt.Key_5 },
+                { tag: "space", key: Qt.Key_Space },
+            ]
+        }
+
+        function test_unmappedKeyTogglesPanel(data) {
+            var panel = child("configPanel")
+            verify(!panel.visible)
+            keyClick(data.key)
+            verify(panel.visible)
+            verify(panel.activeFocus)
+            keyClick(Qt.Key_Escape) // the panel hides itself
+            verify(!panel.visible)
+            verify(view.activeFocus)
+            verify(!child("escCheck").visible)
+            keyClick(data.key)
+            verify(panel.visible)
+            view.toggleConfigPanel()
+            verify(!panel.visible)
+            verify(!panel.activeFocus)
+            verify(view.activeFocus)
+        }
+
+        function test_clickTogglesPanel() {
+            var panel = child("configPanel")
+            mouseClick(view, view.width - 10, 10)
+            verify(panel.visible)
+            verify(panel.activeFocus)
+            mouseClick(view, view.width - 10, 10)
+            verify(!panel.visible)
+        }
+
+        function test_speedToastShowsFigure() {
+            var toaster = child("toaster")
+            verify(!toaster.visible) // none while the scene was built
+            keyClick(Qt.Key_Minus)
+            verify(toaster.visible)
+            compare(toaster.text, "Vitesse: " + Math.round(100000 / controller.speed))
+        }
+
+        function test_speedToastStopsAtTheBounds_data() {
+            return [
+                { tag: "fastest", key: Qt.Key_Plus, figure: 1000 },
+                { tag: "slowest", key: Qt.Key_Minus, figure: 50 },
+            ]
+        }
+
+        function test_speedToastStopsAtTheBounds(data) {
+            var toaster = child("toaster")
+            var speed = -1
+            for (var presses = 0; presses < 1000 && speed !== controller.speed; ++presses) {
+                speed = controller.speed
+                keyClick(data.key)
+            }
+            compare(toaster.text, "Vitesse: " + data.figure)
+            tryCompare(toaster, "visible", false)
+            keyClick(data.key)
+            verify(!toaster.visible)
+        }
+
+        function test_overlaysFollowTheirTexts() {
+            var subtitle = child("subtitleHeader")
+            var messageBox = child("messageBox")
+            controller.connected()
+            verify(!messageBox.visible)
+            controller.disconnected("Serveur perdu")
+            verify(messageBox.visible)
+            compare(messageBox.width, 320)
+
+            verify(sceneFixture.loadDocument("sample"))
+            listModel.setCurrentRowIndex(0) // a category heading follows the top row
+            verify(listModel.subtitle !== "")
+            verify(subtitle.visible)
+            compare(subtitle.text, listModel.subtitle)
+            compare(subtitle.height, listModel.rowHeight)
+        }
+
+        function test_listReportsItsHeight() {
+            // The list fills the 600-pixel view; the sample's rows do not fit at
+            // the default row height, and do when the view is tall enough.
+            verify(sceneFixture.loadDocument("sample"))
+            tryCompare(listModel, "scroll", true)
+            view.anchors.fill = undefined
+            view.height = 5000
+            tryCompare(listModel, "scroll", false)
+        }
+    }
+}
