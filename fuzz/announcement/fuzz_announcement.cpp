@@ -1,0 +1,26 @@
+// Feeds arbitrary datagrams to the announcement parser and checks that what
+// it accepts is what a viewer may connect to: a host without comma or zero
+// byte, found again at its place in the text.
+#include "link/announcement.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray datagram(reinterpret_cast<const char *>(data), int(size));
+    const std::optional<Announcement> announcement = Announcement::parse(datagram);
+    if (!announcement)
+        return 0;
+
+    if (announcement->host.contains(QLatin1Char(',')) || announcement->host.contains(QChar(u'\0')))
+        std::abort();
+    const QByteArray text =
+        datagram.left(datagram.indexOf('\0') < 0 ? datagram.size() : datagram.indexOf('\0'));
+    const QStringList fields = QString::fromUtf8(text).split(QLatin1Char(','));
+    if (fields.size() < 6 || fields.at(3) != announcement->host)
+        std::abort();
+    return 0;
+}
