@@ -1,7 +1,17 @@
 import QtQuick 2.4
 
+// The operator's control surface: four tabs on the left, the page area on
+// the right and the connection status along the bottom. It keeps no settings
+// of its own; only which page and which control have the focus, which
+// survive hiding and showing the panel.
 FocusScope {
     id: configPanelRoot
+
+    function hide() {
+        focus = false
+        visible = false
+    }
+
     width: 800
     height: 300
 
@@ -10,8 +20,72 @@ FocusScope {
         color: "black"
     }
 
-    Keys.onEscapePressed: {
-        configPanelRoot.focus = false
-        configPanelRoot.visible = false
+    ListView {
+        id: tabSelector
+        objectName: "tabSelector"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: status.top
+        width: 150
+        model: ["Aide", "Réglage", "Message", "Annonce"]
+        currentIndex: 0
+        highlight: Rectangle {
+            color: "darkslategray"
+        }
+        delegate: TTab {
+            objectName: "tab" + index
+            width: ListView.view.width
+            text: modelData
+            onTabClicked: {
+                tabSelector.currentIndex = index
+                flickablePanel.setSelectedIndex(index)
+            }
+        }
+    }
+
+    FlickablePanel {
+        id: flickablePanel
+        objectName: "flickablePanel"
+        anchors.left: tabSelector.right
+        anchors.top: parent.top
+        onSelectedIndex: tabSelector.currentIndex = index
+    }
+
+    Rectangle {
+        id: status
+        objectName: "status"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: statusText.height + 20
+        color: "white"
+
+        Text {
+            id: statusText
+            objectName: "statusText"
+            anchors.centerIn: parent
+            text: controller.status
+            textFormat: Text.PlainText
+            font.pixelSize: 20
+            color: "black"
+        }
+    }
+
+    // Arrows that no control used must not reach the app view, where they
+    // would change the row height or the font under the operator's hands.
+    // Escape closes the panel without arming the quit banner.
+    Keys.onPressed: {
+        switch (event.key) {
+        case Qt.Key_Up:
+        case Qt.Key_Down:
+        case Qt.Key_Left:
+        case Qt.Key_Right:
+            event.accepted = true
+            break
+        case Qt.Key_Escape:
+            hide()
+            event.accepted = true
+            break
+        }
     }
 }

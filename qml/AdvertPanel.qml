@@ -1,0 +1,112 @@
+import QtQuick 2.4
+
+// The advert banner shown between two passes of the list: whether it is
+// shown, its height in rows and its picture.
+FocusScope {
+    id: advertRoot
+
+    property int advertLineCount: listModel.advertLineCount
+
+    height: 300
+
+    Rectangle {
+        anchors.fill: parent
+        color: "darkslategray"
+    }
+
+    TCheckbox {
+        id: advertCheckbox
+        objectName: "advertCheckbox"
+        x: 40
+        y: 10
+        focus: true
+        text: "Afficher ce bandeau d'annonce à chaque boucle :"
+        checked: listModel.displayAdvert
+        KeyNavigation.down: adHeightMinus
+        onCheckboxClicked: listModel.setDisplayAdvert(!checked)
+    }
+
+    Row {
+        id: heightRow
+        x: 40
+        anchors.top: advertCheckbox.bottom
+        anchors.topMargin: 10
+        spacing: 30
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Hauteur :"
+            textFormat: Text.PlainText
+            font.pixelSize: 20
+            color: "white"
+        }
+        TButton {
+            id: adHeightMinus
+            objectName: "adHeightMinus"
+            width: 100
+            sourceNormal: "qrc:/images/minus-white.png"
+            sourcePressed: "qrc:/images/minus-black.png"
+            KeyNavigation.up: advertCheckbox
+            KeyNavigation.down: chooseButton
+            KeyNavigation.left: adHeightMinus
+            KeyNavigation.right: adHeightPlus
+            onButtonClicked: listModel.decAdvertLineCount()
+        }
+        Text {
+            objectName: "advertLineCountValue"
+            anchors.verticalCenter: parent.verticalCenter
+            text: advertRoot.advertLineCount + " lignes"
+            textFormat: Text.PlainText
+            font.pixelSize: 20
+            color: "white"
+        }
+        TButton {
+            id: adHeightPlus
+            objectName: "adHeightPlus"
+            width: 100
+            sourceNormal: "qrc:/images/plus-white.png"
+            sourcePressed: "qrc:/images/plus-black.png"
+            KeyNavigation.up: advertCheckbox
+            KeyNavigation.down: chooseButton
+            KeyNavigation.left: adHeightMinus
+            KeyNavigation.right: adHeightPlus
+            onButtonClicked: listModel.incAdvertLineCount()
+        }
+    }
+
+    Item {
+        anchors.top: heightRow.bottom
+        anchors.topMargin: 10
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 50
+        anchors.left: parent.left
+        anchors.leftMargin: 40
+        anchors.right: parent.right
+        anchors.rightMargin: 40
+
+        Image {
+            objectName: "advertPreview"
+            anchors.left: parent.left
+            anchors.right: chooseButton.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            fillMode: Image.PreserveAspectFit
+            // The operator's picture may be a large photograph: decoding it
+            // must not stall the scrolling list.
+            asynchronous: true
+            source: listModel.advertFile !== "" ? listModel.advertFile : "qrc:/images/adbanner.png"
+        }
+
+        // fileDialog belongs to the main window, which passes the accepted
+        // file to listModel.setAdvertFile.
+        TButton {
+            id: chooseButton
+            objectName: "chooseButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Choisir une image..."
+            KeyNavigation.up: adHeightPlus
+            onButtonClicked: fileDialog.open()
+        }
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick 2.4
+
+// The key help: key names on the left, led by dots to their descriptions on
+// the right.
+Rectangle {
+    id: helpRoot
+
+    // Each key name is padded with dots to this many characters and cut at the
+    // column's edge, so the dots always reach the descriptions.
+    readonly property int dottedLength: 68
+    readonly property var entries: [
+        { key: "Echap (esc)", description: "Quitter l'application" },
+        { key: "P", description: "Plein écran" },
+        { key: "Touche +", description: "Accélérer défilement" },
+        { key: "Touche -", description: "Ralentir défilement" },
+        { key: "Flèche Haut", description: "Réduire hauteur de ligne" },
+        { key: "Flèche Bas", description: "Augmenter hauteur de ligne" },
+        { key: "Flèche Gauche", description: "Réduire taille de police" },
+        { key: "Flèche Droite", description: "Augmenter taille de police" },
+        { key: "Autre touche", description: "Afficher /cacher ce panneau" }
+    ]
+
+    function dotted(name) {
+        return name + ".".repeat(Math.max(0, dottedLength - name.length))
+    }
+
+    height: 300
+    color: "darkslategray"
+
+    Column {
+        id: keyColumn
+        x: 50
+        y: 10
+        width: 250
+        spacing: 4
+
+        Repeater {
+            model: helpRoot.entries
+            Text {
+                width: keyColumn.width
+                clip: true
+                text: helpRoot.dotted(modelData.key)
+                textFormat: Text.PlainText
+                font.pixelSize: 18
+                color: "white"
+            }
+        }
+    }
+
+    Column {
+        anchors.left: keyColumn.right
+        anchors.right: parent.right
+        y: 10
+        spacing: 4
+
+        Repeater {
+            model: helpRoot.entries
+            Text {
+                text: modelData.description
+                textFormat: Text.PlainText
+                font.pixelSize: 18
+                color: "yellow"
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick 2.4
+
+// The header's scrolling message: whether it is shown, and its text, which
+// reaches the header with every typed or deleted character.
+FocusScope {
+    id: marqueeRoot
+
+    height: 300
+
+    Rectangle {
+        anchors.fill: parent
+        color: "darkslategray"
+    }
+
+    TCheckbox {
+        id: marqueeCheckbox
+        objectName: "marqueeCheckbox"
+        x: 40
+        y: 20
+        focus: true
+        text: "Faire défiler ce message :"
+        checked: controller.displayMarquee
+        KeyNavigation.down: textInput
+        onCheckboxClicked: controller.setDisplayMarquee(!checked)
+    }
+
+    Rectangle {
+        anchors.top: marqueeCheckbox.bottom
+        anchors.topMargin: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 40
+        anchors.right: parent.right
+        anchors.rightMargin: 40
+        height: textInput.height + 20
+        radius: 5
+        border.width: 2
+        border.color: "white"
+        color: textInput.activeFocus ? "steelblue" : "darkslategray"
+
+        TextInput {
+            id: textInput
+            objectName: "textInput"
+            anchors.left: parent.left
+            anchors.leftMargin: 15
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            clip: true
+            font.pixelSize: 20
+            color: "white"
+            text: controller.marquee
+            KeyNavigation.up: marqueeCheckbox
+            onTextChanged: controller.setMarquee(text)
+
+            // Shift alone would otherwise reach the app view and hide the
+            // panel before the capital letter is typed.
+            Keys.onPressed: {
+                if (event.key === Qt.Key_Shift)
+                    event.accepted = true
+            }
+        }
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick 2.4
+import "qrc:/qml"
+
+// Stands in for the app view around the panel: it records every key and
+// click that the panel lets through, and provides the file dialog that the advert page
+// opens by its id.
+FocusScope {
+    id: harness
+
+    property alias panel: configPanel
+    property var leakedKeys: []
+    property int dialogOpenCount: 0
+    property int clicksThrough: 0
+
+    function acceptFile(url) {
+        listModel.setAdvertFile(url)
+    }
+
+    width: 800
+    height: 300
+
+    Item {
+        id: fileDialog
+        function open() {
+            harness.dialogOpenCount++
+        }
+    }
+
+    // The app view's click area, which lies under the panel.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: harness.clicksThrough++
+    }
+
+    ConfigPanel {
+        id: configPanel
+        anchors.fill: parent
+        focus: true
+    }
+
+    Keys.onPressed: {
+        leakedKeys = leakedKeys.concat([event.key])
+        event.accepted = true
+    }
+}
