@@ -10,6 +10,7 @@ Item {
     property string marqueeText: "Default QML text for marquee"
     property string processedText: marqueeText + " --- " + marqueeText + " --- "
     readonly property bool scrolling: scrollAnimation.running
+    readonly property alias _scrollAnimation: scrollAnimation
 
     readonly property int _pixelSize: Math.max(1, Math.round(height * fontRatio / 100))
 

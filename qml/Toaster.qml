@@ -6,6 +6,8 @@ Rectangle {
     id: toaster
 
     readonly property alias text: toastText.text
+    readonly property alias _holdTimer: holdTimer
+    readonly property alias _fade: fade
 
     anchors.left: parent.left
     anchors.right: parent.right
@@ -26,6 +28,7 @@ Rectangle {
 
     Text {
         id: toastText
+        objectName: "toastText"
         anchors.centerIn: parent
         width: parent.width
         horizontalAlignment: Text.AlignHCenter

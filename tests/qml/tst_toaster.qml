@@ -1,0 +1,79 @@
+import QtQuick 2.7
+import QtTest 1.2
+import "qrc:/qml"
+
+// The toast: shown at once, fading after 200 ms, gone after 400 ms; quick
+// successive toasts share one band and one fade.
+Item {
+    id: scene
+    width: 800
+    height: 600
+
+    TestCase {
+        name: "Toaster"
+        when: windowShown
+
+        Component {
+            id: toasterComponent
+            Toaster {}
+        }
+
+        SignalSpy {
+            id: holdSpy
+            signalName: "runningChanged"
+        }
+
+        property var toaster: null
+        property var holdTimer: null
+        property var fade: null
+
+        function init() {
+            toaster = createTemporaryObject(toasterComponent, scene)
+            holdTimer = toaster._holdTimer
+            fade = toaster._fade
+            verify(holdTimer && fade)
+            holdSpy.target = holdTimer
+            holdSpy.clear()
+        }
+
+        function test_toastShowsThenFadesAway() {
+            verify(!toaster.visible)
+            toaster.toast("Vitesse: 143")
+            verify(toaster.visible)
+            compare(toaster.opacity, 1)
+            compare(toaster.text, "Vitesse: 143")
+            compare(toaster.height, findChild(toaster, "toastText").height + 20)
+            compare(toaster.y + toaster.height, scene.height / 2)
+            tryVerify(function() { return fade.running })
+            verify(toaster.visible)
+            tryCompare(toaster, "visible", false)
+            compare(toaster.opacity, 1)
+        }
+
+        function test_quickToastsShareOneFade() {
+            toaster.toast("a")
+            toaster.toast("b")
+            toaster.toast("c")
+            compare(toaster.text, "c")
+            // The hold started with the first toast and was not started again.
+            compare(holdSpy.count, 1)
+            tryVerify(function() { return fade.running })
+            compare(holdSpy.count, 2)
+            tryCompare(toaster, "visible", false)
+        }
+
+        function test_toastDuringFadeStartsOver() {
+            toaster.toast("a")
+            tryVerify(function() { return fade.running && toaster.opacity < 1 })
+            toaster.toast("b")
+            verify(!fade.running)
+            verify(toaster.visible)
+            compare(toaster.opacity, 1)
+            compare(toaster.text, "b")
+            verify(holdTimer.running)
+            tryVerify(function() { return fade.running })
+            tryCompare(toaster, "visible", false)
+            compare(toaster.opacity, 1)
+        }
+    }
+}
