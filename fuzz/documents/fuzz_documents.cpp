@@ -34,8 +34,8 @@ ListModel &model()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                     static_cast<int>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size));
     ListModel &listModel = model();
     listModel.processJsonDocument(QJsonDocument::fromJson(bytes));
     // Read every row back as the scene would.

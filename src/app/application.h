@@ -2,7 +2,8 @@
 
 // The program's composition root: creates the long-lived objects in order,
 // wires them, runs the event loop and takes everything down in reverse order.
-class Application {
+class Application
+{
 public:
     static int run(int &argc, char **argv);
 };

@@ -4,26 +4,31 @@
 
 namespace {
 
-LogHandler::Clock &currentClock() {
+LogHandler::Clock &currentClock()
+{
     static LogHandler::Clock current = [] { return QTime::currentTime(); };
     return current;
 }
 
 } // namespace
 
-void LogHandler::install() {
+void LogHandler::install()
+{
     qInstallMessageHandler(&LogHandler::handleMessage);
 }
 
-void LogHandler::setClock(Clock newClock) {
+void LogHandler::setClock(Clock newClock)
+{
     currentClock() = std::move(newClock);
 }
 
-QTime LogHandler::now() {
+QTime LogHandler::now()
+{
     return currentClock()();
 }
 
-std::FILE *LogHandler::streamFor(QtMsgType type) {
+std::FILE *LogHandler::streamFor(QtMsgType type)
+{
     switch (type) {
     case QtDebugMsg:
     case QtWarningMsg:
@@ -37,7 +42,8 @@ std::FILE *LogHandler::streamFor(QtMsgType type) {
     return nullptr;
 }
 
-const char *LogHandler::formatFor(QtMsgType type) {
+const char *LogHandler::formatFor(QtMsgType type)
+{
     switch (type) {
     case QtDebugMsg:
         return "DEBUG|%s|%s,%u|%s\n";
@@ -54,7 +60,8 @@ const char *LogHandler::formatFor(QtMsgType type) {
 }
 
 void LogHandler::handleMessage(QtMsgType type, const QMessageLogContext &context,
-                               const QString &message) {
+                               const QString &message)
+{
     const QByteArray text = message.toLocal8Bit();
     const QByteArray time = now().toString(QStringLiteral("hh:mm:ss.zzz")).toLocal8Bit();
     const char *file = context.file ? context.file : "(null)";

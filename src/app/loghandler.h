@@ -11,7 +11,8 @@
 // day, source location and text separated by bars. Debug and warning lines go
 // to standard output, critical and fatal ones to standard error; a fatal
 // message ends the process.
-class LogHandler {
+class LogHandler
+{
 public:
     using Clock = std::function<QTime()>;
 

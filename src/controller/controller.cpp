@@ -30,7 +30,8 @@ constexpr int kStatusCheckInterval = 3000;
 Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
     : QObject(parent)
     , m_marquee(defaultMarquee())
-    , m_interfaces(std::move(interfaces)) {
+    , m_interfaces(std::move(interfaces))
+{
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 
     // Stored values are taken as they are, without range checks.
@@ -48,17 +49,20 @@ Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
     checkConnectionStatus();
 }
 
-QString Controller::defaultMarquee() {
+QString Controller::defaultMarquee()
+{
     return QStringLiteral(
         "Retrouvez les résultats en direct sur internet à l'adresse: resultats.kolven.fr");
 }
 
-QString Controller::versionText() {
+QString Controller::versionText()
+{
     return QStringLiteral("v4.1");
 }
 
 template <typename T, typename Signal>
-void Controller::store(T &member, const T &value, const QString &key, Signal signal) {
+void Controller::store(T &member, const T &value, const QString &key, Signal signal)
+{
     if (member == value)
         return;
     member = value;
@@ -66,81 +70,98 @@ void Controller::store(T &member, const T &value, const QString &key, Signal sig
     emit(this->*signal)(value);
 }
 
-void Controller::setFontRatio(int fontRatio) {
+void Controller::setFontRatio(int fontRatio)
+{
     store(m_fontRatio, fontRatio, kFontRatioKey, &Controller::fontRatioChanged);
 }
 
-void Controller::setSpeed(int speed) {
+void Controller::setSpeed(int speed)
+{
     store(m_speed, speed, kSpeedKey, &Controller::speedChanged);
 }
 
-void Controller::decFontRatio() {
+void Controller::decFontRatio()
+{
     if (m_fontRatio > kMinFontRatio)
         setFontRatio(m_fontRatio - kFontRatioStep);
 }
 
-void Controller::incFontRatio() {
+void Controller::incFontRatio()
+{
     if (m_fontRatio < kMaxFontRatio)
         setFontRatio(m_fontRatio + kFontRatioStep);
 }
 
-void Controller::decSpeed() {
+void Controller::decSpeed()
+{
     if (m_speed > kMinSpeed)
         setSpeed(m_speed - kSpeedStep);
 }
 
-void Controller::incSpeed() {
+void Controller::incSpeed()
+{
     if (m_speed < kMaxSpeed)
         setSpeed(m_speed + kSpeedStep);
 }
 
-void Controller::setMarquee(QString marquee) {
+void Controller::setMarquee(QString marquee)
+{
     store(m_marquee, marquee, kMarqueeKey, &Controller::marqueeChanged);
 }
 
-void Controller::setDisplayMarquee(bool displayMarquee) {
+void Controller::setDisplayMarquee(bool displayMarquee)
+{
     store(m_displayMarquee, displayMarquee, kDisplayMarqueeKey, &Controller::displayMarqueeChanged);
 }
 
-void Controller::setPositionChecked(bool checked) {
+void Controller::setPositionChecked(bool checked)
+{
     store(m_positionChecked, checked, kPositionCheckedKey, &Controller::positionCheckedChanged);
 }
 
-void Controller::setProgressChecked(bool checked) {
+void Controller::setProgressChecked(bool checked)
+{
     store(m_progressChecked, checked, kProgressCheckedKey, &Controller::progressCheckedChanged);
 }
 
-void Controller::setTrendChecked(bool checked) {
+void Controller::setTrendChecked(bool checked)
+{
     store(m_trendChecked, checked, kTrendCheckedKey, &Controller::trendCheckedChanged);
 }
 
-void Controller::setClubChecked(bool checked) {
+void Controller::setClubChecked(bool checked)
+{
     store(m_clubChecked, checked, kClubCheckedKey, &Controller::clubCheckedChanged);
 }
 
-void Controller::quit() {
+void Controller::quit()
+{
     emit needToQuit();
 }
 
-void Controller::connected() {
+void Controller::connected()
+{
     qDebug() << "Connected to KOLVEN";
     setConnectedFlag(true);
 }
 
-void Controller::disconnected(QString) {
+void Controller::disconnected(QString)
+{
     // The adapter's explanation is not shown: the operator sees the status texts.
     qDebug() << "Disconnected from KOLVEN";
     setConnectedFlag(false);
 }
 
-void Controller::setConnectedFlag(bool connected) {
+void Controller::setConnectedFlag(bool connected)
+{
     m_connected = connected;
     if (m_statusTimer.isActive())
         m_statusTimer.stop();
     checkConnectionStatus();
 }
 
-void Controller::checkConnectionStatus() {
+void Controller::checkConnectionStatus()
+{
     if (m_connected) {
         m_message.clear();
         m_status = versionText() + QStringLiteral(" | Connecté au serveur KOLVEN");

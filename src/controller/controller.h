@@ -10,7 +10,8 @@
 // The scene's handle on everything that is not results data: the display
 // settings the operator adjusts, the connection status shown to the operator,
 // and the request to quit.
-class Controller : public QObject {
+class Controller : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(int fontRatio READ fontRatio NOTIFY fontRatioChanged)
     Q_PROPERTY(int speed READ speed NOTIFY speedChanged)

@@ -3,7 +3,8 @@
 #include <QNetworkInterface>
 #include <QStringList>
 
-NetworkInterfaceList NetworkInterfaces::system() {
+NetworkInterfaceList NetworkInterfaces::system()
+{
     NetworkInterfaceList list;
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &interface : interfaces) {
@@ -20,7 +21,8 @@ NetworkInterfaceList NetworkInterfaces::system() {
     return list;
 }
 
-QStringList NetworkInterfaces::usableAddresses(const NetworkInterfaceList &interfaces) {
+QStringList NetworkInterfaces::usableAddresses(const NetworkInterfaceList &interfaces)
+{
     QStringList addresses;
     for (const NetworkInterfaceInfo &interface : interfaces) {
         if (!(interface.up || interface.running) || interface.loopBack)

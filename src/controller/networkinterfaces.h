@@ -6,7 +6,8 @@
 #include <functional>
 
 // What the connection status monitor needs to know of one network interface.
-struct NetworkInterfaceInfo {
+struct NetworkInterfaceInfo
+{
     bool up = false;
     bool running = false;
     bool loopBack = false;
@@ -16,7 +17,8 @@ struct NetworkInterfaceInfo {
 using NetworkInterfaceList = QList<NetworkInterfaceInfo>;
 using NetworkInterfaceSource = std::function<NetworkInterfaceList()>;
 
-class NetworkInterfaces {
+class NetworkInterfaces
+{
 public:
     // The machine's interfaces, in the order the platform reports them.
     static NetworkInterfaceList system();

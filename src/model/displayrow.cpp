@@ -1,98 +1,197 @@
 #include "displayrow.h"
 
+struct DisplayRow::Layout
+{
+    Layout(const char *name, std::initializer_list<int> roles)
+        : rowType(QString::fromLatin1(name))
+    {
+        slotOf.fill(-1);
+        int next = 0;
+        for (int role : roles)
+            slotOf[role - Roles::First] = next++;
+        Q_ASSERT(next <= kMaxValues);
+    }
+
+    const QString rowType;
+    // Index into the row's values for each role, -1 for a role it lacks.
+    std::array<int, Roles::Count> slotOf;
+};
+
+namespace {
+
+using Layout = DisplayRow::Layout;
+using namespace Roles;
+
+const Layout &blankLayout()
+{
+    static const Layout layout("blank", {});
+    return layout;
+}
+
+const Layout &cutLayout()
+{
+    static const Layout layout("cut", {});
+    return layout;
+}
+
+const Layout &categLayout()
+{
+    static const Layout layout("categ", {Name});
+    return layout;
+}
+
+const Layout &titleLayout()
+{
+    static const Layout layout("title", {Name});
+    return layout;
+}
+
+const Layout &rankLayout()
+{
+    static const Layout layout("rank", {Rank, Name, Club, Volley, Score, OverallScore, Shift, Trend,
+                                        Position, CurrentRound});
+    return layout;
+}
+
+const Layout &positionLayout()
+{
+    static const Layout layout("position", {Name, Club, Categ, Position, Trispot});
+    return layout;
+}
+
+const Layout &teamLayout()
+{
+    static const Layout layout("team", {Rank, Name, Score});
+    return layout;
+}
+
+const Layout &matchLayout()
+{
+    static const Layout layout("match", {Rank, Name, MatchVolley1, MatchVolley2, MatchVolley3,
+                                         MatchVolley4, MatchVolley5, MatchMarker1, MatchMarker2,
+                                         MatchMarker3, MatchMarker4, MatchMarker5, Score, Winner});
+    return layout;
+}
+
+const Layout &advertLayout()
+{
+    static const Layout layout("advert", {Span, Location});
+    return layout;
+}
+
+} // namespace
+
 DisplayRow::DisplayRow()
-    : m_rowType(QStringLiteral("blank")) {}
+    : m_layout(&blankLayout())
+{}
 
-DisplayRow::DisplayRow(const QString &rowType)
-    : m_rowType(rowType) {}
+DisplayRow::DisplayRow(const Layout &layout)
+    : m_layout(&layout)
+{}
 
-QVariant DisplayRow::value(int role) const {
+const QString &DisplayRow::rowType() const
+{
+    return m_layout->rowType;
+}
+
+QVariant DisplayRow::value(int role) const
+{
     if (role == Roles::RowType)
-        return m_rowType;
-    if (role <= Roles::First || role > Roles::Last)
+        return m_layout->rowType;
+    if (role < Roles::First || role > Roles::Last)
         return QVariant();
-    return m_values[role - Roles::First - 1];
+    const int slot = m_layout->slotOf[role - Roles::First];
+    return slot < 0 ? QVariant() : m_values[slot];
 }
 
-void DisplayRow::set(int role, const QVariant &value) {
-    m_values[role - Roles::First - 1] = value;
+void DisplayRow::set(int role, const QVariant &value)
+{
+    m_values[m_layout->slotOf[role - Roles::First]] = value;
 }
 
-DisplayRow DisplayRow::blank() {
+DisplayRow DisplayRow::blank()
+{
     return DisplayRow();
 }
 
-DisplayRow DisplayRow::cut() {
-    return DisplayRow(QStringLiteral("cut"));
+DisplayRow DisplayRow::cut()
+{
+    return DisplayRow(cutLayout());
 }
 
-DisplayRow DisplayRow::categ(const QString &heading) {
-    DisplayRow row(QStringLiteral("categ"));
-    row.set(Roles::Name, heading);
+DisplayRow DisplayRow::categ(const QString &heading)
+{
+    DisplayRow row(categLayout());
+    row.set(Name, heading);
     return row;
 }
 
-DisplayRow DisplayRow::title(const QString &heading) {
-    DisplayRow row(QStringLiteral("title"));
-    row.set(Roles::Name, heading);
+DisplayRow DisplayRow::title(const QString &heading)
+{
+    DisplayRow row(titleLayout());
+    row.set(Name, heading);
     return row;
 }
 
 DisplayRow DisplayRow::rank(const QString &rank, const QString &name, const QString &club,
                             int volley, int score, int overallScore, int shift, int trend,
-                            const QString &position, bool currentRound) {
-    DisplayRow row(QStringLiteral("rank"));
-    row.set(Roles::Rank, rank);
-    row.set(Roles::Name, name);
-    row.set(Roles::Club, club);
-    row.set(Roles::Volley, volley);
-    row.set(Roles::Score, score);
-    row.set(Roles::OverallScore, overallScore);
-    row.set(Roles::Shift, shift);
-    row.set(Roles::Trend, trend);
-    row.set(Roles::Position, position);
-    row.set(Roles::CurrentRound, currentRound);
+                            const QString &position, bool currentRound)
+{
+    DisplayRow row(rankLayout());
+    row.set(Rank, rank);
+    row.set(Name, name);
+    row.set(Club, club);
+    row.set(Volley, volley);
+    row.set(Score, score);
+    row.set(OverallScore, overallScore);
+    row.set(Shift, shift);
+    row.set(Trend, trend);
+    row.set(Position, position);
+    row.set(CurrentRound, currentRound);
     return row;
 }
 
 DisplayRow DisplayRow::position(const QString &name, const QString &club, const QString &categ,
-                                const QString &position, bool trispot) {
-    DisplayRow row(QStringLiteral("position"));
-    row.set(Roles::Name, name);
-    row.set(Roles::Club, club);
-    row.set(Roles::Categ, categ);
-    row.set(Roles::Position, position);
-    row.set(Roles::Trispot, trispot);
+                                const QString &position, bool trispot)
+{
+    DisplayRow row(positionLayout());
+    row.set(Name, name);
+    row.set(Club, club);
+    row.set(Categ, categ);
+    row.set(Position, position);
+    row.set(Trispot, trispot);
     return row;
 }
 
-DisplayRow DisplayRow::team(int rank, const QString &name, int score) {
-    DisplayRow row(QStringLiteral("team"));
-    row.set(Roles::Rank, rank);
-    row.set(Roles::Name, name);
-    row.set(Roles::Score, score);
+DisplayRow DisplayRow::team(int rank, const QString &name, int score)
+{
+    DisplayRow row(teamLayout());
+    row.set(Rank, rank);
+    row.set(Name, name);
+    row.set(Score, score);
     return row;
 }
 
 DisplayRow DisplayRow::match(int rank, const QString &name, const QVector<int> &volleys,
-                             const QVector<bool> &markers, int score, bool winner) {
-    DisplayRow row(QStringLiteral("match"));
-    row.set(Roles::Rank, rank);
-    row.set(Roles::Name, name);
+                             const QVector<bool> &markers, int score, bool winner)
+{
+    DisplayRow row(matchLayout());
+    row.set(Rank, rank);
+    row.set(Name, name);
     // A volley without a score, or without a mark, holds the whole number -1.
-    for (int k = 0; k < Roles::MatchVolleyCount; ++k) {
-        row.set(Roles::MatchVolley1 + k, k < volleys.size() ? volleys.at(k) : -1);
-        row.set(Roles::MatchMarker1 + k,
-                k < markers.size() ? QVariant(markers.at(k)) : QVariant(-1));
+    for (int k = 0; k < MatchVolleyCount; ++k) {
+        row.set(MatchVolley1 + k, k < volleys.size() ? volleys.at(k) : -1);
+        row.set(MatchMarker1 + k, k < markers.size() ? QVariant(markers.at(k)) : QVariant(-1));
     }
-    row.set(Roles::Score, score);
-    row.set(Roles::Winner, winner);
+    row.set(Score, score);
+    row.set(Winner, winner);
     return row;
 }
 
-DisplayRow DisplayRow::advert(int span, const QString &location) {
-    DisplayRow row(QStringLiteral("advert"));
-    row.set(Roles::Span, span);
-    row.set(Roles::Location, location);
+DisplayRow DisplayRow::advert(int span, const QString &location)
+{
+    DisplayRow row(advertLayout());
+    row.set(Span, span);
+    row.set(Location, location);
     return row;
 }

@@ -11,11 +11,12 @@
 
 // One row of the display list: a row type and the values of its roles.
 // Rows are made by the builder of their type and never changed afterwards.
-class DisplayRow {
+class DisplayRow
+{
 public:
     DisplayRow();
 
-    const QString &rowType() const { return m_rowType; }
+    const QString &rowType() const;
     // Role 256 gives the row type; any other role the stored value, or an
     // invalid QVariant when the row holds none.
     QVariant value(int role) const;
@@ -34,14 +35,25 @@ public:
                             const QVector<bool> &markers, int score, bool winner);
     static DisplayRow advert(int span, const QString &location);
 
+    // The roles a row type holds and where each is kept in a row.
+    struct Layout;
+
 private:
-    DisplayRow(const QString &rowType);
+    explicit DisplayRow(const Layout &layout);
     void set(int role, const QVariant &value);
 
-    QString m_rowType;
-    // Indexed by role - 257: constant-time lookup without a hash per row.
-    std::array<QVariant, Roles::Count - 1> m_values;
+    // A match row holds the most roles: rank, name, score, winner, five
+    // volleys and five markers.
+    static constexpr int kMaxValues = 14;
+
+    const Layout *m_layout;
+    // Only the roles of the row's type are kept: a long ranking takes half
+    // the memory it would with a slot for every role, and converts faster.
+    std::array<QVariant, kMaxValues> m_values;
 };
+
+// Its members are relocatable, so the lists may move rows with a plain copy of bytes.
+Q_DECLARE_TYPEINFO(DisplayRow, Q_MOVABLE_TYPE);
 
 using DisplayRows = QVector<DisplayRow>;
 

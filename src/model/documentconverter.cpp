@@ -16,14 +16,22 @@ enum Marker { FirstArcher = 0, SecondArcher = 1 };
 
 } // namespace
 
-DisplayRows DocumentConverter::ranking(const QJsonArray &ranking) {
+DisplayRows DocumentConverter::ranking(const QJsonArray &ranking)
+{
     DisplayRows rows;
+    // Room for every row at once: growing a list of a hundred thousand rows
+    // step by step would copy it over and over.
+    int capacity = 0;
+    for (const QJsonValue &category : ranking)
+        capacity += category.toObject().value(QLatin1String("archerList")).toArray().size() + 3;
+    rows.reserve(capacity);
     for (const QJsonValue &category : ranking)
         appendCategory(rows, category.toObject());
     return rows;
 }
 
-void DocumentConverter::appendCategory(DisplayRows &rows, const QJsonObject &category) {
+void DocumentConverter::appendCategory(DisplayRows &rows, const QJsonObject &category)
+{
     const JsonReader entry(category);
     if (!entry.truth(QLatin1String("runningCateg"), false))
         return;
@@ -32,7 +40,6 @@ void DocumentConverter::appendCategory(DisplayRows &rows, const QJsonObject &cat
         return;
     const int cut = entry.whole(QLatin1String("cut"), 0);
 
-    rows.reserve(rows.size() + archers.size() + 3);
     rows.append(DisplayRow::blank());
     rows.append(DisplayRow::categ(entry.text(QLatin1String("categName"), QString())));
     int count = 0;
@@ -54,7 +61,8 @@ void DocumentConverter::appendCategory(DisplayRows &rows, const QJsonObject &cat
     }
 }
 
-DisplayRows DocumentConverter::teams(const QJsonObject &team) {
+DisplayRows DocumentConverter::teams(const QJsonObject &team)
+{
     // Team categories are shown in the order of their names by UTF-16 code
     // units, whatever their order in the document text.
     QStringList names = team.keys();
@@ -78,7 +86,8 @@ DisplayRows DocumentConverter::teams(const QJsonObject &team) {
     return rows;
 }
 
-DisplayRows DocumentConverter::positions(const QJsonArray &archerList) {
+DisplayRows DocumentConverter::positions(const QJsonArray &archerList)
+{
     DisplayRows rows;
     rows.reserve(archerList.size());
     for (const QJsonValue &value : archerList) {
@@ -92,7 +101,8 @@ DisplayRows DocumentConverter::positions(const QJsonArray &archerList) {
     return rows;
 }
 
-DisplayRows DocumentConverter::matches(const QJsonArray &targetList) {
+DisplayRows DocumentConverter::matches(const QJsonArray &targetList)
+{
     DisplayRows rows;
     rows.reserve(targetList.size() * 4);
     for (const QJsonValue &value : targetList)
@@ -100,7 +110,8 @@ DisplayRows DocumentConverter::matches(const QJsonArray &targetList) {
     return rows;
 }
 
-void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target) {
+void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target)
+{
     const JsonReader entry(target);
     const int targetNumber = entry.whole(QLatin1String("target"), 0);
     const QString categ = entry.text(QLatin1String("categ"), QString());
@@ -139,7 +150,8 @@ void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target
     }
 }
 
-QVector<int> DocumentConverter::volleyScores(const QJsonArray &volleyList) {
+QVector<int> DocumentConverter::volleyScores(const QJsonArray &volleyList)
+{
     // The list ends before the first volley that is -1 or not a whole number.
     QVector<int> scores;
     for (const QJsonValue &value : volleyList) {

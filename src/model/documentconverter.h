@@ -7,7 +7,8 @@
 
 // Turns the parts of a results document into display rows. Each function reads
 // only its argument and returns a fresh list in display order.
-class DocumentConverter {
+class DocumentConverter
+{
 public:
     // The `ranking` array of a "ranking" document.
     static DisplayRows ranking(const QJsonArray &ranking);

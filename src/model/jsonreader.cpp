@@ -10,22 +10,26 @@ namespace {
 constexpr double kIntMin = std::numeric_limits<int>::min();
 constexpr double kIntMax = std::numeric_limits<int>::max();
 
-bool fitsInInt(double d) {
+bool fitsInInt(double d)
+{
     return d >= kIntMin && d <= kIntMax;
 }
 
 } // namespace
 
-QString JsonReader::text(QLatin1String key, const QString &fallback) const {
+QString JsonReader::text(QLatin1String key, const QString &fallback) const
+{
     const QJsonValue v = m_object.value(key);
     return v.isString() ? v.toString() : fallback;
 }
 
-int JsonReader::whole(QLatin1String key, int fallback) const {
+int JsonReader::whole(QLatin1String key, int fallback) const
+{
     return wholeValue(m_object.value(key), fallback);
 }
 
-int JsonReader::wholeValue(const QJsonValue &value, int fallback) {
+int JsonReader::wholeValue(const QJsonValue &value, int fallback)
+{
     if (!value.isDouble())
         return fallback;
     const double d = value.toDouble();
@@ -34,7 +38,8 @@ int JsonReader::wholeValue(const QJsonValue &value, int fallback) {
     return static_cast<int>(d);
 }
 
-int JsonReader::truncated(QLatin1String key, int fallback) const {
+int JsonReader::truncated(QLatin1String key, int fallback) const
+{
     const QJsonValue v = m_object.value(key);
     if (!v.isDouble())
         return fallback;
@@ -46,15 +51,18 @@ int JsonReader::truncated(QLatin1String key, int fallback) const {
     return static_cast<int>(t);
 }
 
-bool JsonReader::truth(QLatin1String key, bool fallback) const {
+bool JsonReader::truth(QLatin1String key, bool fallback) const
+{
     const QJsonValue v = m_object.value(key);
     return v.isBool() ? v.toBool() : fallback;
 }
 
-QJsonArray JsonReader::array(QLatin1String key) const {
+QJsonArray JsonReader::array(QLatin1String key) const
+{
     return m_object.value(key).toArray();
 }
 
-QJsonObject JsonReader::object(QLatin1String key) const {
+QJsonObject JsonReader::object(QLatin1String key) const
+{
     return m_object.value(key).toObject();
 }

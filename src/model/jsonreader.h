@@ -6,10 +6,12 @@
 
 // The reading rules of results documents: every key is read as one expected
 // JSON type; a key that is absent, null or of another type takes the default.
-class JsonReader {
+class JsonReader
+{
 public:
     explicit JsonReader(const QJsonObject &object)
-        : m_object(object) {}
+        : m_object(object)
+    {}
 
     // A JSON string.
     QString text(QLatin1String key, const QString &fallback) const;

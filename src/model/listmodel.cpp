@@ -27,7 +27,8 @@ constexpr int kAdvertLineStep = 2;
 } // namespace
 
 ListModel::ListModel(QObject *parent)
-    : QAbstractListModel(parent) {
+    : QAbstractListModel(parent)
+{
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 
     // The sample is shown until the first live document arrives.
@@ -42,7 +43,8 @@ ListModel::ListModel(QObject *parent)
     rebuildAdvertBlock();
 }
 
-int ListModel::rowCount(const QModelIndex &parent) const {
+int ListModel::rowCount(const QModelIndex &parent) const
+{
     // A flat list: rows have no children (the scene only ever asks for the root).
     if (parent.isValid())
         return 0;
@@ -50,20 +52,24 @@ int ListModel::rowCount(const QModelIndex &parent) const {
     return m_scroll ? 2 * n : n;
 }
 
-QVariant ListModel::data(const QModelIndex &index, int role) const {
+QVariant ListModel::data(const QModelIndex &index, int role) const
+{
     const DisplayRow *row = rowAt(index.row());
     return row ? row->value(role) : QVariant();
 }
 
-QHash<int, QByteArray> ListModel::roleNames() const {
+QHash<int, QByteArray> ListModel::roleNames() const
+{
     return Roles::names();
 }
 
-int ListModel::rowsCountedOnce() const {
+int ListModel::rowsCountedOnce() const
+{
     return m_resultRows.size() + m_advertBlock.size();
 }
 
-const DisplayRow *ListModel::rowAt(int row) const {
+const DisplayRow *ListModel::rowAt(int row) const
+{
     // The second half repeats the first one, result rows and advert block
     // alike; the lookup does not look at `scroll`.
     const int resultCount = m_resultRows.size();
@@ -77,23 +83,28 @@ const DisplayRow *ListModel::rowAt(int row) const {
     return &m_advertBlock.at(row - resultCount);
 }
 
-DisplayRows ListModel::processRanking(const QJsonArray &ranking) const {
+DisplayRows ListModel::processRanking(const QJsonArray &ranking) const
+{
     return DocumentConverter::ranking(ranking);
 }
 
-DisplayRows ListModel::processTeams(const QJsonObject &team) const {
+DisplayRows ListModel::processTeams(const QJsonObject &team) const
+{
     return DocumentConverter::teams(team);
 }
 
-DisplayRows ListModel::processPositions(const QJsonArray &archerList) const {
+DisplayRows ListModel::processPositions(const QJsonArray &archerList) const
+{
     return DocumentConverter::positions(archerList);
 }
 
-DisplayRows ListModel::processMatches(const QJsonArray &targetList) const {
+DisplayRows ListModel::processMatches(const QJsonArray &targetList) const
+{
     return DocumentConverter::matches(targetList);
 }
 
-void ListModel::processJsonDocument(QJsonDocument jsonDoc) {
+void ListModel::processJsonDocument(QJsonDocument jsonDoc)
+{
     // An array root counts as an empty object.
     const QJsonObject root = jsonDoc.object();
     if (root.isEmpty()) {
@@ -130,7 +141,8 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc) {
     updateScrolling();
 }
 
-void ListModel::loadDocumentFile(const QString &path) {
+void ListModel::loadDocumentFile(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qWarning() << "Cannot open file";
@@ -149,7 +161,8 @@ void ListModel::loadDocumentFile(const QString &path) {
     processJsonDocument(document);
 }
 
-void ListModel::setScrollAreaHeight(int scrollAreaHeight) {
+void ListModel::setScrollAreaHeight(int scrollAreaHeight)
+{
     qDebug() << "setScrollAreaHeight=" << scrollAreaHeight;
     beginResetModel();
     m_scrollAreaHeight = scrollAreaHeight;
@@ -157,17 +170,20 @@ void ListModel::setScrollAreaHeight(int scrollAreaHeight) {
     updateScrolling();
 }
 
-void ListModel::decRowHeight() {
+void ListModel::decRowHeight()
+{
     if (m_rowHeight > kMinRowHeight)
         setRowHeight(m_rowHeight - 1);
 }
 
-void ListModel::incRowHeight() {
+void ListModel::incRowHeight()
+{
     if (m_rowHeight < kMaxRowHeight)
         setRowHeight(m_rowHeight + 1);
 }
 
-void ListModel::setRowHeight(int rowHeight) {
+void ListModel::setRowHeight(int rowHeight)
+{
     if (rowHeight == m_rowHeight)
         return;
     m_rowHeight = rowHeight;
@@ -176,7 +192,8 @@ void ListModel::setRowHeight(int rowHeight) {
     updateScrolling();
 }
 
-void ListModel::updateScrolling() {
+void ListModel::updateScrolling()
+{
     const int n = rowsCountedOnce();
     // 64 bits: a hand-edited row height times a long list must not overflow.
     const qint64 surface = qint64(n) * m_rowHeight;
@@ -192,7 +209,8 @@ void ListModel::updateScrolling() {
     }
 }
 
-void ListModel::setScroll(bool scroll) {
+void ListModel::setScroll(bool scroll)
+{
     // The row count doubles or halves with the flag.
     beginResetModel();
     m_scroll = scroll;
@@ -200,7 +218,8 @@ void ListModel::setScroll(bool scroll) {
     emit scrollChanged(scroll);
 }
 
-void ListModel::setCurrentRowIndex(int index) {
+void ListModel::setCurrentRowIndex(int index)
+{
     // The subtitle follows the row just below the top one.
     const DisplayRow *row = index < INT_MAX ? rowAt(index + 1) : nullptr;
     const QString type = row ? row->rowType() : QString();
@@ -213,17 +232,20 @@ void ListModel::setCurrentRowIndex(int index) {
     }
 }
 
-void ListModel::decAdvertLineCount() {
+void ListModel::decAdvertLineCount()
+{
     if (m_advertLineCount > kMinAdvertLineCount)
         setAdvertLineCount(m_advertLineCount - kAdvertLineStep);
 }
 
-void ListModel::incAdvertLineCount() {
+void ListModel::incAdvertLineCount()
+{
     if (m_advertLineCount <= kMaxAdvertLineCountBeforeStep)
         setAdvertLineCount(m_advertLineCount + kAdvertLineStep);
 }
 
-void ListModel::setAdvertLineCount(int count) {
+void ListModel::setAdvertLineCount(int count)
+{
     if (count == m_advertLineCount)
         return;
     m_advertLineCount = count;
@@ -232,7 +254,8 @@ void ListModel::setAdvertLineCount(int count) {
     emit advertLineCountChanged(m_advertLineCount);
 }
 
-void ListModel::setAdvertFile(QString advertFile) {
+void ListModel::setAdvertFile(QString advertFile)
+{
     qDebug() << "Setting advertFile to " << advertFile;
     m_advertFile = advertFile;
     m_settings.setValue(kAdvertFileKey, m_advertFile);
@@ -240,21 +263,24 @@ void ListModel::setAdvertFile(QString advertFile) {
     rebuildAdvertBlock();
 }
 
-void ListModel::setDisplayAdvert(bool display) {
+void ListModel::setDisplayAdvert(bool display)
+{
     m_displayAdvert = display;
     m_settings.setValue(kDisplayAdvertKey, display);
     rebuildAdvertBlock();
     emit displayAdvertChanged(display);
 }
 
-void ListModel::checkStoredAdvertFile() {
+void ListModel::checkStoredAdvertFile()
+{
     // A picture deleted since the last run gives way to the built-in banner.
     const QString path = QUrl(m_advertFile).toLocalFile();
     if (!QFileInfo(path).isFile())
         setAdvertFile(QString());
 }
 
-void ListModel::rebuildAdvertBlock() {
+void ListModel::rebuildAdvertBlock()
+{
     beginResetModel();
     m_advertBlock.clear();
     if (m_displayAdvert && m_advertLineCount > 0) {

@@ -12,7 +12,8 @@
 // document followed by the advert block. While the list scrolls the rows are
 // reported twice in a row, so that the scene can wrap its animation at half
 // the row count without a visible jump.
-class ListModel : public QAbstractListModel {
+class ListModel : public QAbstractListModel
+{
     Q_OBJECT
     Q_PROPERTY(int rowHeight READ rowHeight NOTIFY rowHeightChanged)
     Q_PROPERTY(bool scroll READ scroll NOTIFY scrollChanged)

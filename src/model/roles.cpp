@@ -2,7 +2,8 @@
 
 namespace Roles {
 
-const QHash<int, QByteArray> &names() {
+const QHash<int, QByteArray> &names()
+{
     static const QHash<int, QByteArray> table = {
         {RowType, "rowType"},
         {Name, "name"},

@@ -6,7 +6,8 @@
 // The handler writes to the process's own streams and a fatal message ends the
 // process, so each case runs in a child: this same program started with
 // KOLVEN_LOG_CHILD set to "<level>|<file>|<line>|<text>".
-static int runChild(const QByteArray &request) {
+static int runChild(const QByteArray &request)
+{
     const QList<QByteArray> parts = request.split('|');
     const QByteArray level = parts.value(0);
     const QByteArray file = parts.value(1);
@@ -30,7 +31,8 @@ static int runChild(const QByteArray &request) {
     return 0;
 }
 
-class TestLogHandler : public QObject {
+class TestLogHandler : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -39,7 +41,8 @@ private slots:
     void fatalWritesThenEndsTheProcess();
 
 private:
-    struct Result {
+    struct Result
+    {
         QByteArray out;
         QByteArray err;
         QProcess::ExitStatus status;
@@ -47,7 +50,8 @@ private:
     static Result run(const QByteArray &request);
 };
 
-TestLogHandler::Result TestLogHandler::run(const QByteArray &request) {
+TestLogHandler::Result TestLogHandler::run(const QByteArray &request)
+{
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KOLVEN_LOG_CHILD"), QString::fromUtf8(request));
@@ -59,7 +63,8 @@ TestLogHandler::Result TestLogHandler::run(const QByteArray &request) {
     return {child.readAllStandardOutput(), child.readAllStandardError(), child.exitStatus()};
 }
 
-void TestLogHandler::writesOneLinePerMessage_data() {
+void TestLogHandler::writesOneLinePerMessage_data()
+{
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
@@ -85,7 +90,8 @@ void TestLogHandler::writesOneLinePerMessage_data() {
         << QByteArray("END\n");
 }
 
-void TestLogHandler::writesOneLinePerMessage() {
+void TestLogHandler::writesOneLinePerMessage()
+{
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
@@ -96,7 +102,8 @@ void TestLogHandler::writesOneLinePerMessage() {
     QCOMPARE(result.err, err);
 }
 
-void TestLogHandler::fatalWritesThenEndsTheProcess() {
+void TestLogHandler::fatalWritesThenEndsTheProcess()
+{
     const Result result = run("fatal|||out of luck");
     QCOMPARE(result.status, QProcess::CrashExit);
     QCOMPARE(result.out, QByteArray());
@@ -104,7 +111,8 @@ void TestLogHandler::fatalWritesThenEndsTheProcess() {
     QCOMPARE(result.err, QByteArray("FATAL|07:05:03.009|(null),0|out of luck\n"));
 }
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     const QByteArray request = qgetenv("KOLVEN_LOG_CHILD");
     if (!request.isEmpty())
         return runChild(request);

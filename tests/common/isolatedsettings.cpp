@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QSettings>
 
-IsolatedSettings::IsolatedSettings() {
+IsolatedSettings::IsolatedSettings()
+{
     QCoreApplication::setOrganizationName(QStringLiteral("KOLVEN"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("kolven.fr"));
     QCoreApplication::setApplicationName(QStringLiteral("KOLVENViewer"));
@@ -15,7 +16,8 @@ IsolatedSettings::IsolatedSettings() {
 
 IsolatedSettings::~IsolatedSettings() = default;
 
-void IsolatedSettings::clear() {
+void IsolatedSettings::clear()
+{
     QSettings settings;
     settings.clear();
     settings.sync();

@@ -6,7 +6,8 @@
 // Points the per-user settings store at a fresh temporary folder and names the
 // application as the program does, so that tests never touch the user's own
 // settings. Create one before any settings object.
-class IsolatedSettings {
+class IsolatedSettings
+{
 public:
     IsolatedSettings();
     ~IsolatedSettings();

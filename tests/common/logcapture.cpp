@@ -2,17 +2,20 @@
 
 LogCapture *LogCapture::s_current = nullptr;
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture()
+{
     s_current = this;
     m_previous = qInstallMessageHandler(&LogCapture::handler);
 }
 
-LogCapture::~LogCapture() {
+LogCapture::~LogCapture()
+{
     qInstallMessageHandler(m_previous);
     s_current = nullptr;
 }
 
-void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
     LogCapture *self = s_current;
     if (!self)
         return;
@@ -25,7 +28,8 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, cons
         self->m_previous(type, context, text);
 }
 
-QStringList LogCapture::messages(QtMsgType type) const {
+QStringList LogCapture::messages(QtMsgType type) const
+{
     QMutexLocker lock(&m_mutex);
     QStringList texts;
     for (const auto &message : m_messages) {
@@ -35,11 +39,13 @@ QStringList LogCapture::messages(QtMsgType type) const {
     return texts;
 }
 
-int LogCapture::count(const QString &text, QtMsgType type) const {
+int LogCapture::count(const QString &text, QtMsgType type) const
+{
     return messages(type).count(text);
 }
 
-void LogCapture::clear() {
+void LogCapture::clear()
+{
     QMutexLocker lock(&m_mutex);
     m_messages.clear();
 }

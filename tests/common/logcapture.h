@@ -7,7 +7,8 @@
 // Records the messages of the Qt message log while it exists, so that tests
 // can compare log lines to the letter. Messages are also passed on to the
 // handler that was installed before.
-class LogCapture {
+class LogCapture
+{
 public:
     LogCapture();
     ~LogCapture();

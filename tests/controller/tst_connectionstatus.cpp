@@ -7,8 +7,8 @@
 
 namespace {
 
-NetworkInterfaceInfo interface(bool up, bool running, bool loopBack,
-                               QList<QHostAddress> addresses) {
+NetworkInterfaceInfo interface(bool up, bool running, bool loopBack, QList<QHostAddress> addresses)
+{
     NetworkInterfaceInfo info;
     info.up = up;
     info.running = running;
@@ -24,7 +24,8 @@ const QString kNoNetworkMessage =
 
 Q_DECLARE_METATYPE(NetworkInterfaceList)
 
-class TestConnectionStatus : public QObject {
+class TestConnectionStatus : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -41,11 +42,13 @@ private:
     std::unique_ptr<IsolatedSettings> m_settings;
 };
 
-void TestConnectionStatus::init() {
+void TestConnectionStatus::init()
+{
     m_settings = std::make_unique<IsolatedSettings>();
 }
 
-void TestConnectionStatus::statusFollowsInterfaces_data() {
+void TestConnectionStatus::statusFollowsInterfaces_data()
+{
     QTest::addColumn<NetworkInterfaceList>("interfaces");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("status");
@@ -84,7 +87,8 @@ void TestConnectionStatus::statusFollowsInterfaces_data() {
         << true;
 }
 
-void TestConnectionStatus::statusFollowsInterfaces() {
+void TestConnectionStatus::statusFollowsInterfaces()
+{
     QFETCH(NetworkInterfaceList, interfaces);
     QFETCH(QString, message);
     QFETCH(QString, status);
@@ -97,7 +101,8 @@ void TestConnectionStatus::statusFollowsInterfaces() {
     QVERIFY(controller.isStatusTimerActive());
 }
 
-void TestConnectionStatus::connectedStopsTheChecks() {
+void TestConnectionStatus::connectedStopsTheChecks()
+{
     int checks = 0;
     Controller controller(nullptr, [&checks] {
         ++checks;
@@ -120,7 +125,8 @@ void TestConnectionStatus::connectedStopsTheChecks() {
     QCOMPARE(checks, 2);
 }
 
-void TestConnectionStatus::disconnectedTextIsNotShown() {
+void TestConnectionStatus::disconnectedTextIsNotShown()
+{
     const auto lan = [] {
         return NetworkInterfaceList{interface(true, true, false, {QHostAddress("10.0.0.2")})};
     };
@@ -134,7 +140,8 @@ void TestConnectionStatus::disconnectedTextIsNotShown() {
     QCOMPARE(withText.busy(), withoutText.busy());
 }
 
-void TestConnectionStatus::everyCheckSignalsInOrder() {
+void TestConnectionStatus::everyCheckSignalsInOrder()
+{
     Controller controller(nullptr, [] { return NetworkInterfaceList(); });
     QStringList order;
     connect(&controller, &Controller::messageChanged, this, [&] { order << "message"; });
@@ -148,7 +155,8 @@ void TestConnectionStatus::everyCheckSignalsInOrder() {
     QCOMPARE(order.mid(3), (QStringList{"message", "status", "busy"}));
 }
 
-void TestConnectionStatus::checksRepeatWhileDisconnected() {
+void TestConnectionStatus::checksRepeatWhileDisconnected()
+{
     // A cable plugged in is noticed at the next check.
     NetworkInterfaceList current;
     Controller controller(nullptr, [&current] { return current; });

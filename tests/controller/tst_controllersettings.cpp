@@ -7,19 +7,22 @@
 
 namespace {
 
-NetworkInterfaceList noInterfaces() {
+NetworkInterfaceList noInterfaces()
+{
     return {};
 }
 
 // The signal of a property, found by its name.
-QMetaMethod notifySignal(const QObject &object, const char *property) {
+QMetaMethod notifySignal(const QObject &object, const char *property)
+{
     const QMetaObject *meta = object.metaObject();
     return meta->property(meta->indexOfProperty(property)).notifySignal();
 }
 
 } // namespace
 
-class TestControllerSettings : public QObject {
+class TestControllerSettings : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -38,11 +41,13 @@ private:
     std::unique_ptr<IsolatedSettings> m_settings;
 };
 
-void TestControllerSettings::init() {
+void TestControllerSettings::init()
+{
     m_settings = std::make_unique<IsolatedSettings>();
 }
 
-void TestControllerSettings::emptyStoreGivesDefaults() {
+void TestControllerSettings::emptyStoreGivesDefaults()
+{
     Controller controller(nullptr, noInterfaces);
     QCOMPARE(controller.fontRatio(), 90);
     QCOMPARE(controller.speed(), 700);
@@ -58,7 +63,8 @@ void TestControllerSettings::emptyStoreGivesDefaults() {
     QVERIFY(QSettings().allKeys().isEmpty());
 }
 
-void TestControllerSettings::setterStoresAndNotifies_data() {
+void TestControllerSettings::setterStoresAndNotifies_data()
+{
     QTest::addColumn<QByteArray>("slot");
     QTest::addColumn<QByteArray>("property");
     QTest::addColumn<QVariant>("changed");
@@ -86,7 +92,8 @@ void TestControllerSettings::setterStoresAndNotifies_data() {
                                  << QVariant(true) << QVariant(false);
 }
 
-void TestControllerSettings::setterStoresAndNotifies() {
+void TestControllerSettings::setterStoresAndNotifies()
+{
     QFETCH(QByteArray, slot);
     QFETCH(QByteArray, property);
     QFETCH(QVariant, changed);
@@ -118,7 +125,8 @@ void TestControllerSettings::setterStoresAndNotifies() {
     QCOMPARE(spy.count(), 1);
 }
 
-void TestControllerSettings::steps_data() {
+void TestControllerSettings::steps_data()
+{
     QTest::addColumn<QByteArray>("property");
     QTest::addColumn<int>("stored");
     QTest::addColumn<QByteArray>("slot");
@@ -144,7 +152,8 @@ void TestControllerSettings::steps_data() {
         << QByteArray("speed") << 1990 << QByteArray("incSpeed") << 2000;
 }
 
-void TestControllerSettings::steps() {
+void TestControllerSettings::steps()
+{
     QFETCH(QByteArray, property);
     QFETCH(int, stored);
     QFETCH(QByteArray, slot);
@@ -167,7 +176,8 @@ void TestControllerSettings::steps() {
     }
 }
 
-void TestControllerSettings::valuesSurviveNewInstance() {
+void TestControllerSettings::valuesSurviveNewInstance()
+{
     {
         Controller controller(nullptr, noInterfaces);
         controller.incFontRatio();
@@ -188,7 +198,8 @@ void TestControllerSettings::valuesSurviveNewInstance() {
     QCOMPARE(controller.positionChecked(), true);
 }
 
-void TestControllerSettings::storedValuesAreTakenAsTheyAre() {
+void TestControllerSettings::storedValuesAreTakenAsTheyAre()
+{
     QSettings settings;
     settings.setValue("fontRatio", 500);
     settings.setValue("speed", "fast");
@@ -197,7 +208,8 @@ void TestControllerSettings::storedValuesAreTakenAsTheyAre() {
     QCOMPARE(controller.speed(), 0);
 }
 
-void TestControllerSettings::quitOnlyAsksToQuit() {
+void TestControllerSettings::quitOnlyAsksToQuit()
+{
     Controller controller(nullptr, noInterfaces);
     QSignalSpy spy(&controller, &Controller::needToQuit);
     controller.quit();

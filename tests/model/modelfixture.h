@@ -12,28 +12,33 @@
 // model's tests.
 namespace ModelFixture {
 
-inline QJsonDocument document(const char *json) {
+inline QJsonDocument document(const char *json)
+{
     return QJsonDocument::fromJson(QByteArray(json));
 }
 
 // A "position" document of n archers: exactly n result rows.
-inline QJsonDocument positions(int n) {
+inline QJsonDocument positions(int n)
+{
     QJsonArray archers;
     for (int i = 0; i < n; ++i)
         archers.append(QJsonObject{{"name", QStringLiteral("Archer %1").arg(i)}});
     return QJsonDocument(QJsonObject{{"dataType", "position"}, {"archerList", archers}});
 }
 
-inline QVariant value(const QAbstractItemModel &model, int row, int role) {
+inline QVariant value(const QAbstractItemModel &model, int row, int role)
+{
     return model.data(model.index(row, 0), role);
 }
 
-inline QString rowType(const QAbstractItemModel &model, int row) {
+inline QString rowType(const QAbstractItemModel &model, int row)
+{
     return value(model, row, Roles::RowType).toString();
 }
 
 // The row types of the rows counted once.
-inline QStringList rowTypes(const QAbstractItemModel &model, int count) {
+inline QStringList rowTypes(const QAbstractItemModel &model, int count)
+{
     QStringList types;
     for (int row = 0; row < count; ++row)
         types << rowType(model, row);

@@ -11,7 +11,8 @@
 using namespace ModelFixture;
 
 // The rows the advert block adds after the result rows.
-static QStringList advertRows(const ListModel &model, int resultRows) {
+static QStringList advertRows(const ListModel &model, int resultRows)
+{
     QStringList types;
     const int n = model.scroll() ? model.rowCount() / 2 : model.rowCount();
     for (int row = resultRows; row < n; ++row)
@@ -19,7 +20,8 @@ static QStringList advertRows(const ListModel &model, int resultRows) {
     return types;
 }
 
-class TestAdvertBlock : public QObject {
+class TestAdvertBlock : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -39,11 +41,13 @@ private:
     std::unique_ptr<IsolatedSettings> m_settings;
 };
 
-void TestAdvertBlock::init() {
+void TestAdvertBlock::init()
+{
     m_settings = std::make_unique<IsolatedSettings>();
 }
 
-void TestAdvertBlock::blockFollowsStoredSettings_data() {
+void TestAdvertBlock::blockFollowsStoredSettings_data()
+{
     QTest::addColumn<bool>("display");
     QTest::addColumn<int>("storedCount");
     QTest::addColumn<int>("count");
@@ -60,7 +64,8 @@ void TestAdvertBlock::blockFollowsStoredSettings_data() {
     QTest::newRow("negative count") << true << -3 << -3 << QStringList();
 }
 
-void TestAdvertBlock::blockFollowsStoredSettings() {
+void TestAdvertBlock::blockFollowsStoredSettings()
+{
     QFETCH(bool, display);
     QFETCH(int, storedCount);
     QFETCH(int, count);
@@ -78,7 +83,8 @@ void TestAdvertBlock::blockFollowsStoredSettings() {
     QCOMPARE(QSettings().value("advertLineCount").toInt(), storedCount);
 }
 
-void TestAdvertBlock::advertRowCarriesSpanAndLocation() {
+void TestAdvertBlock::advertRowCarriesSpanAndLocation()
+{
     QTemporaryFile picture;
     QVERIFY(picture.open());
     const QString url = QUrl::fromLocalFile(picture.fileName()).toString();
@@ -91,7 +97,8 @@ void TestAdvertBlock::advertRowCarriesSpanAndLocation() {
     QCOMPARE(value(model, 3, Roles::Location), QVariant(url));
 }
 
-void TestAdvertBlock::countSteps_data() {
+void TestAdvertBlock::countSteps_data()
+{
     QTest::addColumn<int>("stored");
     QTest::addColumn<bool>("increase");
     QTest::addColumn<int>("expected");
@@ -105,7 +112,8 @@ void TestAdvertBlock::countSteps_data() {
     QTest::newRow("up from 0") << 0 << true << 2;
 }
 
-void TestAdvertBlock::countSteps() {
+void TestAdvertBlock::countSteps()
+{
     QFETCH(int, stored);
     QFETCH(bool, increase);
     QFETCH(int, expected);
@@ -119,7 +127,8 @@ void TestAdvertBlock::countSteps() {
     QCOMPARE(QSettings().value("advertLineCount").toInt(), expected);
 }
 
-void TestAdvertBlock::setDisplayAdvertAlwaysWritesAndRebuilds() {
+void TestAdvertBlock::setDisplayAdvertAlwaysWritesAndRebuilds()
+{
     ListModel model;
     model.processJsonDocument(positions(1));
     QSignalSpy changed(&model, &ListModel::displayAdvertChanged);
@@ -138,7 +147,8 @@ void TestAdvertBlock::setDisplayAdvertAlwaysWritesAndRebuilds() {
     QCOMPARE(advertRows(model, 1), QStringList());
 }
 
-void TestAdvertBlock::setAdvertFileAlwaysLogsWritesAndRebuilds() {
+void TestAdvertBlock::setAdvertFileAlwaysLogsWritesAndRebuilds()
+{
     QSettings().setValue("displayAdvert", true);
     ListModel model;
     model.processJsonDocument(positions(0));
@@ -157,7 +167,8 @@ void TestAdvertBlock::setAdvertFileAlwaysLogsWritesAndRebuilds() {
     QCOMPARE(value(model, 3, Roles::Location), QVariant("file:///tmp/a.png"));
 }
 
-void TestAdvertBlock::storedPictureSurvivesOnlyWhileItExists() {
+void TestAdvertBlock::storedPictureSurvivesOnlyWhileItExists()
+{
     QString url;
     {
         QTemporaryFile picture;
@@ -177,7 +188,8 @@ void TestAdvertBlock::storedPictureSurvivesOnlyWhileItExists() {
     QCOMPARE(QSettings().value("advertFile").toString(), QString());
 }
 
-void TestAdvertBlock::documentsKeepTheBlock() {
+void TestAdvertBlock::documentsKeepTheBlock()
+{
     QSettings().setValue("displayAdvert", true);
     ListModel model;
     model.processJsonDocument(positions(4));

@@ -14,22 +14,27 @@ namespace {
 using Row = QVariantMap;
 using Rows = QVariantList;
 
-Row blank() {
+Row blank()
+{
     return Row{{"rowType", "blank"}};
 }
-Row cut() {
+Row cut()
+{
     return Row{{"rowType", "cut"}};
 }
-Row categ(const QString &name) {
+Row categ(const QString &name)
+{
     return Row{{"rowType", "categ"}, {"name", name}};
 }
-Row title(const QString &name) {
+Row title(const QString &name)
+{
     return Row{{"rowType", "title"}, {"name", name}};
 }
 
 Row rank(const QString &rank, const QString &name = "?", int volley = -1, int score = -1,
          int overall = -1, int shift = 0, int trend = 0, bool current = true,
-         const QString &club = "?", const QString &position = "?") {
+         const QString &club = "?", const QString &position = "?")
+{
     return Row{{"rowType", "rank"},      {"rank", rank},
                {"name", name},           {"club", club},
                {"position", position},   {"volley", volley},
@@ -38,18 +43,21 @@ Row rank(const QString &rank, const QString &name = "?", int volley = -1, int sc
                {"currentRound", current}};
 }
 
-Row team(int rank, const QString &name, int score) {
+Row team(int rank, const QString &name, int score)
+{
     return Row{{"rowType", "team"}, {"rank", rank}, {"name", name}, {"score", score}};
 }
 
 Row position(const QString &name, const QString &club, const QString &categ,
-             const QString &position, bool trispot) {
+             const QString &position, bool trispot)
+{
     return Row{{"rowType", "position"}, {"name", name},         {"club", club},
                {"categ", categ},        {"position", position}, {"trispot", trispot}};
 }
 
 Row match(int rank, const QString &name, QVariantList volleys, QVariantList markers, int score,
-          bool winner) {
+          bool winner)
+{
     Row row{
         {"rowType", "match"}, {"rank", rank}, {"name", name}, {"score", score}, {"winner", winner}};
     for (int k = 0; k < 5; ++k) {
@@ -61,7 +69,8 @@ Row match(int rank, const QString &name, QVariantList volleys, QVariantList mark
 
 // Compares every row and every role, value types included: a rank is text in
 // rank rows and a whole number in team and match rows.
-void compareRows(const ListModel &model, const Rows &expected) {
+void compareRows(const ListModel &model, const Rows &expected)
+{
     const QHash<int, QByteArray> names = model.roleNames();
     const int count = model.scroll() ? model.rowCount() / 2 : model.rowCount();
     QCOMPARE(count, expected.size());
@@ -84,11 +93,13 @@ void compareRows(const ListModel &model, const Rows &expected) {
     }
 }
 
-QByteArray rankingOf(const QByteArray &categories, const QByteArray &team = "{}") {
+QByteArray rankingOf(const QByteArray &categories, const QByteArray &team = "{}")
+{
     return R"({"dataType":"ranking","ranking":)" + categories + R"(,"team":)" + team + "}";
 }
 
-QByteArray tenArchersWithCut(const QByteArray &cut) {
+QByteArray tenArchersWithCut(const QByteArray &cut)
+{
     QByteArray archers;
     for (int i = 1; i <= 10; ++i)
         archers +=
@@ -97,7 +108,8 @@ QByteArray tenArchersWithCut(const QByteArray &cut) {
                      "]}]");
 }
 
-Rows tenRanksWithCutAfter(int cutAfter) {
+Rows tenRanksWithCutAfter(int cutAfter)
+{
     Rows rows{blank(), categ("")};
     for (int i = 1; i <= 10; ++i) {
         rows << rank(QString::number(i));
@@ -107,13 +119,15 @@ Rows tenRanksWithCutAfter(int cutAfter) {
     return rows;
 }
 
-QByteArray matchOf(const QByteArray &target) {
+QByteArray matchOf(const QByteArray &target)
+{
     return R"({"dataType":"matches","targetList":[)" + target + "]}";
 }
 
 } // namespace
 
-class TestDocumentConversion : public QObject {
+class TestDocumentConversion : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -134,11 +148,13 @@ private:
     std::unique_ptr<IsolatedSettings> m_settings;
 };
 
-void TestDocumentConversion::init() {
+void TestDocumentConversion::init()
+{
     m_settings = std::make_unique<IsolatedSettings>();
 }
 
-void TestDocumentConversion::convertsDocuments_data() {
+void TestDocumentConversion::convertsDocuments_data()
+{
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<Rows>("rows");
 
@@ -297,7 +313,8 @@ void TestDocumentConversion::convertsDocuments_data() {
                 match(0, "BYE", {}, {}, 0, false)};
 }
 
-void TestDocumentConversion::convertsDocuments() {
+void TestDocumentConversion::convertsDocuments()
+{
     QFETCH(QByteArray, json);
     QFETCH(Rows, rows);
 
@@ -309,7 +326,8 @@ void TestDocumentConversion::convertsDocuments() {
     compareRows(model, rows);
 }
 
-void TestDocumentConversion::titleOfRecognisedDocuments_data() {
+void TestDocumentConversion::titleOfRecognisedDocuments_data()
+{
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("title");
 
@@ -340,7 +358,8 @@ void TestDocumentConversion::titleOfRecognisedDocuments_data() {
         << QByteArray(R"({"dataType":"matches","title":"1/8"})") << "1/8";
 }
 
-void TestDocumentConversion::titleOfRecognisedDocuments() {
+void TestDocumentConversion::titleOfRecognisedDocuments()
+{
     QFETCH(QByteArray, json);
     QFETCH(QString, title);
 
@@ -352,7 +371,8 @@ void TestDocumentConversion::titleOfRecognisedDocuments() {
     QCOMPARE(spy.first().first().toString(), title);
 }
 
-void TestDocumentConversion::unusableDocumentsChangeNothing_data() {
+void TestDocumentConversion::unusableDocumentsChangeNothing_data()
+{
     QTest::addColumn<QJsonDocument>("document");
     QTest::addColumn<QString>("log");
     QTest::addColumn<QString>("type");
@@ -376,7 +396,8 @@ void TestDocumentConversion::unusableDocumentsChangeNothing_data() {
                                                  << "a\"b\\c\u0001";
 }
 
-void TestDocumentConversion::unusableDocumentsChangeNothing() {
+void TestDocumentConversion::unusableDocumentsChangeNothing()
+{
     QFETCH(QJsonDocument, document);
     QFETCH(QString, log);
     QFETCH(QString, type);
@@ -403,7 +424,8 @@ void TestDocumentConversion::unusableDocumentsChangeNothing() {
     QCOMPARE(scrollSpy.count(), 0);
 }
 
-void TestDocumentConversion::sameDocumentTwiceSignalsTitleTwice() {
+void TestDocumentConversion::sameDocumentTwiceSignalsTitleTwice()
+{
     ListModel model;
     QSignalSpy spy(&model, &ListModel::titleChanged);
     model.processJsonDocument(positions(2));
@@ -412,7 +434,8 @@ void TestDocumentConversion::sameDocumentTwiceSignalsTitleTwice() {
     QCOMPARE(spy.at(1).first().toString(), QStringLiteral("DEPART ?"));
 }
 
-void TestDocumentConversion::emptyRankingStillDecidesScrolling() {
+void TestDocumentConversion::emptyRankingStillDecidesScrolling()
+{
     ListModel model;
     model.setScrollAreaHeight(100);
     model.processJsonDocument(positions(50));
@@ -428,7 +451,8 @@ void TestDocumentConversion::emptyRankingStillDecidesScrolling() {
                           "It is scrolling => stop scroll !"}));
 }
 
-void TestDocumentConversion::testDataDocumentsConvert_data() {
+void TestDocumentConversion::testDataDocumentsConvert_data()
+{
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("title");
@@ -439,7 +463,8 @@ void TestDocumentConversion::testDataDocumentsConvert_data() {
     QTest::newRow("matches") << "matches-tiebreak.json" << 8 * 4 + 4 + 2 << "1/8 de finale";
 }
 
-void TestDocumentConversion::testDataDocumentsConvert() {
+void TestDocumentConversion::testDataDocumentsConvert()
+{
     QFETCH(QString, file);
     QFETCH(int, rows);
     QFETCH(QString, title);

@@ -9,7 +9,8 @@
 
 using namespace ModelFixture;
 
-class TestListModel : public QObject {
+class TestListModel : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -42,11 +43,13 @@ private:
     std::unique_ptr<IsolatedSettings> m_settings;
 };
 
-void TestListModel::init() {
+void TestListModel::init()
+{
     m_settings = std::make_unique<IsolatedSettings>();
 }
 
-void TestListModel::sampleDocumentIsShownAtStart() {
+void TestListModel::sampleDocumentIsShownAtStart()
+{
     ListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.title(), QStringLiteral("Écran de réglage"));
@@ -58,7 +61,8 @@ void TestListModel::sampleDocumentIsShownAtStart() {
     QCOMPARE(rowType(model, 1), QStringLiteral("categ"));
 }
 
-void TestListModel::storeWithoutKeysGivesDefaults() {
+void TestListModel::storeWithoutKeysGivesDefaults()
+{
     ListModel model;
     QCOMPARE(model.rowHeight(), 30);
     QCOMPARE(model.advertLineCount(), 5);
@@ -67,7 +71,8 @@ void TestListModel::storeWithoutKeysGivesDefaults() {
     QCOMPARE(model.subtitle(), QString());
 }
 
-void TestListModel::roleTableIsComplete() {
+void TestListModel::roleTableIsComplete()
+{
     ListModel model;
     const QHash<int, QByteArray> roles = model.roleNames();
     QCOMPARE(roles.size(), 26);
@@ -82,7 +87,8 @@ void TestListModel::roleTableIsComplete() {
         QCOMPARE(roles.value(256 + i), expected.at(i));
 }
 
-void TestListModel::builderSetsExactlyItsRoles_data() {
+void TestListModel::builderSetsExactlyItsRoles_data()
+{
     QTest::addColumn<DisplayRow>("row");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QVariantMap>("values");
@@ -112,7 +118,8 @@ void TestListModel::builderSetsExactlyItsRoles_data() {
                             << QVariantMap{{"span", 5}, {"location", "file:///ad.png"}};
 }
 
-void TestListModel::builderSetsExactlyItsRoles() {
+void TestListModel::builderSetsExactlyItsRoles()
+{
     QFETCH(DisplayRow, row);
     QFETCH(QString, type);
     QFETCH(QVariantMap, values);
@@ -134,7 +141,8 @@ void TestListModel::builderSetsExactlyItsRoles() {
     QVERIFY(!row.value(Roles::Last + 1).isValid());
 }
 
-void TestListModel::matchRowFillsMissingVolleysAndMarkers() {
+void TestListModel::matchRowFillsMissingVolleysAndMarkers()
+{
     const DisplayRow row = DisplayRow::match(3, "Ann", {27, 28, 29}, {true, false}, 6, true);
     QCOMPARE(row.rowType(), QStringLiteral("match"));
     QCOMPARE(row.value(Roles::Rank), QVariant(3));
@@ -158,7 +166,8 @@ void TestListModel::matchRowFillsMissingVolleysAndMarkers() {
     QCOMPARE(seven.value(Roles::MatchMarker1), QVariant(-1));
 }
 
-void TestListModel::rowCountDoublesWhileScrolling() {
+void TestListModel::rowCountDoublesWhileScrolling()
+{
     ListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setScrollAreaHeight(300);
@@ -172,7 +181,8 @@ void TestListModel::rowCountDoublesWhileScrolling() {
     QCOMPARE(value(model, 12, Roles::Name), QVariant("Archer 1"));
 }
 
-void TestListModel::secondHalfRepeatsResultsAndAdverts() {
+void TestListModel::secondHalfRepeatsResultsAndAdverts()
+{
     ListModel model;
     model.setScrollAreaHeight(10);
     model.processJsonDocument(positions(3));
@@ -186,7 +196,8 @@ void TestListModel::secondHalfRepeatsResultsAndAdverts() {
     QVERIFY(!value(model, 18, Roles::RowType).isValid());
 }
 
-void TestListModel::rowsOutsideTheLookupAreInvalid() {
+void TestListModel::rowsOutsideTheLookupAreInvalid()
+{
     ListModel model;
     model.processJsonDocument(positions(3));
     for (int role = Roles::First; role <= Roles::Last; ++role)
@@ -202,7 +213,8 @@ void TestListModel::rowsOutsideTheLookupAreInvalid() {
     QVERIFY(!value(model, 5, Roles::Club).isValid());
 }
 
-void TestListModel::emptyModelHasNoRowsWhateverTheFlag() {
+void TestListModel::emptyModelHasNoRowsWhateverTheFlag()
+{
     ListModel model;
     model.setScrollAreaHeight(-1); // 0 rows x 30 > -1: the flag turns on
     model.processJsonDocument(positions(0));
@@ -213,7 +225,8 @@ void TestListModel::emptyModelHasNoRowsWhateverTheFlag() {
     QCOMPARE(model.rowCount(), 0);
 }
 
-void TestListModel::scrollDecision_data() {
+void TestListModel::scrollDecision_data()
+{
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("areaHeight");
     QTest::addColumn<bool>("scrollingBefore");
@@ -236,7 +249,8 @@ void TestListModel::scrollDecision_data() {
         << QStringList{"# rows: 2  rowHeight: 30  areaHeight: 300  surface: 60"};
 }
 
-void TestListModel::scrollDecision() {
+void TestListModel::scrollDecision()
+{
     QFETCH(int, rows);
     QFETCH(int, areaHeight);
     QFETCH(bool, scrollingBefore);
@@ -264,7 +278,8 @@ void TestListModel::scrollDecision() {
     QCOMPARE(model.rowCount(), scrollingAfter ? 2 * rows : rows);
 }
 
-void TestListModel::scrollAreaHeightAlwaysResetsAndDecides() {
+void TestListModel::scrollAreaHeightAlwaysResetsAndDecides()
+{
     ListModel model;
     model.setScrollAreaHeight(5000);
     QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
@@ -275,7 +290,8 @@ void TestListModel::scrollAreaHeightAlwaysResetsAndDecides() {
     QVERIFY(capture.messages().value(1).startsWith("# rows: "));
 }
 
-void TestListModel::defaultAreaKeepsLongListsStill() {
+void TestListModel::defaultAreaKeepsLongListsStill()
+{
     // Before the scene reports its height the area is 9999 pixels.
     ListModel model;
     model.processJsonDocument(positions(333));
@@ -284,7 +300,8 @@ void TestListModel::defaultAreaKeepsLongListsStill() {
     QVERIFY(model.scroll());
 }
 
-void TestListModel::rowHeightSteps_data() {
+void TestListModel::rowHeightSteps_data()
+{
     QTest::addColumn<int>("stored");
     QTest::addColumn<bool>("increase");
     QTest::addColumn<int>("expected");
@@ -296,7 +313,8 @@ void TestListModel::rowHeightSteps_data() {
     QTest::newRow("down from the default") << 30 << false << 29;
 }
 
-void TestListModel::rowHeightSteps() {
+void TestListModel::rowHeightSteps()
+{
     QFETCH(int, stored);
     QFETCH(bool, increase);
     QFETCH(int, expected);
@@ -325,7 +343,8 @@ void TestListModel::rowHeightSteps() {
     }
 }
 
-void TestListModel::rowHeightOutsideBoundsWalksBack() {
+void TestListModel::rowHeightOutsideBoundsWalksBack()
+{
     QSettings().setValue("rowHeight", 10);
     ListModel small;
     small.decRowHeight();
@@ -341,7 +360,8 @@ void TestListModel::rowHeightOutsideBoundsWalksBack() {
     QCOMPARE(large.rowHeight(), 199);
 }
 
-void TestListModel::rowHeightSurvivesNewInstance() {
+void TestListModel::rowHeightSurvivesNewInstance()
+{
     {
         ListModel model;
         model.incRowHeight();
@@ -351,7 +371,8 @@ void TestListModel::rowHeightSurvivesNewInstance() {
     QCOMPARE(model.rowHeight(), 32);
 }
 
-void TestListModel::subtitleFollowsRowBelowTop_data() {
+void TestListModel::subtitleFollowsRowBelowTop_data()
+{
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("emitted");
@@ -378,7 +399,8 @@ void TestListModel::subtitleFollowsRowBelowTop_data() {
     QTest::newRow("title rows leave it alone") << oneMatch << 0 << false << "before";
 }
 
-void TestListModel::subtitleFollowsRowBelowTop() {
+void TestListModel::subtitleFollowsRowBelowTop()
+{
     QFETCH(QByteArray, json);
     QFETCH(int, index);
     QFETCH(bool, emitted);
