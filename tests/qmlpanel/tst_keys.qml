@@ -54,8 +54,17 @@ PanelTestCase {
         compare(harness.panel.visible, true)
     }
 
-    function test_escapeHidesThePanelWithoutReachingTheAppView() {
-        focusControl("fontMinus")
+    function test_escapeHidesThePanelWithoutReachingTheAppView_data() {
+        return [
+            { tag: "help page", start: "helpPanel" },
+            { tag: "button", start: "fontMinus" },
+            { tag: "check box", start: "advertCheckbox" },
+            { tag: "text field", start: "textInput" }
+        ]
+    }
+
+    function test_escapeHidesThePanelWithoutReachingTheAppView(data) {
+        focusControl(data.start)
         keyClick(Qt.Key_Escape)
         verify(!harness.panel.visible)
         verify(!harness.panel.activeFocus)
