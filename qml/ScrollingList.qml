@@ -14,6 +14,8 @@ ListView {
     property int rowIndex: 0
     property int _startY: 0
     property real _offsetBeforeReset: 0
+    property bool _resetPending: false
+    readonly property alias _scrollAnimation: scrollAnimation
 
     interactive: false
     cacheBuffer: 10000
@@ -40,15 +42,21 @@ ListView {
 
     // A new document must not send the list back to its top, or the audience
     // would never see the end of a long ranking: the view keeps its offset,
-    // clamped to the new rows, and the next step goes on from there.
+    // clamped to the new rows, and the next step goes on from there. The view
+    // rebuilds its rows (and goes to its top) after the model's reset signal,
+    // announcing it by a count change; the offset is put back after both.
     function keepOffsetAcrossReset() {
         if (!scroll)
             return
         var end = (count / 2) * listRowHeight
         var offset = Math.min(_offsetBeforeReset, end)
         contentY = offset
-        if (offset < _offsetBeforeReset)
+        if (_offsetBeforeReset >= end)
             scrollAnimation.stop()
+    }
+
+    function _endOfReset() {
+        _resetPending = false
     }
 
     onScrollChanged: {
@@ -56,6 +64,11 @@ ListView {
             restartScrolling()
         else
             resetScrolling()
+    }
+
+    onCountChanged: {
+        if (_resetPending)
+            keepOffsetAcrossReset()
     }
 
     Component.onCompleted: {
@@ -76,9 +89,11 @@ ListView {
         ignoreUnknownSignals: true
         function onModelAboutToBeReset() {
             list._offsetBeforeReset = list.contentY
+            list._resetPending = true
         }
         function onModelReset() {
             list.keepOffsetAcrossReset()
+            Qt.callLater(list._endOfReset)
         }
     }
 
@@ -107,6 +122,7 @@ ListView {
         Component {
             id: rankRow
             RankItem {
+                objectName: "rankRow"
                 fontRatio: list.listFontRatio
                 visiblePosition: list.positionVisible
                 visibleTrend: list.trendVisible
@@ -126,11 +142,14 @@ ListView {
         }
         Component {
             id: blankRow
-            Item {}
+            Item {
+                objectName: "blankRow"
+            }
         }
         Component {
             id: titleRow
             TitleItem {
+                objectName: "titleRow"
                 fontRatio: list.listFontRatio
                 name: model.name
             }
@@ -138,12 +157,14 @@ ListView {
         Component {
             id: cutRow
             CutItem {
+                objectName: "cutRow"
                 fontRatio: list.listFontRatio
             }
         }
         Component {
             id: advertRow
             AdvertItem {
+                objectName: "advertRow"
                 span: model.span
                 location: model.location
             }
@@ -151,6 +172,7 @@ ListView {
         Component {
             id: teamRow
             TeamItem {
+                objectName: "teamRow"
                 fontRatio: list.listFontRatio
                 rank: model.rank
                 name: model.name
@@ -160,6 +182,7 @@ ListView {
         Component {
             id: positionRow
             PositionItem {
+                objectName: "positionRow"
                 fontRatio: list.listFontRatio
                 visibleClub: list.clubVisible
                 name: model.name
@@ -172,6 +195,7 @@ ListView {
         Component {
             id: matchRow
             MatchItem {
+                objectName: "matchRow"
                 fontRatio: list.listFontRatio
                 rank: model.rank
                 name: model.name
