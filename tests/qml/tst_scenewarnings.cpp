@@ -128,8 +128,15 @@ QStringList tst_SceneWarnings::warnings() const {
     for (QtMsgType type : {QtWarningMsg, QtCriticalMsg}) {
         for (const QString &text : m_log->messages(type)) {
             // The test environment's, not the scene's.
-            if (!text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
-                found << text;
+            if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+                continue;
+            // Qt's view builds the rows of its cache buffer in the background;
+            // when the model resets under such a row, the view cancels it and
+            // Qt's delegate model reports the cancel against the new, smaller
+            // row count. Nothing of ours goes wrong and nothing is lost.
+            if (text.startsWith(QLatin1String("DelegateModel::cancel: index out range")))
+                continue;
+            found << text;
         }
     }
     return found;
