@@ -18,7 +18,8 @@ Item {
 
     Text {
         objectName: "nameText"
-        x: Math.round(1.4 * positionItem._h)
+        anchors.left: parent.left
+        anchors.leftMargin: Math.round(1.4 * positionItem._h)
         anchors.right: clubCell.left
         height: parent.height
         verticalAlignment: Text.AlignVCenter

@@ -387,6 +387,7 @@ Item {
             compare(categ.x, 800)
             compare(club.width, Math.round(0.38 * 800))
             compare(right(club), 800)
+            compare(name.x, Math.round(1.4 * h))
             compare(right(name), club.x)
             compare(name.text, "Camille Ferraudin")
             row.visibleClub = false
