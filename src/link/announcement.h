@@ -8,7 +8,8 @@
 // What a results server says about itself in one UDP datagram: where its
 // document service listens. The text is comma-separated; only field 3 (the
 // host) and field 5 (the TCP port) mean anything to us.
-class Announcement {
+class Announcement
+{
 public:
     // Anything with six or more fields whose field 5 reads as an integer is an
     // announcement; there is no keyword or checksum to test.

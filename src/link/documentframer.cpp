@@ -12,9 +12,11 @@ constexpr char kLineFeed = 0x0A;
 } // namespace
 
 DocumentFramer::DocumentFramer(qsizetype limit)
-    : m_limit(limit) {}
+    : m_limit(limit)
+{}
 
-DocumentFramer::Step DocumentFramer::consume(const char *data, qsizetype size) {
+DocumentFramer::Step DocumentFramer::consume(const char *data, qsizetype size)
+{
     const auto *end =
         static_cast<const char *>(std::memchr(data, kEndOfDocument, std::size_t(size)));
     const qsizetype bodySize = end ? qsizetype(end - data) : size;
@@ -30,18 +32,21 @@ DocumentFramer::Step DocumentFramer::consume(const char *data, qsizetype size) {
     return {Outcome::Complete, consumed};
 }
 
-QByteArray DocumentFramer::takeDocument() {
+QByteArray DocumentFramer::takeDocument()
+{
     QByteArray document;
     document.swap(m_document);
     return document;
 }
 
-void DocumentFramer::clear() {
+void DocumentFramer::clear()
+{
     m_document.clear();
     m_discarding = false;
 }
 
-void DocumentFramer::appendWithoutLineFeeds(const char *data, qsizetype size) {
+void DocumentFramer::appendWithoutLineFeeds(const char *data, qsizetype size)
+{
     const char *const end = data + size;
     while (data < end && !m_discarding) {
         const auto *lineFeed =
@@ -52,7 +57,8 @@ void DocumentFramer::appendWithoutLineFeeds(const char *data, qsizetype size) {
     }
 }
 
-void DocumentFramer::append(const char *data, qsizetype size) {
+void DocumentFramer::append(const char *data, qsizetype size)
+{
     if (m_document.size() + size <= m_limit) {
         m_document.append(data, int(size));
         return;

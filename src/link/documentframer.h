@@ -10,7 +10,8 @@
 // A peer that never sends 0x04 (a wrong service behind the announced port)
 // must not exhaust the memory: a document that outgrows the limit is dropped,
 // with one warning, and everything up to its 0x04 is discarded.
-class DocumentFramer {
+class DocumentFramer
+{
 public:
     static constexpr qsizetype kDefaultLimit = qsizetype(64) * 1024 * 1024;
 
@@ -20,7 +21,8 @@ public:
         Dropped,  // an oversized document ended and was thrown away
     };
 
-    struct Step {
+    struct Step
+    {
         Outcome outcome;
         qsizetype consumed; // bytes taken, up to and including the 0x04
     };

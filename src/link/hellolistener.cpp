@@ -9,7 +9,8 @@
 HelloListener::HelloListener(quint16 port, quint16 fallbackPort, int retryIntervalMs)
     : m_port(port)
     , m_fallbackPort(fallbackPort)
-    , m_retryIntervalMs(retryIntervalMs) {
+    , m_retryIntervalMs(retryIntervalMs)
+{
     moveToThread(this);
     m_retryTimer.setSingleShot(true);
     m_retryTimer.moveToThread(this);
@@ -17,21 +18,28 @@ HelloListener::HelloListener(quint16 port, quint16 fallbackPort, int retryInterv
     start(QThread::InheritPriority);
 }
 
-HelloListener::~HelloListener() {
+HelloListener::~HelloListener()
+{
     quit();
     wait();
+    // Pairs with the lock taken as the thread ends: an ordering that
+    // ThreadSanitizer can see, unlike the one inside QThread::wait().
+    std::lock_guard<std::mutex> lock(m_threadEnd);
 }
 
-void HelloListener::run() {
+void HelloListener::run()
+{
     bindToSocket();
     exec();
     // The socket and the timer belong to this thread: release them here.
     m_retryTimer.stop();
     delete m_socket;
     m_socket = nullptr;
+    std::lock_guard<std::mutex> lock(m_threadEnd);
 }
 
-void HelloListener::bindToSocket() {
+void HelloListener::bindToSocket()
+{
     qDebug() << "Hello Listener: Binding to socket";
     releaseSocket();
 
@@ -44,14 +52,16 @@ void HelloListener::bindToSocket() {
     m_retryTimer.start(m_retryIntervalMs);
 }
 
-bool HelloListener::bindTo(quint16 port) {
+bool HelloListener::bindTo(quint16 port)
+{
     if (m_socket->bind(QHostAddress::Any, port))
         return true;
     qWarning() << "Cannot init udp socket on port " << port;
     return false;
 }
 
-void HelloListener::releaseSocket() {
+void HelloListener::releaseSocket()
+{
     m_retryTimer.stop();
     if (!m_socket)
         return;
@@ -61,7 +71,8 @@ void HelloListener::releaseSocket() {
     m_socket = nullptr;
 }
 
-void HelloListener::readPendingDatagrams() {
+void HelloListener::readPendingDatagrams()
+{
     while (m_socket->hasPendingDatagrams()) {
         QByteArray datagram(int(qMax<qint64>(m_socket->pendingDatagramSize(), 0)),
                             Qt::Uninitialized);

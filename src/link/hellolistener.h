@@ -4,12 +4,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <mutex>
+
 class QUdpSocket;
 
 // Finds the results server without any configuration: listens on a fixed UDP
 // port for the server's announcements and reports each one. It lives in a
 // thread of its own, started by the constructor.
-class HelloListener : public QThread {
+class HelloListener : public QThread
+{
     Q_OBJECT
 
 public:
@@ -42,4 +45,5 @@ private:
     const quint16 m_port;
     const quint16 m_fallbackPort;
     const int m_retryIntervalMs;
+    std::mutex m_threadEnd;
 };

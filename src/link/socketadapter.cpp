@@ -5,11 +5,13 @@
 
 namespace {
 
-bool isTcpPort(int port) {
+bool isTcpPort(int port)
+{
     return port >= 1 && port <= 65535;
 }
 
-QString attemptFailedText(const QString &host, int port) {
+QString attemptFailedText(const QString &host, int port)
+{
     return QStringLiteral("Délai dépassé pour se connecter à KOLVEN serveur (hote=%0, port=%1)")
         .arg(host, QString::number(port));
 }
@@ -17,7 +19,8 @@ QString attemptFailedText(const QString &host, int port) {
 } // namespace
 
 SocketAdapter::SocketAdapter(qsizetype documentLimit)
-    : m_framer(documentLimit) {
+    : m_framer(documentLimit)
+{
     moveToThread(this);
     m_socket.moveToThread(this);
     connect(&m_socket, &QTcpSocket::disconnected, this, &SocketAdapter::disconnectedFromServer);
@@ -28,22 +31,29 @@ SocketAdapter::SocketAdapter(qsizetype documentLimit)
     start(QThread::InheritPriority);
 }
 
-SocketAdapter::~SocketAdapter() {
+SocketAdapter::~SocketAdapter()
+{
     quit();
     wait();
+    // Pairs with the lock taken as the thread ends: an ordering that
+    // ThreadSanitizer can see, unlike the one inside QThread::wait().
+    std::lock_guard<std::mutex> lock(m_mutex);
 }
 
-bool SocketAdapter::isConnected() const {
+bool SocketAdapter::isConnected() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_connected;
 }
 
-QJsonDocument SocketAdapter::lastDocument() const {
+QJsonDocument SocketAdapter::lastDocument() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_lastDocument;
 }
 
-void SocketAdapter::connectToServer(QString host, int port) {
+void SocketAdapter::connectToServer(QString host, int port)
+{
     // Announcements keep coming while a connection is open or being made.
     if (m_socket.isOpen() || m_closing)
         return;
@@ -61,7 +71,8 @@ void SocketAdapter::connectToServer(QString host, int port) {
     emit connected();
 }
 
-bool SocketAdapter::attemptConnection(const QString &host, int port) {
+bool SocketAdapter::attemptConnection(const QString &host, int port)
+{
     // Connecting to the low 16 bits of a wrong port would reach some other
     // service.
     if (!isTcpPort(port))
@@ -71,7 +82,8 @@ bool SocketAdapter::attemptConnection(const QString &host, int port) {
     return m_socket.waitForConnected(kConnectTimeoutMs);
 }
 
-void SocketAdapter::failAttempt(const QString &host, int port) {
+void SocketAdapter::failAttempt(const QString &host, int port)
+{
     qCritical() << "Cannot connect to KOLVEN !";
     // A socket left open by a failed attempt would make every later
     // announcement look like a duplicate: the display would stay deaf.
@@ -79,7 +91,8 @@ void SocketAdapter::failAttempt(const QString &host, int port) {
     emit disconnected(attemptFailedText(host, port));
 }
 
-void SocketAdapter::resetSocket() {
+void SocketAdapter::resetSocket()
+{
     // abort() alone leaves an unconnected socket open: starting a connection
     // first takes it through a full abort, pending data discarded and device
     // closed.
@@ -87,7 +100,8 @@ void SocketAdapter::resetSocket() {
     m_socket.abort();
 }
 
-void SocketAdapter::disconnectedFromServer() {
+void SocketAdapter::disconnectedFromServer()
+{
     qDebug() << "Disconnecting from server";
     m_socket.close();
     m_framer.clear();
@@ -95,7 +109,8 @@ void SocketAdapter::disconnectedFromServer() {
     emit disconnected(QStringLiteral("Déconnecté de KOLVEN serveur"));
 }
 
-void SocketAdapter::read() {
+void SocketAdapter::read()
+{
     qDebug() << "Reading from socket";
     for (;;) {
         const qint64 available = m_socket.bytesAvailable();
@@ -113,7 +128,8 @@ void SocketAdapter::read() {
     }
 }
 
-void SocketAdapter::handleCompleteDocument() {
+void SocketAdapter::handleCompleteDocument()
+{
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(m_framer.takeDocument(), &error);
     if (document.isNull()) {
@@ -124,7 +140,8 @@ void SocketAdapter::handleCompleteDocument() {
     emit incomingJsonDocument(document);
 }
 
-void SocketAdapter::close() {
+void SocketAdapter::close()
+{
     qDebug() << "Closing SocketAdapter";
     m_closing = true;
     // An open connection ends here, and disconnectedFromServer() runs before
@@ -133,18 +150,22 @@ void SocketAdapter::close() {
     emit closed();
 }
 
-void SocketAdapter::releaseSocket() {
+void SocketAdapter::releaseSocket()
+{
     // The program is ending: nobody listens for the end of the connection.
     m_socket.disconnect(this);
     m_socket.abort();
+    std::lock_guard<std::mutex> lock(m_mutex);
 }
 
-void SocketAdapter::setConnectedFlag(bool connected) {
+void SocketAdapter::setConnectedFlag(bool connected)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_connected = connected;
 }
 
-void SocketAdapter::setLastDocument(const QJsonDocument &document) {
+void SocketAdapter::setLastDocument(const QJsonDocument &document)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_lastDocument = document;
 }

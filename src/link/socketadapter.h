@@ -12,7 +12,8 @@
 // The TCP client that receives the results documents. It lives in a thread of
 // its own: the constructor moves it there and starts the thread, so it accepts
 // connection requests from the moment it exists. It never sends anything.
-class SocketAdapter : public QThread {
+class SocketAdapter : public QThread
+{
     Q_OBJECT
 
 public:
