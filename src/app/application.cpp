@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "controller/controller.h"
+#include "framestats.h"
 #include "link/hellolistener.h"
 #include "link/socketadapter.h"
 #include "loghandler.h"
@@ -60,6 +61,7 @@ int Application::run(int &argc, char **argv)
         engine.rootContext()->setContextProperty(QStringLiteral("listModel"), &listModel);
         engine.rootContext()->setContextProperty(QStringLiteral("controller"), &controller);
         engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+        FrameStats::attachIfRequested(engine);
         QGuiApplication::exec();
         // [results link] Both threads must have ended before their objects,
         // and the sockets and timers living in them, are destroyed.

@@ -1,0 +1,98 @@
+#include "framestats.h"
+
+#include <QDebug>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace {
+
+qint64 wallNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+qint64 processCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+} // namespace
+
+void FrameStats::attachIfRequested(const QQmlApplicationEngine &engine)
+{
+    const QByteArray setting = qgetenv("KOLVEN_FRAME_STATS");
+    if (setting.isEmpty() || engine.rootObjects().isEmpty())
+        return;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    const QList<QByteArray> parts = setting.split(',');
+    if (!window || parts.size() != 2)
+        return;
+    new FrameStats(window, parts.at(0).toInt(), parts.at(1).toInt());
+}
+
+FrameStats::FrameStats(QQuickWindow *window, int warmUpMs, int measureMs)
+    : QObject(window)
+{
+    connect(window, &QQuickWindow::frameSwapped, this, &FrameStats::recordSwap,
+            Qt::DirectConnection);
+    QTimer::singleShot(warmUpMs, this, &FrameStats::start);
+    QTimer::singleShot(warmUpMs + measureMs, this, &FrameStats::stop);
+}
+
+void FrameStats::start()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_swapTimesNs.clear();
+    m_swapTimesNs.reserve(100000);
+    m_startNs = wallNs();
+    m_cpuStartNs = processCpuNs();
+    m_recording = true;
+}
+
+void FrameStats::stop()
+{
+    QVector<qint64> swaps;
+    const qint64 endNs = wallNs();
+    const qint64 cpuNs = processCpuNs() - m_cpuStartNs;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_recording = false;
+        swaps.swap(m_swapTimesNs);
+    }
+    qint64 longestNs = 0;
+    int over33 = 0;
+    qint64 previous = m_startNs;
+    for (qint64 swap : swaps) {
+        longestNs = std::max(longestNs, swap - previous);
+        over33 += (swap - previous) > 33000000 ? 1 : 0;
+        previous = swap;
+    }
+    const double seconds = double(endNs - m_startNs) / 1e9;
+    const int frames = swaps.size();
+    qDebug().noquote() << QStringLiteral(
+                              "Frame stats: frames %1 seconds %2 fps %3 longest interval ms %4 "
+                              "intervals over 33 ms %5 cpu ms per frame %6")
+                              .arg(frames)
+                              .arg(seconds, 0, 'f', 2)
+                              .arg(frames / seconds, 0, 'f', 1)
+                              .arg(double(longestNs) / 1e6, 0, 'f', 1)
+                              .arg(over33)
+                              .arg(frames ? double(cpuNs) / 1e6 / frames : 0.0, 0, 'f', 2);
+}
+
+void FrameStats::recordSwap()
+{
+    const qint64 now = wallNs();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_recording)
+        m_swapTimesNs.append(now);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QVector>
+
+#include <mutex>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+// Frame figures of the scene's window for the scrolling benchmark. Enabled
+// only by the environment variable KOLVEN_FRAME_STATS="warm-up ms,measure ms":
+// after the warm-up it records every frame swap for the measure's length,
+// then logs one line with the frames per second, the longest interval between
+// two frames and the process CPU time per frame.
+class FrameStats : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void attachIfRequested(const QQmlApplicationEngine &engine);
+
+    FrameStats(QQuickWindow *window, int warmUpMs, int measureMs);
+
+private:
+    void start();
+    void stop();
+    void recordSwap();
+
+    std::mutex m_mutex; // frames are swapped on the render thread
+    bool m_recording = false;
+    QVector<qint64> m_swapTimesNs;
+    qint64 m_startNs = 0;
+    qint64 m_cpuStartNs = 0;
+};
