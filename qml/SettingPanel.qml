@@ -167,7 +167,11 @@ FocusScope {
         // Left and Right wrap around the four check boxes; Down leaves the
         // page (the key travels on to the page).
         Row {
-            spacing: 40
+            // 40 between the boxes, less when the platform's font is too wide
+            // for all four to fit on the page: the last one must stay readable.
+            spacing: Math.max(10, Math.min(40, (settingRoot.width - 2 * 40 - progressCheck.width
+                                                - trendCheck.width - positionCheck.width
+                                                - clubCheck.width) / 3))
 
             TCheckbox {
                 id: progressCheck
