@@ -13,7 +13,8 @@ namespace {
 // notifier can own the process's signal handlers.
 int s_pipe[2] = {-1, -1};
 
-void restoreDefaultHandlers() {
+void restoreDefaultHandlers()
+{
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
 }
@@ -21,7 +22,8 @@ void restoreDefaultHandlers() {
 } // namespace
 
 UnixSignalNotifier::UnixSignalNotifier(QObject *parent)
-    : QObject(parent) {
+    : QObject(parent)
+{
     if (s_pipe[0] >= 0)
         return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_pipe) != 0)
@@ -39,7 +41,8 @@ UnixSignalNotifier::UnixSignalNotifier(QObject *parent)
     ::sigaction(SIGINT, &action, nullptr);
 }
 
-UnixSignalNotifier::~UnixSignalNotifier() {
+UnixSignalNotifier::~UnixSignalNotifier()
+{
     if (!m_notifier)
         return;
     restoreDefaultHandlers();
@@ -49,14 +52,16 @@ UnixSignalNotifier::~UnixSignalNotifier() {
     s_pipe[0] = s_pipe[1] = -1;
 }
 
-void UnixSignalNotifier::handleSignal(int) {
+void UnixSignalNotifier::handleSignal(int)
+{
     const char byte = 1;
     // Nothing can be reported from a signal handler; a full pipe already
     // holds a request.
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[0], &byte, sizeof byte);
 }
 
-void UnixSignalNotifier::drain() {
+void UnixSignalNotifier::drain()
+{
     char bytes[16];
     [[maybe_unused]] const ssize_t count = ::read(s_pipe[1], bytes, sizeof bytes);
     emit terminationRequested();

@@ -8,7 +8,8 @@ class QSocketNotifier;
 // that a supervisor or a script can end the program through its orderly quit
 // chain. A signal handler may do next to nothing: it writes one byte to a
 // socket pair, and the event loop does the rest.
-class UnixSignalNotifier : public QObject {
+class UnixSignalNotifier : public QObject
+{
     Q_OBJECT
 
 public:

@@ -2,7 +2,8 @@
 
 #include "link/socketadapter.h"
 
-AdapterProbe::AdapterProbe(SocketAdapter &adapter) {
+AdapterProbe::AdapterProbe(SocketAdapter &adapter)
+{
     connect(&adapter, &SocketAdapter::connected, this, &AdapterProbe::connected);
     connect(&adapter, &SocketAdapter::disconnected, this, &AdapterProbe::disconnected);
     connect(&adapter, &SocketAdapter::incomingJsonDocument, this,
@@ -10,25 +11,29 @@ AdapterProbe::AdapterProbe(SocketAdapter &adapter) {
     connect(&adapter, &SocketAdapter::closed, this, &AdapterProbe::closed);
 }
 
-void AdapterProbe::requestConnection(SocketAdapter &adapter, const QString &host, int port) {
+void AdapterProbe::requestConnection(SocketAdapter &adapter, const QString &host, int port)
+{
     QMetaObject::invokeMethod(
         &adapter, [&adapter, host, port] { adapter.connectToServer(host, port); },
         Qt::QueuedConnection);
 }
 
-void AdapterProbe::drain(SocketAdapter &adapter) {
+void AdapterProbe::drain(SocketAdapter &adapter)
+{
     QMetaObject::invokeMethod(
         &adapter, [] {}, Qt::BlockingQueuedConnection);
 }
 
-QStringList AdapterProbe::disconnectedTexts() const {
+QStringList AdapterProbe::disconnectedTexts() const
+{
     QStringList texts;
     for (const QList<QVariant> &arguments : disconnectedSpy)
         texts.append(arguments.at(0).toString());
     return texts;
 }
 
-QList<QJsonDocument> AdapterProbe::documents() const {
+QList<QJsonDocument> AdapterProbe::documents() const
+{
     QList<QJsonDocument> documents;
     for (const QList<QVariant> &arguments : documentSpy)
         documents.append(arguments.at(0).value<QJsonDocument>());

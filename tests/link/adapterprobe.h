@@ -9,7 +9,8 @@ class SocketAdapter;
 
 // Brings the adapter's signals over to the test's thread, queued as they are
 // in the program, so that the spies are only ever touched by one thread.
-class AdapterProbe : public QObject {
+class AdapterProbe : public QObject
+{
     Q_OBJECT
 
 public:

@@ -4,12 +4,14 @@
 
 Announcer::Announcer(const QByteArray &datagram, quint16 port)
     : m_datagram(datagram)
-    , m_port(port) {
+    , m_port(port)
+{
     connect(&m_timer, &QTimer::timeout, this, &Announcer::announce);
     m_timer.start(20);
     announce();
 }
 
-void Announcer::announce() {
+void Announcer::announce()
+{
     m_socket.writeDatagram(m_datagram, QHostAddress::LocalHost, m_port);
 }

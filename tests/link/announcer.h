@@ -7,7 +7,8 @@
 // Plays the results server's part in discovery: sends one datagram to a
 // loopback port again and again, as the server does, so that a test needs
 // not know when the listener has bound its port.
-class Announcer : public QObject {
+class Announcer : public QObject
+{
     Q_OBJECT
 
 public:

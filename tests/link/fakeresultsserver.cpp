@@ -3,26 +3,30 @@
 #include <QSignalSpy>
 #include <QTest>
 
-FakeResultsServer::FakeResultsServer() {
+FakeResultsServer::FakeResultsServer()
+{
     connect(&m_server, &QTcpServer::newConnection, this, &FakeResultsServer::acceptViewer);
     m_server.listen(QHostAddress::LocalHost, 0);
 }
 
-void FakeResultsServer::acceptViewer() {
+void FakeResultsServer::acceptViewer()
+{
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         ++m_connectionCount;
         m_viewer = socket;
     }
 }
 
-bool FakeResultsServer::waitForViewer() {
+bool FakeResultsServer::waitForViewer()
+{
     if (m_viewer)
         return true;
     QSignalSpy spy(&m_server, &QTcpServer::newConnection);
     return spy.wait(10000) || m_viewer;
 }
 
-void FakeResultsServer::send(const QList<QByteArray> &chunks) {
+void FakeResultsServer::send(const QList<QByteArray> &chunks)
+{
     if (!m_viewer)
         return;
     for (const QByteArray &chunk : chunks) {
@@ -33,7 +37,8 @@ void FakeResultsServer::send(const QList<QByteArray> &chunks) {
     }
 }
 
-void FakeResultsServer::dropViewer() {
+void FakeResultsServer::dropViewer()
+{
     if (!m_viewer)
         return;
     m_viewer->abort();

@@ -6,7 +6,8 @@
 #include <QTcpSocket>
 
 // The document service of a results server, on loopback, on a free port.
-class FakeResultsServer : public QObject {
+class FakeResultsServer : public QObject
+{
     Q_OBJECT
 
 public:

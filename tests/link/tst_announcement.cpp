@@ -2,7 +2,8 @@
 
 #include <QtTest>
 
-class TestAnnouncement : public QObject {
+class TestAnnouncement : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -10,7 +11,8 @@ private slots:
     void parse();
 };
 
-void TestAnnouncement::parse_data() {
+void TestAnnouncement::parse_data()
+{
     QTest::addColumn<QByteArray>("datagram");
     QTest::addColumn<bool>("isAnnouncement");
     QTest::addColumn<QString>("host");
@@ -43,7 +45,8 @@ void TestAnnouncement::parse_data() {
     QTest::newRow("empty datagram") << QByteArray() << false << "" << 0;
 }
 
-void TestAnnouncement::parse() {
+void TestAnnouncement::parse()
+{
     QFETCH(QByteArray, datagram);
     QFETCH(bool, isAnnouncement);
 

@@ -11,24 +11,28 @@ const QString kLocalHost = QStringLiteral("127.0.0.1");
 const QString kConnectionEnded = QStringLiteral("Déconnecté de KOLVEN serveur");
 const QByteArray kEndMarker = QByteArrayLiteral("{\"end\":true}\x04");
 
-QString attemptFailedText(int port) {
+QString attemptFailedText(int port)
+{
     return QStringLiteral("Délai dépassé pour se connecter à KOLVEN serveur (hote=127.0.0.1, "
                           "port=%1)")
         .arg(port);
 }
 
 // A loopback port on which nothing listens.
-quint16 closedPort() {
+quint16 closedPort()
+{
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort();
 }
 
-QJsonDocument json(const char *text) {
+QJsonDocument json(const char *text)
+{
     return QJsonDocument::fromJson(text);
 }
 
-int parsingErrorCount(const LogCapture &log) {
+int parsingErrorCount(const LogCapture &log)
+{
     int count = 0;
     for (const QString &message : log.messages())
         count += message.startsWith(QLatin1String("Parsing error: ")) ? 1 : 0;
@@ -37,7 +41,8 @@ int parsingErrorCount(const LogCapture &log) {
 
 } // namespace
 
-class TestDataConnection : public QObject {
+class TestDataConnection : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -61,7 +66,8 @@ private:
 };
 
 void TestDataConnection::connectAdapter(SocketAdapter &adapter, AdapterProbe &probe,
-                                        FakeResultsServer &server) {
+                                        FakeResultsServer &server)
+{
     const int before = probe.connectedSpy.count();
     AdapterProbe::requestConnection(adapter, kLocalHost, server.port());
     QTRY_COMPARE(probe.connectedSpy.count(), before + 1);
@@ -69,7 +75,8 @@ void TestDataConnection::connectAdapter(SocketAdapter &adapter, AdapterProbe &pr
     QVERIFY(adapter.isConnected());
 }
 
-void TestDataConnection::framingOverTheWire_data() {
+void TestDataConnection::framingOverTheWire_data()
+{
     QTest::addColumn<QList<QByteArray>>("chunks");
     QTest::addColumn<QList<QJsonDocument>>("documents");
     QTest::addColumn<int>("parsingErrors");
@@ -97,7 +104,8 @@ void TestDataConnection::framingOverTheWire_data() {
         << Chunks{"{\"a\":}\x04", "{\"b\":2}\x04"} << Documents{json("{\"b\":2}")} << 1;
 }
 
-void TestDataConnection::framingOverTheWire() {
+void TestDataConnection::framingOverTheWire()
+{
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(QList<QJsonDocument>, documents);
 
@@ -114,7 +122,8 @@ void TestDataConnection::framingOverTheWire() {
     QTEST(parsingErrorCount(log), "parsingErrors");
 }
 
-void TestDataConnection::logsEachReadAndParsingError() {
+void TestDataConnection::logsEachReadAndParsingError()
+{
     LogCapture log;
     FakeResultsServer server;
     SocketAdapter adapter;
@@ -133,7 +142,8 @@ void TestDataConnection::logsEachReadAndParsingError() {
              QStringList{"Parsing error:  \"illegal value\"  offset:  2"});
 }
 
-void TestDataConnection::lastDocumentFollowsValidDocuments() {
+void TestDataConnection::lastDocumentFollowsValidDocuments()
+{
     LogCapture log;
     FakeResultsServer server;
     SocketAdapter adapter;
@@ -154,7 +164,8 @@ void TestDataConnection::lastDocumentFollowsValidDocuments() {
     QCOMPARE(adapter.lastDocument(), json("[3]"));
 }
 
-void TestDataConnection::failedAttemptReportsWithinTimeout() {
+void TestDataConnection::failedAttemptReportsWithinTimeout()
+{
     LogCapture log;
     SocketAdapter adapter;
     AdapterProbe probe(adapter);
@@ -171,7 +182,8 @@ void TestDataConnection::failedAttemptReportsWithinTimeout() {
     QVERIFY(!adapter.isConnected());
 }
 
-void TestDataConnection::retriesAfterFailedAttempt() {
+void TestDataConnection::retriesAfterFailedAttempt()
+{
     SocketAdapter adapter;
     AdapterProbe probe(adapter);
     AdapterProbe::requestConnection(adapter, kLocalHost, closedPort());
@@ -184,7 +196,8 @@ void TestDataConnection::retriesAfterFailedAttempt() {
     QTRY_COMPARE(probe.documentSpy.count(), 1);
 }
 
-void TestDataConnection::portOutsideTcpRangeFails_data() {
+void TestDataConnection::portOutsideTcpRangeFails_data()
+{
     QTest::addColumn<int>("portAboveServer");
     QTest::addColumn<int>("port");
 
@@ -197,7 +210,8 @@ void TestDataConnection::portOutsideTcpRangeFails_data() {
     QTest::newRow("omitted host and port") << 0 << -2;
 }
 
-void TestDataConnection::portOutsideTcpRangeFails() {
+void TestDataConnection::portOutsideTcpRangeFails()
+{
     QFETCH(int, portAboveServer);
     QFETCH(int, port);
 
@@ -224,7 +238,8 @@ void TestDataConnection::portOutsideTcpRangeFails() {
     QCOMPARE(server.connectionCount(), 0);
 }
 
-void TestDataConnection::ignoresAnnouncementsWhileConnected() {
+void TestDataConnection::ignoresAnnouncementsWhileConnected()
+{
     FakeResultsServer server;
     FakeResultsServer other;
     SocketAdapter adapter;
@@ -240,7 +255,8 @@ void TestDataConnection::ignoresAnnouncementsWhileConnected() {
     QCOMPARE(other.connectionCount(), 0);
 }
 
-void TestDataConnection::reconnectsAfterServerWentAway() {
+void TestDataConnection::reconnectsAfterServerWentAway()
+{
     LogCapture log;
     FakeResultsServer server;
     SocketAdapter adapter;
@@ -257,7 +273,8 @@ void TestDataConnection::reconnectsAfterServerWentAway() {
     QCOMPARE(server.connectionCount(), 2);
 }
 
-void TestDataConnection::forgetsDocumentCutByLostConnection() {
+void TestDataConnection::forgetsDocumentCutByLostConnection()
+{
     LogCapture log;
     FakeResultsServer server;
     SocketAdapter adapter;
@@ -276,7 +293,8 @@ void TestDataConnection::forgetsDocumentCutByLostConnection() {
     QCOMPARE(parsingErrorCount(log), 0);
 }
 
-void TestDataConnection::closeWhileConnected() {
+void TestDataConnection::closeWhileConnected()
+{
     LogCapture log;
     FakeResultsServer server;
     SocketAdapter adapter;
@@ -304,7 +322,8 @@ void TestDataConnection::closeWhileConnected() {
     QVERIFY(!adapter.isConnected());
 }
 
-void TestDataConnection::oversizedDocumentIsDropped() {
+void TestDataConnection::oversizedDocumentIsDropped()
+{
     LogCapture log;
     FakeResultsServer server;
     SocketAdapter adapter;

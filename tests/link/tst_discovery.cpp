@@ -11,9 +11,11 @@ const QString kCannotBind5433 = QStringLiteral("Cannot init udp socket on port  
 const QString kCannotBind5434 = QStringLiteral("Cannot init udp socket on port  5434");
 
 // Takes a discovery port the way another program would, without sharing it.
-class PortBlocker {
+class PortBlocker
+{
 public:
-    explicit PortBlocker(quint16 port) {
+    explicit PortBlocker(quint16 port)
+    {
         m_bound = m_socket.bind(QHostAddress::Any, port, QUdpSocket::DontShareAddress);
     }
     bool isBound() const { return m_bound; }
@@ -25,14 +27,16 @@ private:
 };
 
 // The distinct hosts that the listener reported so far.
-QSet<QString> hosts(const QSignalSpy &spy) {
+QSet<QString> hosts(const QSignalSpy &spy)
+{
     QSet<QString> hosts;
     for (const QList<QVariant> &arguments : spy)
         hosts.insert(arguments.at(0).toString());
     return hosts;
 }
 
-int countOf(const QSignalSpy &spy, const QString &host) {
+int countOf(const QSignalSpy &spy, const QString &host)
+{
     int count = 0;
     for (const QList<QVariant> &arguments : spy)
         count += arguments.at(0).toString() == host ? 1 : 0;
@@ -43,11 +47,13 @@ int countOf(const QSignalSpy &spy, const QString &host) {
 
 // Brings the listener's signal over to the test's thread, queued as in the
 // program, so that the spy is only ever touched by one thread.
-class HelloProbe : public QObject {
+class HelloProbe : public QObject
+{
     Q_OBJECT
 
 public:
-    explicit HelloProbe(HelloListener &listener) {
+    explicit HelloProbe(HelloListener &listener)
+    {
         connect(&listener, &HelloListener::hello, this, &HelloProbe::hello);
     }
     QSignalSpy spy{this, &HelloProbe::hello};
@@ -56,7 +62,8 @@ signals:
     void hello(QString host, int port);
 };
 
-class TestDiscovery : public QObject {
+class TestDiscovery : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -68,7 +75,8 @@ private slots:
     void retriesWhileBothPortsAreTaken();
 };
 
-void TestDiscovery::hearsAnnouncementsOnItsPortOnly() {
+void TestDiscovery::hearsAnnouncementsOnItsPortOnly()
+{
     LogCapture log;
     HelloListener listener;
     HelloProbe probe(listener);
@@ -83,7 +91,8 @@ void TestDiscovery::hearsAnnouncementsOnItsPortOnly() {
     QCOMPARE(log.count(kBinding), 1);
 }
 
-void TestDiscovery::passesOnEveryAnnouncement_data() {
+void TestDiscovery::passesOnEveryAnnouncement_data()
+{
     QTest::addColumn<QByteArray>("datagram");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
@@ -95,7 +104,8 @@ void TestDiscovery::passesOnEveryAnnouncement_data() {
     QTest::newRow("port beyond TCP unchanged") << QByteArray("a,b,c,srv,e,70000") << "srv" << 70000;
 }
 
-void TestDiscovery::passesOnEveryAnnouncement() {
+void TestDiscovery::passesOnEveryAnnouncement()
+{
     QFETCH(QByteArray, datagram);
 
     HelloListener listener;
@@ -110,7 +120,8 @@ void TestDiscovery::passesOnEveryAnnouncement() {
     }
 }
 
-void TestDiscovery::dropsMalformedDatagramAndGoesOn() {
+void TestDiscovery::dropsMalformedDatagramAndGoesOn()
+{
     HelloListener listener;
     HelloProbe probe(listener);
     QSignalSpy &spy = probe.spy;
@@ -123,7 +134,8 @@ void TestDiscovery::dropsMalformedDatagramAndGoesOn() {
     QCOMPARE(hosts(spy), QSet<QString>{QStringLiteral("good")});
 }
 
-void TestDiscovery::fallsBackTo5434AndStaysThere() {
+void TestDiscovery::fallsBackTo5434AndStaysThere()
+{
     LogCapture log;
     PortBlocker blocker(5433);
     QVERIFY(blocker.isBound());
@@ -146,7 +158,8 @@ void TestDiscovery::fallsBackTo5434AndStaysThere() {
     QCOMPARE(log.count(kBinding), 1);
 }
 
-void TestDiscovery::retriesWhileBothPortsAreTaken() {
+void TestDiscovery::retriesWhileBothPortsAreTaken()
+{
     LogCapture log;
     auto first = std::make_unique<PortBlocker>(5433);
     auto second = std::make_unique<PortBlocker>(5434);

@@ -9,12 +9,14 @@ using Outcome = DocumentFramer::Outcome;
 
 // Feeds the chunks one after the other, as the socket would hand them over,
 // and collects what comes out.
-struct FramingResult {
+struct FramingResult
+{
     QList<QByteArray> documents;
     int dropped = 0;
 };
 
-FramingResult frame(DocumentFramer &framer, const QList<QByteArray> &chunks) {
+FramingResult frame(DocumentFramer &framer, const QList<QByteArray> &chunks)
+{
     FramingResult result;
     for (const QByteArray &chunk : chunks) {
         qsizetype offset = 0;
@@ -35,7 +37,8 @@ FramingResult frame(DocumentFramer &framer, const QList<QByteArray> &chunks) {
     return result;
 }
 
-QList<QByteArray> bytewise(const QByteArray &bytes) {
+QList<QByteArray> bytewise(const QByteArray &bytes)
+{
     QList<QByteArray> chunks;
     for (char byte : bytes)
         chunks.append(QByteArray(1, byte));
@@ -44,7 +47,8 @@ QList<QByteArray> bytewise(const QByteArray &bytes) {
 
 } // namespace
 
-class TestFraming : public QObject {
+class TestFraming : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -56,7 +60,8 @@ private slots:
     void clearForgetsCutDocument();
 };
 
-void TestFraming::documents_data() {
+void TestFraming::documents_data()
+{
     QTest::addColumn<QList<QByteArray>>("chunks");
     QTest::addColumn<QList<QByteArray>>("documents");
     QTest::addColumn<qsizetype>("leftOver");
@@ -79,7 +84,8 @@ void TestFraming::documents_data() {
         << Chunks{"{\"a\"", "\n", ":1}", "\x04"} << Chunks{"{\"a\":1}"} << qsizetype(0);
 }
 
-void TestFraming::documents() {
+void TestFraming::documents()
+{
     QFETCH(QList<QByteArray>, chunks);
 
     DocumentFramer framer;
@@ -89,7 +95,8 @@ void TestFraming::documents() {
     QTEST(framer.bufferedSize(), "leftOver");
 }
 
-void TestFraming::stopsAfterEachDocument() {
+void TestFraming::stopsAfterEachDocument()
+{
     // The caller logs the bytes still available after every document.
     DocumentFramer framer;
     const QByteArray bytes("[1]\x04[22]\x04[3", 12);
@@ -105,7 +112,8 @@ void TestFraming::stopsAfterEachDocument() {
     QCOMPARE(step.consumed, qsizetype(3));
 }
 
-void TestFraming::boundedDocument_data() {
+void TestFraming::boundedDocument_data()
+{
     QTest::addColumn<QList<QByteArray>>("chunks");
     QTest::addColumn<QList<QByteArray>>("documents");
     QTest::addColumn<int>("dropped");
@@ -123,7 +131,8 @@ void TestFraming::boundedDocument_data() {
         << Chunks{"123456789\x04", "abcdefghij\x04"} << Chunks{} << 2;
 }
 
-void TestFraming::boundedDocument() {
+void TestFraming::boundedDocument()
+{
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(int, dropped);
 
@@ -137,7 +146,8 @@ void TestFraming::boundedDocument() {
     QVERIFY(!framer.isDiscarding());
 }
 
-void TestFraming::clearForgetsCutDocument() {
+void TestFraming::clearForgetsCutDocument()
+{
     DocumentFramer framer(8);
     frame(framer, {"{\"cut\":", "123456789"});
     QVERIFY(framer.isDiscarding());

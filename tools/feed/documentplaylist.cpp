@@ -6,7 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-bool DocumentPlaylist::load(const QStringList &paths) {
+bool DocumentPlaylist::load(const QStringList &paths)
+{
     m_documents.clear();
     m_error.clear();
     for (const QString &path : paths) {
@@ -19,7 +20,8 @@ bool DocumentPlaylist::load(const QStringList &paths) {
     return true;
 }
 
-bool DocumentPlaylist::loadFolder(const QString &path) {
+bool DocumentPlaylist::loadFolder(const QString &path)
+{
     const QDir folder(path);
     const QStringList names =
         folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
@@ -32,7 +34,8 @@ bool DocumentPlaylist::loadFolder(const QString &path) {
     return true;
 }
 
-bool DocumentPlaylist::loadFile(const QString &path) {
+bool DocumentPlaylist::loadFile(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
@@ -48,7 +51,8 @@ bool DocumentPlaylist::loadFile(const QString &path) {
     return true;
 }
 
-bool DocumentPlaylist::fail(const QString &text) {
+bool DocumentPlaylist::fail(const QString &text)
+{
     m_error = text;
     return false;
 }

@@ -7,9 +7,11 @@
 
 // The documents kolven-feed plays, read and checked before it starts: a file
 // that is not valid JSON would only show up as a parsing error on the viewer.
-class DocumentPlaylist {
+class DocumentPlaylist
+{
 public:
-    struct Document {
+    struct Document
+    {
         QString name;
         QByteArray bytes;
     };

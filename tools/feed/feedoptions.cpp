@@ -5,7 +5,8 @@
 
 namespace {
 
-bool readNumber(const QString &text, int minimum, int maximum, int *value) {
+bool readNumber(const QString &text, int minimum, int maximum, int *value)
+{
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || number < minimum || number > maximum)
@@ -16,7 +17,8 @@ bool readNumber(const QString &text, int minimum, int maximum, int *value) {
 
 } // namespace
 
-bool FeedOptions::parse(const QCoreApplication &app, FeedOptions *options, QString *error) {
+bool FeedOptions::parse(const QCoreApplication &app, FeedOptions *options, QString *error)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Results-server simulator for rehearsals and tests. Serves the given JSON documents to "

@@ -7,7 +7,8 @@
 class QCoreApplication;
 
 // What kolven-feed is told on its command line.
-struct FeedOptions {
+struct FeedOptions
+{
     QStringList paths;
     int intervalMs = 3000;
     bool loop = true;

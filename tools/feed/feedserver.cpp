@@ -9,7 +9,8 @@ namespace {
 // Viewers cut the stream into documents at this byte.
 constexpr char kEndOfDocument = 0x04;
 
-void say(const QString &line) {
+void say(const QString &line)
+{
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
     // Scripts read this through a pipe: every line must be there at once.
     std::fflush(stdout);
@@ -20,13 +21,15 @@ void say(const QString &line) {
 FeedServer::FeedServer(const QList<DocumentPlaylist::Document> &documents,
                        const FeedOptions &options)
     : m_documents(documents)
-    , m_options(options) {
+    , m_options(options)
+{
     connect(&m_server, &QTcpServer::newConnection, this, &FeedServer::acceptViewers);
     connect(&m_playTimer, &QTimer::timeout, this, &FeedServer::playNextDocument);
     connect(&m_announceTimer, &QTimer::timeout, this, &FeedServer::announce);
 }
 
-bool FeedServer::start(QString *error) {
+bool FeedServer::start(QString *error)
+{
     if (!m_server.listen(m_options.listenAddress, m_options.port)) {
         *error = QStringLiteral("cannot listen on %1 port %2: %3")
                      .arg(m_options.listenAddress.toString(), QString::number(m_options.port),
@@ -45,7 +48,8 @@ bool FeedServer::start(QString *error) {
     return true;
 }
 
-void FeedServer::stop() {
+void FeedServer::stop()
+{
     m_playTimer.stop();
     m_announceTimer.stop();
     m_server.close();
@@ -54,7 +58,8 @@ void FeedServer::stop() {
         viewer->disconnectFromHost();
 }
 
-void FeedServer::acceptViewers() {
+void FeedServer::acceptViewers()
+{
     while (QTcpSocket *viewer = m_server.nextPendingConnection()) {
         m_viewers.append(viewer);
         connect(viewer, &QTcpSocket::disconnected, this, [this, viewer] { forgetViewer(viewer); });
@@ -63,21 +68,24 @@ void FeedServer::acceptViewers() {
     }
 }
 
-void FeedServer::forgetViewer(QTcpSocket *viewer) {
+void FeedServer::forgetViewer(QTcpSocket *viewer)
+{
     if (!m_viewers.removeOne(viewer))
         return;
     say(QStringLiteral("viewer gone: %1").arg(describe(viewer)));
     viewer->deleteLater();
 }
 
-void FeedServer::sendCurrentDocument(QTcpSocket *viewer) {
+void FeedServer::sendCurrentDocument(QTcpSocket *viewer)
+{
     const DocumentPlaylist::Document &document = m_documents.at(m_current);
     viewer->write(document.bytes);
     viewer->write(&kEndOfDocument, 1);
     say(QStringLiteral("sent %1 to %2").arg(document.name, describe(viewer)));
 }
 
-void FeedServer::playNextDocument() {
+void FeedServer::playNextDocument()
+{
     if (m_current + 1 < m_documents.size()) {
         ++m_current;
     } else if (m_options.loop) {
@@ -92,7 +100,8 @@ void FeedServer::playNextDocument() {
         sendCurrentDocument(viewer);
 }
 
-void FeedServer::announce() {
+void FeedServer::announce()
+{
     // The fields the viewer reads are 3 (host) and 5 (port).
     const QByteArray datagram = QStringLiteral("KOLVEN,feed,1,%1,x,%2")
                                     .arg(m_options.announcedHost, QString::number(port()))
@@ -100,7 +109,8 @@ void FeedServer::announce() {
     m_announcer.writeDatagram(datagram, m_options.announceTo, m_options.announcePort);
 }
 
-QString FeedServer::describe(const QTcpSocket *viewer) {
+QString FeedServer::describe(const QTcpSocket *viewer)
+{
     return QStringLiteral("%1 port %2")
         .arg(viewer->peerAddress().toString(), QString::number(viewer->peerPort()));
 }

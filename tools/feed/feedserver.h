@@ -13,7 +13,8 @@ class QTcpSocket;
 // Plays the results server for viewers: hands the current document to every
 // viewer that connects and each new one to all of them, and announces its
 // document service by UDP. Prints one line per event, for people and scripts.
-class FeedServer : public QObject {
+class FeedServer : public QObject
+{
     Q_OBJECT
 
 public:

@@ -13,14 +13,16 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr int kCannotServe = 1;
 
-int complain(const QString &text, int status) {
+int complain(const QString &text, int status)
+{
     std::fprintf(stderr, "kolven-feed: %s\n", text.toLocal8Bit().constData());
     return status;
 }
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kolven-feed"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.1"));
