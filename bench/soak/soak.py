@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Soak run of the hall display.
+
+kolven-viewer runs under Xvfb at 1920x1080 with the advert banner on, fed by
+kolven-feed with a rotation of large documents of every type (thousands of
+rows each) every 200 ms; the feed is stopped and started again every minute
+(alternately SIGTERM and SIGKILL) so that the viewer reconnects again and
+again. The viewer's resident memory and CPU are sampled from /proc and
+printed as a table. At the end the run fails when:
+  - the viewer died, or did not quit with status 0 on SIGTERM;
+  - a feed was never connected to (the viewer stopped reconnecting);
+  - the viewer does not show the last document sent (its last "# rows:" line);
+  - memory still grows after the warm-up beyond --max-growth MiB per hour
+    (least-squares line over the samples after the warm-up);
+  - the log holds a warning or critical line that is not an expected one.
+
+Usage: bench/soak/soak.py [--duration SECONDS] [...]; --help lists options.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import hallrig  # noqa: E402
+
+# Lines above debug level that a run with a feed coming and going may write.
+EXPECTED_LOUD = [
+    # An announcement of a feed that has just gone, or that arrives before
+    # the new feed listens: the attempt is refused.
+    re.compile(r"^CRITICAL\|[^|]*\|\(null\),0\|Cannot connect to KOLVEN !$"),
+]
+# Only when another program holds 5433 (a test running beside us): the viewer
+# then listens on 5434, which this run detects and announces to.
+FALLBACK_LOUD = re.compile(r"^WARNING\|[^|]*\|\(null\),0\|Cannot init udp socket on port  5433$")
+
+
+def parse_args():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--duration", type=float, default=4 * 3600,
+                   help="seconds of feeding (default 4 hours)")
+    p.add_argument("--warmup", type=float, default=None,
+                   help="seconds left out of the memory fit (default: a quarter "
+                        "of the duration, at most 600)")
+    p.add_argument("--sample", type=float, default=5.0, help="seconds between samples")
+    p.add_argument("--restart", type=float, default=60.0,
+                   help="seconds between two restarts of the feed")
+    p.add_argument("--interval", type=int, default=200, help="ms between two documents")
+    p.add_argument("--scale", type=float, default=1.0, help="size of the documents")
+    p.add_argument("--max-growth", type=float, default=64.0,
+                   help="MiB per hour of resident memory growth that fails the run")
+    p.add_argument("--viewer", default=hallrig.DEFAULT_VIEWER)
+    p.add_argument("--feed", default=hallrig.DEFAULT_FEED)
+    p.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    p.add_argument("--no-netns", action="store_true",
+                   help="stay in the current network namespace (the viewer then hears "
+                        "every announcement sent to 127.0.0.1 on this machine)")
+    return p.parse_args()
+
+
+class Soak:
+    def __init__(self, args):
+        self.args = args
+        self.work = tempfile.mkdtemp(prefix="kolven-soak-")
+        self.docs = os.path.join(self.work, "docs")
+        os.makedirs(self.docs)
+        self.rows = hallrig.rotation(self.docs, args.scale)
+        # The last document comes alone from a feed of its own, after the
+        # rotation, so that which one is "last sent" is never in doubt.
+        self.final_dir = os.path.join(self.work, "final")
+        os.makedirs(self.final_dir)
+        import random
+        doc, count = hallrig.ranking_document(random.Random(7), 3, 97, 5, 11)
+        hallrig.write_document(self.final_dir, "final.json", doc)
+        self.final_rows = count
+        self.settings = hallrig.isolated_settings(display_advert=True)
+        self.samples = []  # (elapsed s, rss KiB, cpu % since the previous sample)
+        self.feeds_started = 0
+        self.feeds_unconnected = []
+        self.failures = []
+
+    def run(self):
+        a = self.args
+        sizes = sum(os.path.getsize(os.path.join(self.docs, n)) for n in self.rows)
+        print("rotation: %s" % ", ".join("%s %d rows" % (n, r) for n, r in sorted(self.rows.items())))
+        print("%.1f MiB of JSON per rotation, one document every %d ms, feed restarted every %.0f s"
+              % (sizes / 2**20, a.interval, a.restart))
+        viewer = hallrig.Viewer(a.viewer, self.settings)
+        try:
+            port = viewer.discovery_port()
+            print("viewer pid %d listens on UDP %d; duration %.0f s" % (viewer.pid, port, a.duration))
+            self.port = port
+            self.feed_rotation(viewer)
+            self.feed_final(viewer)
+        finally:
+            status = viewer.terminate() if viewer.alive() else viewer.process.poll()
+        snap = viewer.snapshot()
+        if status != 0:
+            self.failures.append("viewer exit status %s (expected 0 after SIGTERM)" % status)
+        self.check_log(snap, port)
+        self.check_memory()
+        self.report(snap)
+        if self.failures:
+            print("\nlast lines of the viewer's log:")
+            for line in viewer.tail(40):
+                print("  " + line)
+        return not self.failures
+
+    def feed_rotation(self, viewer):
+        a = self.args
+        start = self.start = time.time()
+        self.next_sample = start
+        self.cpu_before, self.cpu_at = hallrig.cpu_seconds(viewer.pid), start
+        print("\n%8s %10s %7s %9s %10s %8s" % ("elapsed", "RSS MiB", "CPU %", "feeds", "connects", "rows"))
+        restart_sig = signal.SIGTERM
+        while time.time() - start < a.duration:
+            feed = self.start_feed([self.docs], once=False)
+            try:
+                if not self.feed_for(viewer, min(time.time() + a.restart, start + a.duration)):
+                    return
+            finally:
+                # Abrupt ends (SIGKILL) and orderly ones (SIGTERM) in turn.
+                self.stop_feed(feed, restart_sig)
+            restart_sig = signal.SIGKILL if restart_sig == signal.SIGTERM else signal.SIGTERM
+
+    def feed_for(self, viewer, feed_end):
+        """Samples the viewer until `feed_end`; False when the viewer died."""
+        while time.time() < feed_end:
+            if not viewer.alive():
+                self.failures.append("viewer died after %.0f s" % (time.time() - self.start))
+                return False
+            now = time.time()
+            if now >= self.next_sample:
+                cpu_now = hallrig.cpu_seconds(viewer.pid)
+                cpu = 100.0 * (cpu_now - self.cpu_before) / max(now - self.cpu_at, 1e-3)
+                self.cpu_before, self.cpu_at = cpu_now, now
+                rss = hallrig.rss_kib(viewer.pid)
+                self.samples.append((now - self.start, rss, cpu))
+                snap = viewer.snapshot()
+                print("%8.0f %10.1f %7.1f %9d %10d %8s" % (
+                    now - self.start, rss / 1024.0, cpu, self.feeds_started, snap["connected"],
+                    snap["rows"]), flush=True)
+                self.next_sample += self.args.sample
+            time.sleep(min(0.2, max(0.0, min(self.next_sample, feed_end) - time.time())))
+        return True
+
+    def start_feed(self, paths, once):
+        self.feeds_started += 1
+        return hallrig.Feed(self.args.feed, paths, self.args.interval, self.port, once=once)
+
+    def stop_feed(self, feed, sig):
+        feed.stop(sig)
+        if feed.viewers == 0:
+            self.feeds_unconnected.append(self.feeds_started)
+
+    def feed_final(self, viewer):
+        if not viewer.alive():
+            return
+        feed = self.start_feed([os.path.join(self.final_dir, "final.json")], once=True)
+        expected = self.final_rows + hallrig.ADVERT_ROWS
+        shown = viewer.wait_for(lambda v: v.rows == expected and v.connected > 0, 30)
+        # Whatever was still queued must not replace it afterwards.
+        time.sleep(2)
+        snap = viewer.snapshot()
+        self.stop_feed(feed, signal.SIGTERM)
+        if not shown or snap["rows"] != expected:
+            self.failures.append("viewer shows %s rows, the last document sent has %d"
+                                 % (snap["rows"], expected))
+        self.last_rows = (snap["rows"], expected)
+
+    def check_log(self, snap, port):
+        allowed = list(EXPECTED_LOUD)
+        if port == 5434:
+            allowed.append(FALLBACK_LOUD)
+        unexpected = [l for l in snap["loud"] if not any(p.match(l) for p in allowed)]
+        self.loud_counts = {}
+        for line in snap["loud"]:
+            key = line.split("|", 3)[0] + "|" + line.split("|", 3)[-1]
+            self.loud_counts[key] = self.loud_counts.get(key, 0) + 1
+        if unexpected:
+            self.failures.append("%d unexpected warning/critical lines, first: %s"
+                                 % (len(unexpected), unexpected[:5]))
+        if self.feeds_unconnected:
+            self.failures.append("feeds never connected to: %s" % self.feeds_unconnected)
+
+    def check_memory(self):
+        a = self.args
+        warmup = a.warmup if a.warmup is not None else min(600.0, a.duration / 4)
+        steady = [(t / 3600.0, rss / 1024.0) for t, rss, _ in self.samples if t >= warmup]
+        self.growth = None
+        if len(steady) >= 3:
+            self.growth, _ = hallrig.linear_fit(steady)
+            if self.growth > a.max_growth:
+                self.failures.append("resident memory grows %.1f MiB/h after the warm-up "
+                                     "(limit %.1f)" % (self.growth, a.max_growth))
+        else:
+            self.failures.append("too few samples after the warm-up for a memory fit")
+        self.warmup_used = warmup
+
+    def report(self, snap):
+        print("\nsummary")
+        if self.samples:
+            rss = [s[1] / 1024.0 for s in self.samples]
+            cpu = [s[2] for s in self.samples[1:]] or [0.0]
+            print("  samples                 %d over %.0f s" % (len(self.samples), self.samples[-1][0]))
+            print("  resident memory MiB     first %.1f, peak %.1f, last %.1f" % (rss[0], max(rss), rss[-1]))
+            print("  CPU %%                   mean %.1f, peak %.1f" % (sum(cpu) / len(cpu), max(cpu)))
+        if self.growth is not None:
+            print("  memory growth after %.0f s warm-up: %.2f MiB/h (limit %.1f)"
+                  % (self.warmup_used, self.growth, self.args.max_growth))
+        print("  feeds started           %d; viewer connections %d" % (self.feeds_started, snap["connected"]))
+        print("  documents shown         %d \"# rows:\" lines" % snap["rows_lines"])
+        if hasattr(self, "last_rows"):
+            print("  last document           viewer %s rows, expected %d" % self.last_rows)
+        print("  log lines               %d" % snap["lines"])
+        for key, count in sorted(self.loud_counts.items()):
+            print("  %6d x %s" % (count, key))
+        print("RESULT: %s" % ("PASS" if not self.failures else "FAIL"))
+        for failure in self.failures:
+            print("  FAIL: " + failure)
+
+    def cleanup(self):
+        if not self.args.keep:
+            shutil.rmtree(self.work, ignore_errors=True)
+            shutil.rmtree(self.settings, ignore_errors=True)
+        else:
+            print("kept %s and %s" % (self.work, self.settings))
+
+
+def main():
+    args = parse_args()
+    for binary in (args.viewer, args.feed):
+        if not os.access(binary, os.X_OK):
+            sys.exit("soak: %s is not built" % binary)
+    own = not args.no_netns and hallrig.enter_own_network_namespace("KOLVEN_HALL_NETNS")
+    print("network namespace of its own: %s" % ("yes" if own else "no"))
+    hallrig.stop_on_signals()
+    soak = Soak(args)
+    try:
+        ok = soak.run()
+    finally:
+        soak.cleanup()
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()

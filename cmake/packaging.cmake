@@ -1,0 +1,47 @@
+# The Debian package of the hall display: kolven-viewer and the kolven-feed
+# simulator, a menu entry, an icon and the AppStream metadata.
+#   cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
+#         -DKOLVEN_BUILD_TESTS=OFF -DKOLVEN_BUILD_BENCH=OFF
+#   cmake --build build-package && (cd build-package && cpack -G DEB)
+
+set(KOLVEN_APP_ID fr.kolven.KOLVENViewer)
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KOLVEN_APP_ID}.desktop
+        DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KOLVEN_APP_ID}.metainfo.xml
+        DESTINATION share/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/images/kolven-viewer.png
+        DESTINATION share/icons/hicolor/256x256/apps)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kolven-viewer)
+set(CPACK_PACKAGE_VENDOR KOLVEN)
+# The project is versioned major.minor; packages carry three parts.
+set(CPACK_PACKAGE_VERSION_MAJOR ${PROJECT_VERSION_MAJOR})
+set(CPACK_PACKAGE_VERSION_MINOR ${PROJECT_VERSION_MINOR})
+if(PROJECT_VERSION_PATCH STREQUAL "")
+  set(CPACK_PACKAGE_VERSION_PATCH 0)
+else()
+  set(CPACK_PACKAGE_VERSION_PATCH ${PROJECT_VERSION_PATCH})
+endif()
+set(CPACK_PACKAGE_VERSION
+    "${CPACK_PACKAGE_VERSION_MAJOR}.${CPACK_PACKAGE_VERSION_MINOR}.${CPACK_PACKAGE_VERSION_PATCH}")
+set(CPACK_PACKAGE_CONTACT "KOLVEN <contact@kolven.fr>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Live results display for archery competition halls")
+set(CPACK_PACKAGE_DESCRIPTION
+    "KOLVENViewer runs on the PC attached to the big screen of an archery hall. It finds the results server on the local network by its UDP announcements (ports 5433 and 5434), receives the results documents over TCP and shows rankings, team rankings, target positions and matches as a full-screen list that scrolls endlessly. The package also holds kolven-feed, a results-server simulator for rehearsals.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KOLVEN <contact@kolven.fr>")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kolven.fr")
+# The Qt libraries the programs link and the QML modules the scene imports
+# (QtQuick 2, QtQuick.Window 2, QtQuick.Controls 1, QtQuick.Dialogs 1). The
+# dialogs module brings its own run-time needs (folder list model, settings)
+# through its dependencies.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5qml5 (>= 5.15), libqt5quick5 (>= 5.15), qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs")
+
+include(CPack)

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Hostile input on the display's document stream and discovery port: the
+# viewer must stay up, keep its picture, log what it says it logs and show the
+# next good document. A few minutes at most.
+set -euo pipefail
+root="${ROOT:?}"
+
+timeout 600 python3 "$root/bench/badinput/badinput.py" \
+  --viewer "$root/build/src/kolven-viewer"
