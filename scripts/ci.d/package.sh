@@ -48,6 +48,7 @@ done
 
 timeout 120 python3 - "$root" <<'PY'
 import os, re, sys, shutil
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(sys.argv[1], "bench", "soak"))
 import hallrig
 
