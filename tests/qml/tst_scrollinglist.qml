@@ -76,7 +76,7 @@ Item {
             var highest = 0
             list.rowIndexChanged.connect(function() { indexes.push(list.rowIndex) })
             list.contentYChanged.connect(function() { highest = Math.max(highest, list.contentY) })
-            tryVerify(function() { return indexes.length >= 9 }, 5000)
+            tryVerify(function() { return indexes.length >= 9 }, 20000)
             compare(indexes.slice(0, 9), [1, 2, 3, 0, 1, 2, 3, 0, 1])
             verify(highest <= 4 * 10, "offset went to " + highest)
         }

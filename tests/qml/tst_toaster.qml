@@ -23,6 +23,11 @@ Item {
             signalName: "runningChanged"
         }
 
+        SignalSpy {
+            id: fadeSpy
+            signalName: "started"
+        }
+
         property var toaster: null
         property var holdTimer: null
         property var fade: null
@@ -34,6 +39,8 @@ Item {
             verify(holdTimer && fade)
             holdSpy.target = holdTimer
             holdSpy.clear()
+            fadeSpy.target = fade
+            fadeSpy.clear()
         }
 
         function test_toastShowsThenFadesAway() {
@@ -44,9 +51,8 @@ Item {
             compare(toaster.text, "Vitesse: 143")
             compare(toaster.height, findChild(toaster, "toastText").height + 20)
             compare(toaster.y + toaster.height, scene.height / 2)
-            tryVerify(function() { return fade.running })
-            verify(toaster.visible)
             tryCompare(toaster, "visible", false)
+            compare(fadeSpy.count, 1)
             compare(toaster.opacity, 1)
         }
 
@@ -57,12 +63,14 @@ Item {
             compare(toaster.text, "c")
             // The hold started with the first toast and was not started again.
             compare(holdSpy.count, 1)
-            tryVerify(function() { return fade.running })
-            compare(holdSpy.count, 2)
             tryCompare(toaster, "visible", false)
+            compare(holdSpy.count, 2) // one start, one expiry
+            compare(fadeSpy.count, 1)
         }
 
         function test_toastDuringFadeStartsOver() {
+            // A long fade, so that a busy machine cannot let it end unseen.
+            fade.duration = 10000
             toaster.toast("a")
             tryVerify(function() { return fade.running && toaster.opacity < 1 })
             toaster.toast("b")
@@ -71,8 +79,9 @@ Item {
             compare(toaster.opacity, 1)
             compare(toaster.text, "b")
             verify(holdTimer.running)
-            tryVerify(function() { return fade.running })
+            fade.duration = 200
             tryCompare(toaster, "visible", false)
+            compare(fadeSpy.count, 2)
             compare(toaster.opacity, 1)
         }
     }
