@@ -528,9 +528,11 @@ CASES = [
     ("announce: port 99999999999", lambda r: announcement_case(r, LOOPBACK, "99999999999", False)),
     ("announce: port \" 1 \" (closed)", lambda r: announcement_case(r, LOOPBACK, " 1 ", True)),
     ("announce: empty host", lambda r: announcement_case(r, "", str(closed_port()), True)),
-    ("announce: host 256.1.1.1 is not an address; a 10 kB host of one label",
-     lambda r: (announcement_case(r, "256.1.1.1." + "1" * 70, "5000", True),
-                announcement_case(r, "%" * 10240, "5000", True))[1]),
+    # Hosts that fail before any name lookup: a label longer than 63
+    # characters, characters no host name may hold.
+    ("announce: host 256.1.1.1.<a 70-digit label>",
+     lambda r: announcement_case(r, "256.1.1.1." + "1" * 70, "5000", True)),
+    ("announce: 10 kB host of '%'", lambda r: announcement_case(r, "%" * 10240, "5000", True)),
     ("announce: ::1 on a closed port", lambda r: announcement_case(r, "::1", str(closed_port()), True)),
     ("announce: zero byte before the host's end (five fields)", case_zero_byte),
     ("discovery port: datagram flood", case_flood),
@@ -552,6 +554,8 @@ def session(args, cases, known_fault=False):
     fails) or "FIXED" (it passes now: move it to CASES)."""
     rig = Rig(args)
     results = []
+    if known_fault:
+        watch_memory(rig, args.rss_cap)
 
     def record(name, ok, outcome, seconds):
         verdict = ("FIXED" if ok else "KNOWN") if known_fault else ("ok" if ok else "FAIL")
@@ -591,6 +595,23 @@ def session(args, cases, known_fault=False):
     return results
 
 
+def watch_memory(rig, cap_mib):
+    """Kills the viewer of a known-fault case above `cap_mib` of resident
+    memory, before it takes the machine with it."""
+    def watch():
+        while rig.viewer.alive():
+            try:
+                rss = hallrig.rss_kib(rig.viewer.pid) / 1024.0
+            except OSError:
+                return
+            if rss > cap_mib:
+                print("      viewer killed at %.0f MiB of resident memory" % rss, flush=True)
+                rig.viewer.kill()
+                return
+            time.sleep(0.5)
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def run(args):
     def chosen(table):
         return [(n, c) for n, c in table if not args.only or args.only in n]
@@ -614,6 +635,8 @@ def main():
     p.add_argument("--only", help="run only the cases whose name holds this text")
     p.add_argument("--known-faults", action="store_true",
                    help="also run the cases of known faults (minutes, gigabytes of memory)")
+    p.add_argument("--rss-cap", type=float, default=6144,
+                   help="MiB of resident memory at which a known-fault case's viewer is killed")
     p.add_argument("--no-netns", action="store_true",
                    help="stay in the current network namespace")
     args = p.parse_args()

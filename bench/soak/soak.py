@@ -11,7 +11,8 @@ printed as a table. At the end the run fails when:
   - a feed was never connected to (the viewer stopped reconnecting);
   - the viewer does not show the last document sent (its last "# rows:" line);
   - memory still grows after the warm-up beyond --max-growth MiB per hour
-    (least-squares line over the samples after the warm-up);
+    (least-squares line over the samples after the warm-up), or reaches
+    --max-rss MiB at any sample;
   - the log holds a warning or critical line that is not an expected one.
 
 Usage: bench/soak/soak.py [--duration SECONDS] [...]; --help lists options.
@@ -55,6 +56,8 @@ def parse_args():
     p.add_argument("--scale", type=float, default=1.0, help="size of the documents")
     p.add_argument("--max-growth", type=float, default=64.0,
                    help="MiB per hour of resident memory growth that fails the run")
+    p.add_argument("--max-rss", type=float, default=2048.0,
+                   help="MiB of resident memory at any sample that fails the run")
     p.add_argument("--viewer", default=hallrig.DEFAULT_VIEWER)
     p.add_argument("--feed", default=hallrig.DEFAULT_FEED)
     p.add_argument("--keep", action="store_true", help="keep the temporary folder")
@@ -202,6 +205,9 @@ class Soak:
         else:
             self.failures.append("too few samples after the warm-up for a memory fit")
         self.warmup_used = warmup
+        peak = max((rss for _, rss, _ in self.samples), default=0) / 1024.0
+        if peak > a.max_rss:
+            self.failures.append("resident memory reached %.0f MiB (limit %.0f)" % (peak, a.max_rss))
 
     def report(self, snap):
         print("\nsummary")
