@@ -20,6 +20,7 @@ Usage: bench/soak/soak.py [--duration SECONDS] [...]; --help lists options.
 
 import argparse
 import os
+import random
 import re
 import shutil
 import signal
@@ -78,7 +79,6 @@ class Soak:
         # rotation, so that which one is "last sent" is never in doubt.
         self.final_dir = os.path.join(self.work, "final")
         os.makedirs(self.final_dir)
-        import random
         doc, count = hallrig.ranking_document(random.Random(7), 3, 97, 5, 11)
         hallrig.write_document(self.final_dir, "final.json", doc)
         self.final_rows = count
