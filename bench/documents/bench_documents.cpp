@@ -94,13 +94,14 @@ int main(int argc, char *argv[])
         QJsonDocument document;
         const double parse = bestOf(runs, [&] { document = QJsonDocument::fromJson(bytes); });
         const QJsonObject root = document.object();
+        // The whole dispatch first: it also warms the allocator for the rest.
+        const double dispatch = bestOf(runs, [&] { model.processJsonDocument(document); });
         int rows = 0;
         const double convert = bestOf(runs, [&] {
             DisplayRows result = model.processRanking(root.value("ranking").toArray());
             result += model.processTeams(root.value("team").toObject());
             rows = result.size();
         });
-        const double dispatch = bestOf(runs, [&] { model.processJsonDocument(document); });
         const double rowsPerSecond = rows / ((parse + dispatch) / 1000.0);
         std::printf("%9d %9d %8.1f %10.2f %10.2f %10.2f %13.0f %10.0f%%\n", archers, rows,
                     bytes.size() / 1048576.0, parse, convert, dispatch, rowsPerSecond,
