@@ -117,14 +117,25 @@ void SocketAdapter::read()
         if (available <= 0)
             return;
         qDebug() << available << "bytes are available in socket";
-
-        // Peek, then skip what the framer took: the bytes after a document
-        // stay in the socket and are counted again for the next one.
-        const QByteArray bytes = m_socket.peek(available);
-        const DocumentFramer::Step step = m_framer.consume(bytes.constData(), bytes.size());
-        m_socket.skip(step.consumed);
-        if (step.outcome == DocumentFramer::Outcome::Complete)
+        if (frameUpToEndOfDocument() == DocumentFramer::Outcome::Complete)
             handleCompleteDocument();
+    }
+}
+
+DocumentFramer::Outcome SocketAdapter::frameUpToEndOfDocument()
+{
+    // Peek, then skip what the framer took: the bytes after a document stay
+    // in the socket and are counted again for the next one. Bounded pieces
+    // keep a burst of many small documents from being copied over and over.
+    constexpr qint64 kPieceSize = 64 * 1024;
+    for (;;) {
+        const QByteArray piece = m_socket.peek(qMin(m_socket.bytesAvailable(), kPieceSize));
+        if (piece.isEmpty())
+            return DocumentFramer::Outcome::NeedMore;
+        const DocumentFramer::Step step = m_framer.consume(piece.constData(), piece.size());
+        m_socket.skip(step.consumed);
+        if (step.outcome != DocumentFramer::Outcome::NeedMore)
+            return step.outcome;
     }
 }
 

@@ -46,6 +46,7 @@ private:
     bool attemptConnection(const QString &host, int port);
     void failAttempt(const QString &host, int port);
     void resetSocket();
+    DocumentFramer::Outcome frameUpToEndOfDocument();
     void handleCompleteDocument();
     void setConnectedFlag(bool connected);
     void setLastDocument(const QJsonDocument &document);
