@@ -23,7 +23,7 @@ int Application::run(int &argc, char **argv)
     QCoreApplication::setOrganizationDomain(QStringLiteral("kolven.fr"));
     QCoreApplication::setApplicationName(QStringLiteral("KOLVENViewer"));
 
-    // [results link] Each starts its own thread at once: announcements heard
+    // Each starts its own thread at once: announcements heard
     // from now on may connect, and even deliver documents, before the model
     // and the controller exist.
     HelloListener helloListener;
@@ -34,7 +34,7 @@ int Application::run(int &argc, char **argv)
     ListModel listModel;
     Controller controller;
 
-    // [results link] The application ends only once the data connection has
+    // The application ends only once the data connection has
     // closed: needToQuit -> close() -> closed() -> quit().
     QObject::connect(&socketAdapter, &SocketAdapter::incomingJsonDocument, &listModel,
                      &ListModel::processJsonDocument);
@@ -63,7 +63,7 @@ int Application::run(int &argc, char **argv)
         engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
         FrameStats::attachIfRequested(engine);
         QGuiApplication::exec();
-        // [results link] Both threads must have ended before their objects,
+        // Both threads must have ended before their objects,
         // and the sockets and timers living in them, are destroyed.
         socketAdapter.quit();
         socketAdapter.wait();
