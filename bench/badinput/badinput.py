@@ -519,6 +519,9 @@ CASES = [
     ("stream: 10 MB string in a key the display does not read",
      lambda r: case_big_strings(r, 10 * MIB, ["heatIndex"])),
     ("stream: 10 MB dataType", case_big_document_type),
+    # Shown texts are cut to 1000 characters, so these no longer freeze the scene.
+    ("stream: 10 MB title", lambda r: case_big_strings(r, 10 * MIB, ["title"])),
+    ("stream: 10 MB archer name", lambda r: case_big_strings(r, 10 * MIB, ["name"])),
     ("stream: 100 kB title, name, club and category",
      lambda r: case_big_strings(r, 100 * 1024, ["title", "name", "club", "categ"])),
     ("stream: wrong types everywhere", case_wrong_types),
@@ -540,12 +543,7 @@ CASES = [
 
 # Cases the display does not survive yet: run only with --known-faults, each
 # on a viewer of its own, last. They take minutes and gigabytes.
-KNOWN_FAULTS = [
-    ("stream: 10 MB title (scene freezes, memory climbs to gigabytes)",
-     lambda r: case_big_strings(r, 10 * MIB, ["title"])),
-    ("stream: 10 MB archer name (scene freezes, memory climbs to gigabytes)",
-     lambda r: case_big_strings(r, 10 * MIB, ["name"])),
-]
+KNOWN_FAULTS = []
 
 
 def session(args, cases, known_fault=False):

@@ -41,19 +41,19 @@ void DocumentConverter::appendCategory(DisplayRows &rows, const QJsonObject &cat
     const int cut = entry.whole(QLatin1String("cut"), 0);
 
     rows.append(DisplayRow::blank());
-    rows.append(DisplayRow::categ(entry.text(QLatin1String("categName"), QString())));
+    rows.append(DisplayRow::categ(entry.shownText(QLatin1String("categName"), QString())));
     int count = 0;
     for (const QJsonValue &value : archers) {
         const JsonReader ranked(value.toObject());
         const JsonReader archer(ranked.object(QLatin1String("archer")));
         rows.append(DisplayRow::rank(
-            ranked.text(QLatin1String("rank"), kUnknown),
-            archer.text(QLatin1String("name"), kUnknown),
-            archer.text(QLatin1String("club"), kUnknown),
+            ranked.shownText(QLatin1String("rank"), kUnknown),
+            archer.shownText(QLatin1String("name"), kUnknown),
+            archer.shownText(QLatin1String("club"), kUnknown),
             archer.truncated(QLatin1String("volleyScore"), -1),
             archer.whole(QLatin1String("score0"), -1), archer.whole(QLatin1String("total"), -1),
             archer.whole(QLatin1String("shift"), 0), archer.whole(QLatin1String("trend"), 0),
-            archer.text(QLatin1String("position"), kUnknown),
+            archer.shownText(QLatin1String("position"), kUnknown),
             ranked.truth(QLatin1String("currentRun"), true)));
         ++count;
         if (cut > 0 && cut == count)
@@ -75,11 +75,11 @@ DisplayRows DocumentConverter::teams(const QJsonObject &team)
         if (teams.isEmpty())
             continue;
         rows.append(DisplayRow::blank());
-        rows.append(DisplayRow::categ(QStringLiteral("- ") + name));
+        rows.append(DisplayRow::categ(JsonReader::shown(QStringLiteral("- ") + name)));
         for (const QJsonValue &value : teams) {
             const JsonReader entry(value.toObject());
             rows.append(DisplayRow::team(entry.whole(QLatin1String("rank"), 0),
-                                         entry.text(QLatin1String("name"), kUnknown),
+                                         entry.shownText(QLatin1String("name"), kUnknown),
                                          entry.whole(QLatin1String("score"), -1)));
         }
     }
@@ -92,10 +92,10 @@ DisplayRows DocumentConverter::positions(const QJsonArray &archerList)
     rows.reserve(archerList.size());
     for (const QJsonValue &value : archerList) {
         const JsonReader entry(value.toObject());
-        rows.append(DisplayRow::position(entry.text(QLatin1String("name"), kUnknown),
-                                         entry.text(QLatin1String("club"), kUnknown),
-                                         entry.text(QLatin1String("categ"), kUnknown),
-                                         entry.text(QLatin1String("position"), kUnknown),
+        rows.append(DisplayRow::position(entry.shownText(QLatin1String("name"), kUnknown),
+                                         entry.shownText(QLatin1String("club"), kUnknown),
+                                         entry.shownText(QLatin1String("categ"), kUnknown),
+                                         entry.shownText(QLatin1String("position"), kUnknown),
                                          entry.truth(QLatin1String("trispot"), false)));
     }
     return rows;
@@ -114,7 +114,7 @@ void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target
 {
     const JsonReader entry(target);
     const int targetNumber = entry.whole(QLatin1String("target"), 0);
-    const QString categ = entry.text(QLatin1String("categ"), QString());
+    const QString categ = entry.shownText(QLatin1String("categ"), QString());
 
     // The marks belong to the target: both archers get lists of its length.
     const QJsonArray markerList = entry.array(QLatin1String("markerList"));
@@ -144,7 +144,7 @@ void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target
         if (tieBreak && isWinner && markerList.size() >= 2)
             ++score;
         rows.append(DisplayRow::match(archer.whole(QLatin1String("initialRank"), 0),
-                                      archer.text(QLatin1String("name"), kBye),
+                                      archer.shownText(QLatin1String("name"), kBye),
                                       volleyScores(archer.array(QLatin1String("volleyList"))),
                                       marks[index], score, isWinner));
     }

@@ -23,6 +23,21 @@ QString JsonReader::text(QLatin1String key, const QString &fallback) const
     return v.isString() ? v.toString() : fallback;
 }
 
+QString JsonReader::shownText(QLatin1String key, const QString &fallback) const
+{
+    return shown(text(key, fallback));
+}
+
+QString JsonReader::shown(const QString &text)
+{
+    if (text.size() <= kMaxShownLength)
+        return text;
+    // Never keep half of a surrogate pair.
+    const int length =
+        text.at(kMaxShownLength - 1).isHighSurrogate() ? kMaxShownLength - 1 : kMaxShownLength;
+    return text.left(length);
+}
+
 int JsonReader::whole(QLatin1String key, int fallback) const
 {
     return wholeValue(m_object.value(key), fallback);

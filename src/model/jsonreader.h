@@ -15,6 +15,8 @@ public:
 
     // A JSON string.
     QString text(QLatin1String key, const QString &fallback) const;
+    // A JSON string that the screen shows, cut to kMaxShownLength characters.
+    QString shownText(QLatin1String key, const QString &fallback) const;
     // A JSON number that is a whole number within the signed 32-bit range.
     int whole(QLatin1String key, int fallback) const;
     // Any JSON number, truncated toward zero. A value whose truncation does not
@@ -24,6 +26,11 @@ public:
     bool truth(QLatin1String key, bool fallback) const;
     QJsonArray array(QLatin1String key) const;
     QJsonObject object(QLatin1String key) const;
+
+    // No line of the big screen holds more than a few hundred characters; a
+    // text of megabytes would make the scene graph copy it for minutes.
+    static constexpr int kMaxShownLength = 1000;
+    static QString shown(const QString &text);
 
     // The rule for whole numbers, for array elements that are read one by one.
     static int wholeValue(const QJsonValue &value, int fallback);

@@ -116,7 +116,7 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
     const JsonReader document(root);
     m_documentType = document.text(QLatin1String("dataType"), QString());
     if (m_documentType == QLatin1String("position")) {
-        m_title = document.text(QLatin1String("title"), QStringLiteral("DEPART ?"));
+        m_title = document.shownText(QLatin1String("title"), QStringLiteral("DEPART ?"));
         rows = processPositions(document.array(QLatin1String("archerList")));
     } else if (m_documentType == QLatin1String("ranking")) {
         const int volleyIndex = document.whole(QLatin1String("volleyIndex"), -1);
@@ -127,7 +127,7 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
         rows = processRanking(document.array(QLatin1String("ranking")));
         rows += processTeams(document.object(QLatin1String("team")));
     } else if (m_documentType == QLatin1String("matches")) {
-        m_title = document.text(QLatin1String("title"), QStringLiteral("ROUND ?"));
+        m_title = document.shownText(QLatin1String("title"), QStringLiteral("ROUND ?"));
         rows = processMatches(document.array(QLatin1String("targetList")));
     } else {
         qDebug() << "unknown document type: " << m_documentType;

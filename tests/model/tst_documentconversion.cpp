@@ -220,6 +220,22 @@ void TestDocumentConversion::convertsDocuments_data()
                          {"runningCateg":true,"categName":"A","archerList":[{"rank":"2"}]}])")
         << Rows{blank(), categ("B"), rank("1"), blank(), categ("A"), rank("2")};
 
+    // Texts the screen shows are cut: a name of megabytes would freeze the scene.
+    const QString longName(5000, QChar(0xE9));
+    const QString straddling =
+        QString(999, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x8E\xAF");
+    QTest::newRow("long texts are cut to 1000 characters")
+        << rankingOf(R"([{"runningCateg":true,"categName":")" + longName.toUtf8() +
+                         R"(","archerList":[{"rank":")" + straddling.toUtf8() +
+                         R"(","archer":{"name":")" + longName.toUtf8() + R"("}}]}])",
+                     R"({")" + longName.toUtf8() + R"(":[{"name":"T"}]})")
+        << Rows{blank(),
+                categ(longName.left(1000)),
+                rank(straddling.left(999), longName.left(1000)),
+                blank(),
+                categ(QStringLiteral("- ") + longName.left(998)),
+                team(0, "T", -1)};
+
     // Team rankings, after the individual ones.
     QTest::newRow("team categories by UTF-16 order")
         << rankingOf(R"([{"runningCateg":true,"categName":"Ind","archerList":[{}]}])",
@@ -354,6 +370,9 @@ void TestDocumentConversion::titleOfRecognisedDocuments_data()
     QTest::newRow("matches without title") << QByteArray(R"({"dataType":"matches"})") << "ROUND ?";
     QTest::newRow("matches title not a text")
         << QByteArray(R"({"dataType":"matches","title":3})") << "ROUND ?";
+    QTest::newRow("long title is cut")
+        << QByteArray(R"({"dataType":"position","title":")") + QByteArray(3000, 'x') + "\"}"
+        << QString(1000, QLatin1Char('x'));
     QTest::newRow("matches title")
         << QByteArray(R"({"dataType":"matches","title":"1/8"})") << "1/8";
 }
