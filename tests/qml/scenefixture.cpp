@@ -10,11 +10,13 @@
 #include <QSettings>
 
 SceneFixture::SceneFixture(QQmlEngine *engine)
-    : m_engine(engine) {}
+    : m_engine(engine)
+{}
 
 SceneFixture::~SceneFixture() = default;
 
-void SceneFixture::reset() {
+void SceneFixture::reset()
+{
     {
         QSettings settings;
         settings.clear();
@@ -31,7 +33,8 @@ void SceneFixture::reset() {
     m_listModel = std::move(listModel);
 }
 
-bool SceneFixture::loadDocument(const QString &name) {
+bool SceneFixture::loadDocument(const QString &name)
+{
     const QString path = name == QLatin1String("sample")
                              ? QStringLiteral(":/json/democontent.json")
                              : QStringLiteral(KOLVEN_TEST_DATA_DIR "/") + name;

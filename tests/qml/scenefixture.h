@@ -12,7 +12,8 @@ class QQmlEngine;
 // Gives the screen tests a fresh controller and list model on an empty
 // settings store, under the context property names the scene uses, and feeds
 // them results documents.
-class SceneFixture : public QObject {
+class SceneFixture : public QObject
+{
     Q_OBJECT
 
 public:

@@ -7,13 +7,15 @@
 
 #include <memory>
 
-class Setup : public QObject {
+class Setup : public QObject
+{
     Q_OBJECT
 
 public slots:
     void applicationAvailable() { m_settings = std::make_unique<IsolatedSettings>(); }
 
-    void qmlEngineAvailable(QQmlEngine *engine) {
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
         m_fixture = std::make_unique<SceneFixture>(engine);
         m_fixture->reset();
         engine->rootContext()->setContextProperty(QStringLiteral("sceneFixture"), m_fixture.get());

@@ -18,7 +18,8 @@
 // every test document, while the operator changes what the bindings depend
 // on: the log must stay free of warnings ("Unable to assign", TypeError,
 // binding loops, pixel sizes of 0).
-class tst_SceneWarnings : public QObject {
+class tst_SceneWarnings : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -40,7 +41,8 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
-void tst_SceneWarnings::initTestCase() {
+void tst_SceneWarnings::initTestCase()
+{
     m_settings = std::make_unique<IsolatedSettings>();
     m_log = std::make_unique<LogCapture>();
     m_listModel = std::make_unique<ListModel>();
@@ -58,14 +60,16 @@ void tst_SceneWarnings::initTestCase() {
     QCOMPARE(warnings(), QStringList());
 }
 
-void tst_SceneWarnings::cleanupTestCase() {
+void tst_SceneWarnings::cleanupTestCase()
+{
     m_engine.reset();
     m_controller.reset();
     m_listModel.reset();
     m_log.reset();
 }
 
-void tst_SceneWarnings::documentLeavesNoWarning_data() {
+void tst_SceneWarnings::documentLeavesNoWarning_data()
+{
     QTest::addColumn<QString>("path");
     QTest::newRow("sample") << QStringLiteral(":/json/democontent.json");
     const QDir data(QStringLiteral(KOLVEN_TEST_DATA_DIR));
@@ -75,7 +79,8 @@ void tst_SceneWarnings::documentLeavesNoWarning_data() {
         QTest::newRow(qPrintable(name)) << data.filePath(name);
 }
 
-void tst_SceneWarnings::documentLeavesNoWarning() {
+void tst_SceneWarnings::documentLeavesNoWarning()
+{
     QFETCH(QString, path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -91,7 +96,8 @@ void tst_SceneWarnings::documentLeavesNoWarning() {
 
 // Each grab polishes, synchronises and renders the scene at once, as a frame
 // of the running program would.
-void tst_SceneWarnings::waitFrames(int frames) {
+void tst_SceneWarnings::waitFrames(int frames)
+{
     for (int i = 0; i < frames; ++i) {
         QCoreApplication::processEvents();
         QVERIFY(!m_window->grabWindow().isNull());
@@ -100,7 +106,8 @@ void tst_SceneWarnings::waitFrames(int frames) {
 
 // Everything the keys change, in both directions, with a frame drawn after
 // each, so that every delegate redoes its bindings.
-void tst_SceneWarnings::operateDisplay() {
+void tst_SceneWarnings::operateDisplay()
+{
     const QList<int> keys = {Qt::Key_Down,   Qt::Key_Right, Qt::Key_Minus, Qt::Key_Up,
                              Qt::Key_Left,   Qt::Key_Plus,  Qt::Key_X,     Qt::Key_X,
                              Qt::Key_Escape, Qt::Key_A};
@@ -123,7 +130,8 @@ void tst_SceneWarnings::operateDisplay() {
     waitFrames(2);
 }
 
-QStringList tst_SceneWarnings::warnings() const {
+QStringList tst_SceneWarnings::warnings() const
+{
     QStringList found;
     for (QtMsgType type : {QtWarningMsg, QtCriticalMsg}) {
         for (const QString &text : m_log->messages(type)) {

@@ -7,7 +7,8 @@
 
 // Writes the scene's pictures and the program icon into the folder given on
 // the command line (the images/ folder of the sources).
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();

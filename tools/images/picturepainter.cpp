@@ -7,20 +7,23 @@
 
 namespace {
 
-QImage transparentImage(int width, int height) {
+QImage transparentImage(int width, int height)
+{
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-void beginSmooth(QPainter &painter) {
+void beginSmooth(QPainter &painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 }
 
 // The five zones of a target face from the outside in: white, black, blue,
 // red, gold, each split in two rings.
-void drawTargetFace(QPainter &painter, const QPointF &centre, qreal radius, int zones) {
+void drawTargetFace(QPainter &painter, const QPointF &centre, qreal radius, int zones)
+{
     static const QColor colours[] = {QColor("#ffffff"), QColor("#1a1a1a"), QColor("#1e88e5"),
                                      QColor("#e53935"), QColor("#fdd835")};
     const int rings = zones * 2;
@@ -39,7 +42,8 @@ void drawTargetFace(QPainter &painter, const QPointF &centre, qreal radius, int 
                      QPointF(centre.x(), centre.y() + radius / 40));
 }
 
-void drawMouth(QPainter &painter, int mood) {
+void drawMouth(QPainter &painter, int mood)
+{
     QPainterPath mouth;
     switch (mood) {
     case 2: // wide open laugh
@@ -71,7 +75,8 @@ void drawMouth(QPainter &painter, int mood) {
 
 } // namespace
 
-QImage PicturePainter::plus(const QColor &color) {
+QImage PicturePainter::plus(const QColor &color)
+{
     QImage image = transparentImage(50, 50);
     QPainter painter(&image);
     beginSmooth(painter);
@@ -82,7 +87,8 @@ QImage PicturePainter::plus(const QColor &color) {
     return image;
 }
 
-QImage PicturePainter::minus(const QColor &color) {
+QImage PicturePainter::minus(const QColor &color)
+{
     QImage image = transparentImage(50, 50);
     QPainter painter(&image);
     beginSmooth(painter);
@@ -92,7 +98,8 @@ QImage PicturePainter::minus(const QColor &color) {
     return image;
 }
 
-QImage PicturePainter::tick() {
+QImage PicturePainter::tick()
+{
     QImage image = transparentImage(50, 50);
     QPainter painter(&image);
     beginSmooth(painter);
@@ -105,7 +112,8 @@ QImage PicturePainter::tick() {
     return image;
 }
 
-QImage PicturePainter::advertBanner() {
+QImage PicturePainter::advertBanner()
+{
     QImage image(1400, 800, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -136,7 +144,8 @@ QImage PicturePainter::advertBanner() {
     return image;
 }
 
-QImage PicturePainter::arrow(bool up) {
+QImage PicturePainter::arrow(bool up)
+{
     QImage image = transparentImage(128, 128);
     QPainter painter(&image);
     beginSmooth(painter);
@@ -166,7 +175,8 @@ QImage PicturePainter::arrow(bool up) {
     return image;
 }
 
-QImage PicturePainter::smiley(int mood) {
+QImage PicturePainter::smiley(int mood)
+{
     QImage image = transparentImage(128, 128);
     QPainter painter(&image);
     beginSmooth(painter);
@@ -202,7 +212,8 @@ QImage PicturePainter::smiley(int mood) {
     return image;
 }
 
-QImage PicturePainter::spot(const QColor &color) {
+QImage PicturePainter::spot(const QColor &color)
+{
     QImage image = transparentImage(128, 128);
     QPainter painter(&image);
     beginSmooth(painter);
@@ -215,7 +226,8 @@ QImage PicturePainter::spot(const QColor &color) {
     return image;
 }
 
-QImage PicturePainter::singleSpot() {
+QImage PicturePainter::singleSpot()
+{
     QImage image = transparentImage(200, 200);
     QPainter painter(&image);
     beginSmooth(painter);
@@ -223,7 +235,8 @@ QImage PicturePainter::singleSpot() {
     return image;
 }
 
-QImage PicturePainter::triSpot() {
+QImage PicturePainter::triSpot()
+{
     QImage image = transparentImage(200, 200);
     QPainter painter(&image);
     beginSmooth(painter);
@@ -236,7 +249,8 @@ QImage PicturePainter::triSpot() {
     return image;
 }
 
-QImage PicturePainter::programIcon() {
+QImage PicturePainter::programIcon()
+{
     QImage image = transparentImage(256, 256);
     QPainter painter(&image);
     beginSmooth(painter);

@@ -6,7 +6,8 @@
 
 // Draws every picture of the scene with QPainter, so that the artwork can be
 // rebuilt byte for byte from the sources.
-class PicturePainter {
+class PicturePainter
+{
 public:
     static QImage plus(const QColor &color);
     static QImage minus(const QColor &color);

@@ -7,7 +7,8 @@
 
 namespace {
 
-bool parseSize(const QString &text, QSize &size) {
+bool parseSize(const QString &text, QSize &size)
+{
     const QStringList parts = text.split(QLatin1Char('x'));
     if (parts.size() != 2)
         return false;
@@ -19,7 +20,8 @@ bool parseSize(const QString &text, QSize &size) {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     // The settings of the snapshot live in a folder of their own, so that the
     // operator's stored settings are neither read nor changed.
     QTemporaryDir settingsDir;

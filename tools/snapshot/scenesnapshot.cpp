@@ -17,14 +17,16 @@
 
 namespace {
 
-void storeSettings(const QList<QPair<QString, QString>> &settings) {
+void storeSettings(const QList<QPair<QString, QString>> &settings)
+{
     QSettings store;
     for (const auto &setting : settings)
         store.setValue(setting.first, setting.second);
     store.sync();
 }
 
-bool loadDocument(const QString &path, ListModel &model) {
+bool loadDocument(const QString &path, ListModel &model)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCritical() << "cannot read" << path;
@@ -40,7 +42,8 @@ bool loadDocument(const QString &path, ListModel &model) {
     return true;
 }
 
-void runEventsFor(int ms) {
+void runEventsFor(int ms)
+{
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
@@ -48,7 +51,8 @@ void runEventsFor(int ms) {
 
 // Names as the operator reads them on the keyboard: a letter or digit, or
 // one of the names below.
-int keyCode(const QString &name) {
+int keyCode(const QString &name)
+{
     static const QHash<QString, int> named = {
         {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},     {"Left", Qt::Key_Left},
         {"Right", Qt::Key_Right}, {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape},
@@ -62,7 +66,8 @@ int keyCode(const QString &name) {
     return 0;
 }
 
-void pressKey(QQuickWindow *window, int key, const QString &text) {
+void pressKey(QQuickWindow *window, int key, const QString &text)
+{
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QGuiApplication::sendEvent(window, &press);
@@ -71,7 +76,8 @@ void pressKey(QQuickWindow *window, int key, const QString &text) {
 
 } // namespace
 
-int SceneSnapshot::run(const Options &options) {
+int SceneSnapshot::run(const Options &options)
+{
     storeSettings(options.settings);
 
     ListModel listModel;

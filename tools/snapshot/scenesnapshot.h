@@ -8,9 +8,11 @@
 
 // Renders the program's own scene (main.qml over a real ListModel and
 // Controller) into a picture, with its settings kept in a throw-away folder.
-class SceneSnapshot {
+class SceneSnapshot
+{
 public:
-    struct Options {
+    struct Options
+    {
         QString documentPath; // empty: the built-in sample
         QSize size{1920, 1080};
         QList<QPair<QString, QString>> settings; // stored before the scene starts
