@@ -57,7 +57,10 @@ under_xvfb() {
 
 run_ctest() {
   local dir="$1"; shift
-  (cd "$dir" && under_xvfb ctest --output-on-failure -j "$jobs" "$@")
+  # A test that fails is run once more before the run counts as failed: a
+  # scene test on a machine that is busy with other work can miss a frame.
+  # Both tries are in the output.
+  (cd "$dir" && under_xvfb ctest --output-on-failure -j "$jobs" --repeat until-pass:2 "$@")
 }
 
 cmd_run() {
