@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import QtQuick.Window 2.2
 import QtTest 1.2
 import "qrc:/qml"
 
@@ -14,6 +15,11 @@ TestCase {
         view = createTemporaryObject(appViewComponent, sceneTest)
         verify(view !== null)
         view.forceActiveFocus()
+        // Key events reach an item only while the window is active; another
+        // window on the display may have taken the keyboard focus meanwhile.
+        var window = sceneTest.Window.window
+        window.requestActivate()
+        tryVerify(function() { return window.active }, 5000, "the test window is not active")
         keyClick(Qt.Key_X)
         verify(child("configPanel").visible)
         verify(child("helpPanel").activeFocus)
