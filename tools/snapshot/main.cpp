@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption keysOption(
         QStringLiteral("keys"),
         QStringLiteral("Keys pressed once the scene stands, comma-separated, e.g. "
-                       "\"x,Down,Down\" opens the panel on its third page."),
+                       "\"x,Down\" opens the panel on its settings page."),
         QStringLiteral("list"));
     const QCommandLineOption scrollOption(
         QStringLiteral("scroll-ms"),
