@@ -1,26 +1,15 @@
 #include "controller.h"
 
+#include "displaysettings.h"
+
 #include <QDebug>
 #include <QQmlEngine>
 #include <QStringList>
 
 namespace {
 
-const QString kPositionCheckedKey = QStringLiteral("positionChecked");
-const QString kProgressCheckedKey = QStringLiteral("progressChecked");
-const QString kTrendCheckedKey = QStringLiteral("trendChecked");
-const QString kClubCheckedKey = QStringLiteral("clubChecked");
-const QString kFontRatioKey = QStringLiteral("fontRatio");
-const QString kSpeedKey = QStringLiteral("speed");
 const QString kMarqueeKey = QStringLiteral("marquee");
-const QString kDisplayMarqueeKey = QStringLiteral("displayMarquee");
 
-constexpr int kMinFontRatio = 30;
-constexpr int kMaxFontRatio = 100;
-constexpr int kFontRatioStep = 5;
-constexpr int kMinSpeed = 100;
-constexpr int kMaxSpeed = 2000;
-constexpr int kSpeedStep = 10;
 // While the results server is not connected the network is looked at again
 // this often.
 constexpr int kStatusCheckInterval = 3000;
@@ -29,21 +18,23 @@ constexpr int kStatusCheckInterval = 3000;
 
 Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
     : QObject(parent)
+    , m_statusTimer(this)
     , m_marquee(defaultMarquee())
     , m_interfaces(std::move(interfaces))
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 
-    // Stored values are taken as they are, without range checks.
-    m_positionChecked = m_settings.value(kPositionCheckedKey, true).toBool();
-    m_progressChecked = m_settings.value(kProgressCheckedKey, true).toBool();
-    m_trendChecked = m_settings.value(kTrendCheckedKey, true).toBool();
-    m_clubChecked = m_settings.value(kClubCheckedKey, false).toBool();
-    m_fontRatio = m_settings.value(kFontRatioKey, 90).toInt();
-    m_speed = m_settings.value(kSpeedKey, 700).toInt();
+    m_positionChecked = DisplaySettings::read(m_settings, DisplaySettings::positionChecked);
+    m_progressChecked = DisplaySettings::read(m_settings, DisplaySettings::progressChecked);
+    m_trendChecked = DisplaySettings::read(m_settings, DisplaySettings::trendChecked);
+    m_clubChecked = DisplaySettings::read(m_settings, DisplaySettings::clubChecked);
+    m_fontRatio = DisplaySettings::read(m_settings, DisplaySettings::fontRatio);
+    m_speed = DisplaySettings::read(m_settings, DisplaySettings::speed);
     m_marquee = m_settings.value(kMarqueeKey, defaultMarquee()).toString();
-    m_displayMarquee = m_settings.value(kDisplayMarqueeKey, true).toBool();
+    m_displayMarquee = DisplaySettings::read(m_settings, DisplaySettings::displayMarquee);
 
+    // A named child, so that tests can watch the checks being paced.
+    m_statusTimer.setObjectName(QStringLiteral("statusTimer"));
     m_statusTimer.setSingleShot(true);
     connect(&m_statusTimer, &QTimer::timeout, this, &Controller::checkConnectionStatus);
     checkConnectionStatus();
@@ -72,36 +63,32 @@ void Controller::store(T &member, const T &value, const QString &key, Signal sig
 
 void Controller::setFontRatio(int fontRatio)
 {
-    store(m_fontRatio, fontRatio, kFontRatioKey, &Controller::fontRatioChanged);
+    store(m_fontRatio, fontRatio, DisplaySettings::fontRatio.key, &Controller::fontRatioChanged);
 }
 
 void Controller::setSpeed(int speed)
 {
-    store(m_speed, speed, kSpeedKey, &Controller::speedChanged);
+    store(m_speed, speed, DisplaySettings::speed.key, &Controller::speedChanged);
 }
 
 void Controller::decFontRatio()
 {
-    if (m_fontRatio > kMinFontRatio)
-        setFontRatio(m_fontRatio - kFontRatioStep);
+    setFontRatio(DisplaySettings::fontRatio.stepDown(m_fontRatio));
 }
 
 void Controller::incFontRatio()
 {
-    if (m_fontRatio < kMaxFontRatio)
-        setFontRatio(m_fontRatio + kFontRatioStep);
+    setFontRatio(DisplaySettings::fontRatio.stepUp(m_fontRatio));
 }
 
 void Controller::decSpeed()
 {
-    if (m_speed > kMinSpeed)
-        setSpeed(m_speed - kSpeedStep);
+    setSpeed(DisplaySettings::speed.stepDown(m_speed));
 }
 
 void Controller::incSpeed()
 {
-    if (m_speed < kMaxSpeed)
-        setSpeed(m_speed + kSpeedStep);
+    setSpeed(DisplaySettings::speed.stepUp(m_speed));
 }
 
 void Controller::setMarquee(QString marquee)
@@ -111,27 +98,32 @@ void Controller::setMarquee(QString marquee)
 
 void Controller::setDisplayMarquee(bool displayMarquee)
 {
-    store(m_displayMarquee, displayMarquee, kDisplayMarqueeKey, &Controller::displayMarqueeChanged);
+    store(m_displayMarquee, displayMarquee, DisplaySettings::displayMarquee.key,
+          &Controller::displayMarqueeChanged);
 }
 
 void Controller::setPositionChecked(bool checked)
 {
-    store(m_positionChecked, checked, kPositionCheckedKey, &Controller::positionCheckedChanged);
+    store(m_positionChecked, checked, DisplaySettings::positionChecked.key,
+          &Controller::positionCheckedChanged);
 }
 
 void Controller::setProgressChecked(bool checked)
 {
-    store(m_progressChecked, checked, kProgressCheckedKey, &Controller::progressCheckedChanged);
+    store(m_progressChecked, checked, DisplaySettings::progressChecked.key,
+          &Controller::progressCheckedChanged);
 }
 
 void Controller::setTrendChecked(bool checked)
 {
-    store(m_trendChecked, checked, kTrendCheckedKey, &Controller::trendCheckedChanged);
+    store(m_trendChecked, checked, DisplaySettings::trendChecked.key,
+          &Controller::trendCheckedChanged);
 }
 
 void Controller::setClubChecked(bool checked)
 {
-    store(m_clubChecked, checked, kClubCheckedKey, &Controller::clubCheckedChanged);
+    store(m_clubChecked, checked, DisplaySettings::clubChecked.key,
+          &Controller::clubCheckedChanged);
 }
 
 void Controller::quit()

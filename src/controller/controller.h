@@ -45,7 +45,6 @@ public:
     bool progressChecked() const { return m_progressChecked; }
     bool trendChecked() const { return m_trendChecked; }
     bool clubChecked() const { return m_clubChecked; }
-    bool isStatusTimerActive() const { return m_statusTimer.isActive(); }
 
 signals:
     void fontRatioChanged(int fontRatio);
@@ -87,19 +86,21 @@ private:
     void setSpeed(int speed);
     void setConnectedFlag(bool connected);
 
+    // The display settings are read from the store in the constructor; their
+    // defaults and ranges are in displaysettings.h.
     QSettings m_settings;
-    int m_fontRatio = 90;
+    int m_fontRatio = 0;
     QString m_message;
     QString m_status;
     QTimer m_statusTimer;
     bool m_busy = false;
     bool m_connected = false;
-    int m_speed = 700;
+    int m_speed = 0;
     QString m_marquee;
-    bool m_displayMarquee = true;
-    bool m_positionChecked = true;
-    bool m_progressChecked = true;
-    bool m_trendChecked = true;
+    bool m_displayMarquee = false;
+    bool m_positionChecked = false;
+    bool m_progressChecked = false;
+    bool m_trendChecked = false;
     bool m_clubChecked = false;
     NetworkInterfaceSource m_interfaces;
 };

@@ -1,5 +1,6 @@
 #include "listmodel.h"
 
+#include "controller/displaysettings.h"
 #include "documentconverter.h"
 #include "jsonreader.h"
 #include "roles.h"
@@ -13,16 +14,7 @@
 
 namespace {
 
-const QString kRowHeightKey = QStringLiteral("rowHeight");
-const QString kAdvertLineCountKey = QStringLiteral("advertLineCount");
-const QString kDisplayAdvertKey = QStringLiteral("displayAdvert");
 const QString kAdvertFileKey = QStringLiteral("advertFile");
-
-constexpr int kMinRowHeight = 15;
-constexpr int kMaxRowHeight = 150;
-constexpr int kMinAdvertLineCount = 5;
-constexpr int kMaxAdvertLineCountBeforeStep = 30;
-constexpr int kAdvertLineStep = 2;
 
 } // namespace
 
@@ -34,9 +26,9 @@ ListModel::ListModel(QObject *parent)
     // The sample is shown until the first live document arrives.
     loadDocumentFile(QStringLiteral(":/json/democontent.json"));
 
-    m_rowHeight = m_settings.value(kRowHeightKey, 30).toInt();
-    m_advertLineCount = m_settings.value(kAdvertLineCountKey, 5).toInt();
-    m_displayAdvert = m_settings.value(kDisplayAdvertKey, false).toBool();
+    m_rowHeight = DisplaySettings::read(m_settings, DisplaySettings::rowHeight);
+    m_advertLineCount = DisplaySettings::read(m_settings, DisplaySettings::advertLineCount);
+    m_displayAdvert = DisplaySettings::read(m_settings, DisplaySettings::displayAdvert);
     m_advertFile = m_settings.value(kAdvertFileKey, QString()).toString();
 
     checkStoredAdvertFile();
@@ -172,14 +164,12 @@ void ListModel::setScrollAreaHeight(int scrollAreaHeight)
 
 void ListModel::decRowHeight()
 {
-    if (m_rowHeight > kMinRowHeight)
-        setRowHeight(m_rowHeight - 1);
+    setRowHeight(DisplaySettings::rowHeight.stepDown(m_rowHeight));
 }
 
 void ListModel::incRowHeight()
 {
-    if (m_rowHeight < kMaxRowHeight)
-        setRowHeight(m_rowHeight + 1);
+    setRowHeight(DisplaySettings::rowHeight.stepUp(m_rowHeight));
 }
 
 void ListModel::setRowHeight(int rowHeight)
@@ -187,7 +177,7 @@ void ListModel::setRowHeight(int rowHeight)
     if (rowHeight == m_rowHeight)
         return;
     m_rowHeight = rowHeight;
-    m_settings.setValue(kRowHeightKey, rowHeight);
+    m_settings.setValue(DisplaySettings::rowHeight.key, rowHeight);
     emit rowHeightChanged(rowHeight);
     updateScrolling();
 }
@@ -234,14 +224,12 @@ void ListModel::setCurrentRowIndex(int index)
 
 void ListModel::decAdvertLineCount()
 {
-    if (m_advertLineCount > kMinAdvertLineCount)
-        setAdvertLineCount(m_advertLineCount - kAdvertLineStep);
+    setAdvertLineCount(DisplaySettings::advertLineCount.stepDown(m_advertLineCount));
 }
 
 void ListModel::incAdvertLineCount()
 {
-    if (m_advertLineCount <= kMaxAdvertLineCountBeforeStep)
-        setAdvertLineCount(m_advertLineCount + kAdvertLineStep);
+    setAdvertLineCount(DisplaySettings::advertLineCount.stepUp(m_advertLineCount));
 }
 
 void ListModel::setAdvertLineCount(int count)
@@ -249,7 +237,7 @@ void ListModel::setAdvertLineCount(int count)
     if (count == m_advertLineCount)
         return;
     m_advertLineCount = count;
-    m_settings.setValue(kAdvertLineCountKey, count);
+    m_settings.setValue(DisplaySettings::advertLineCount.key, count);
     rebuildAdvertBlock();
     emit advertLineCountChanged(m_advertLineCount);
 }
@@ -266,7 +254,7 @@ void ListModel::setAdvertFile(QString advertFile)
 void ListModel::setDisplayAdvert(bool display)
 {
     m_displayAdvert = display;
-    m_settings.setValue(kDisplayAdvertKey, display);
+    m_settings.setValue(DisplaySettings::displayAdvert.key, display);
     rebuildAdvertBlock();
     emit displayAdvertChanged(display);
 }

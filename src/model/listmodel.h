@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/displaysettings.h"
 #include "displayrow.h"
 
 #include <QAbstractListModel>
@@ -83,11 +84,11 @@ private:
     DisplayRows m_advertBlock;
     QString m_documentType;
     QString m_title;
-    int m_rowHeight = 30;
+    int m_rowHeight = DisplaySettings::rowHeight.defaultValue;
     int m_scrollAreaHeight = 9999;
     bool m_scroll = true;
     bool m_displayAdvert = true;
     QString m_subtitle;
-    int m_advertLineCount = 5;
+    int m_advertLineCount = DisplaySettings::advertLineCount.defaultValue;
     QString m_advertFile;
 };

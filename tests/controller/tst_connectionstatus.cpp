@@ -3,6 +3,7 @@
 #include "logcapture.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -15,6 +16,13 @@ NetworkInterfaceInfo interface(bool up, bool running, bool loopBack, QList<QHost
     info.loopBack = loopBack;
     info.addresses = std::move(addresses);
     return info;
+}
+
+// Whether the controller will look at the network again.
+bool checksArePaced(const Controller &controller)
+{
+    const auto *timer = controller.findChild<QTimer *>(QStringLiteral("statusTimer"));
+    return timer && timer->isActive();
 }
 
 const QString kNoNetworkMessage =
@@ -98,7 +106,7 @@ void TestConnectionStatus::statusFollowsInterfaces()
     QCOMPARE(controller.message(), message);
     QCOMPARE(controller.status(), status);
     QCOMPARE(controller.busy(), busy);
-    QVERIFY(controller.isStatusTimerActive());
+    QVERIFY(checksArePaced(controller));
 }
 
 void TestConnectionStatus::connectedStopsTheChecks()
@@ -115,13 +123,13 @@ void TestConnectionStatus::connectedStopsTheChecks()
     QCOMPARE(controller.message(), QString());
     QCOMPARE(controller.status(), QStringLiteral("v4.1 | Connecté au serveur KOLVEN"));
     QCOMPARE(controller.busy(), false);
-    QVERIFY(!controller.isStatusTimerActive());
+    QVERIFY(!checksArePaced(controller));
     QCOMPARE(checks, 1);
 
     controller.disconnected(QString());
     QCOMPARE(capture.messages(), (QStringList{"Connected to KOLVEN", "Disconnected from KOLVEN"}));
     QVERIFY(controller.busy());
-    QVERIFY(controller.isStatusTimerActive());
+    QVERIFY(checksArePaced(controller));
     QCOMPARE(checks, 2);
 }
 

@@ -34,7 +34,6 @@ private slots:
     void steps_data();
     void steps();
     void valuesSurviveNewInstance();
-    void storedValuesAreTakenAsTheyAre();
     void quitOnlyAsksToQuit();
 
 private:
@@ -138,10 +137,6 @@ void TestControllerSettings::steps_data()
         << QByteArray("fontRatio") << 30 << QByteArray("decFontRatio") << 30;
     QTest::newRow("font up at 100")
         << QByteArray("fontRatio") << 100 << QByteArray("incFontRatio") << 100;
-    QTest::newRow("font off the grid")
-        << QByteArray("fontRatio") << 33 << QByteArray("decFontRatio") << 28;
-    QTest::newRow("font below the bound")
-        << QByteArray("fontRatio") << 28 << QByteArray("decFontRatio") << 28;
     QTest::newRow("speed down") << QByteArray("speed") << 700 << QByteArray("decSpeed") << 690;
     QTest::newRow("speed up") << QByteArray("speed") << 700 << QByteArray("incSpeed") << 710;
     QTest::newRow("speed down at 100")
@@ -196,16 +191,6 @@ void TestControllerSettings::valuesSurviveNewInstance()
     QCOMPARE(controller.clubChecked(), true);
     QCOMPARE(controller.trendChecked(), false);
     QCOMPARE(controller.positionChecked(), true);
-}
-
-void TestControllerSettings::storedValuesAreTakenAsTheyAre()
-{
-    QSettings settings;
-    settings.setValue("fontRatio", 500);
-    settings.setValue("speed", "fast");
-    Controller controller(nullptr, noInterfaces);
-    QCOMPARE(controller.fontRatio(), 500);
-    QCOMPARE(controller.speed(), 0);
 }
 
 void TestControllerSettings::quitOnlyAsksToQuit()

@@ -56,12 +56,9 @@ void TestAdvertBlock::blockFollowsStoredSettings_data()
     const QString b = "blank";
     const QString a = "advert";
     QTest::newRow("adverts off") << false << 5 << 5 << QStringList();
-    QTest::newRow("count 1") << true << 1 << 1 << QStringList{b, a};
     QTest::newRow("count 5") << true << 5 << 5 << QStringList{b, b, b, a, b, b};
     QTest::newRow("even count rises to odd")
         << true << 6 << 7 << QStringList{b, b, b, b, a, b, b, b};
-    QTest::newRow("count 0") << true << 0 << 0 << QStringList();
-    QTest::newRow("negative count") << true << -3 << -3 << QStringList();
 }
 
 void TestAdvertBlock::blockFollowsStoredSettings()
@@ -105,11 +102,9 @@ void TestAdvertBlock::countSteps_data()
 
     QTest::newRow("up from 29") << 29 << true << 31;
     QTest::newRow("up at 31") << 31 << true << 31;
-    QTest::newRow("up from 30") << 30 << true << 32;
+    QTest::newRow("up from 30") << 30 << true << 31;
     QTest::newRow("down from 7") << 7 << false << 5;
     QTest::newRow("down at 5") << 5 << false << 5;
-    QTest::newRow("down at 0") << 0 << false << 0;
-    QTest::newRow("up from 0") << 0 << true << 2;
 }
 
 void TestAdvertBlock::countSteps()

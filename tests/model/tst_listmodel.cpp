@@ -33,7 +33,6 @@ private slots:
     void defaultAreaKeepsLongListsStill();
     void rowHeightSteps_data();
     void rowHeightSteps();
-    void rowHeightOutsideBoundsWalksBack();
     void rowHeightSurvivesNewInstance();
 
     void subtitleFollowsRowBelowTop_data();
@@ -341,23 +340,6 @@ void TestListModel::rowHeightSteps()
     } else {
         QVERIFY(capture.messages().isEmpty());
     }
-}
-
-void TestListModel::rowHeightOutsideBoundsWalksBack()
-{
-    QSettings().setValue("rowHeight", 10);
-    ListModel small;
-    small.decRowHeight();
-    QCOMPARE(small.rowHeight(), 10);
-    small.incRowHeight();
-    QCOMPARE(small.rowHeight(), 11);
-
-    QSettings().setValue("rowHeight", 200);
-    ListModel large;
-    large.incRowHeight();
-    QCOMPARE(large.rowHeight(), 200);
-    large.decRowHeight();
-    QCOMPARE(large.rowHeight(), 199);
 }
 
 void TestListModel::rowHeightSurvivesNewInstance()

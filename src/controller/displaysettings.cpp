@@ -1,0 +1,75 @@
+#include "displaysettings.h"
+
+#include <QDebug>
+#include <QSettings>
+#include <QStringList>
+
+#include <cmath>
+
+namespace DisplaySettings {
+
+namespace {
+
+// The stored text of a value; a list (a value with commas in the settings
+// file) is shown as it was written.
+QString storedText(const QVariant &value)
+{
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+void warnAndStore(QSettings &settings, const IntSetting &setting, const QString &stored,
+                  const QString &reason, int used)
+{
+    qWarning().noquote() << QStringLiteral("Setting \"%1\": stored value \"%2\" %3, using %4")
+                                .arg(QLatin1String(setting.key), stored, reason)
+                                .arg(used);
+    settings.setValue(QLatin1String(setting.key), used);
+}
+
+} // namespace
+
+int read(QSettings &settings, const IntSetting &setting)
+{
+    const QString key = QLatin1String(setting.key);
+    if (!settings.contains(key))
+        return setting.defaultValue;
+
+    const QString stored = storedText(settings.value(key));
+    const QString trimmed = stored.trimmed();
+    bool whole = false;
+    const qlonglong value = trimmed.toLongLong(&whole);
+    if (whole && setting.contains(value))
+        return int(value);
+
+    // A fraction or a number too long for 64 bits is still a number: it is
+    // brought into the range like any other.
+    bool number = whole;
+    double real = double(value);
+    if (!whole)
+        real = trimmed.toDouble(&number);
+    if (!number || std::isnan(real)) {
+        warnAndStore(settings, setting, stored, QStringLiteral("is not a number"),
+                     setting.defaultValue);
+        return setting.defaultValue;
+    }
+
+    if (real < setting.minimum || real > setting.maximum) {
+        const int used = real < setting.minimum ? setting.minimum : setting.maximum;
+        warnAndStore(
+            settings, setting, stored,
+            QStringLiteral("is outside %1 to %2").arg(setting.minimum).arg(setting.maximum), used);
+        return used;
+    }
+    const int used = int(std::lround(real));
+    warnAndStore(settings, setting, stored, QStringLiteral("is not a whole number"), used);
+    return used;
+}
+
+bool read(QSettings &settings, const BoolSetting &setting)
+{
+    return settings.value(QLatin1String(setting.key), setting.defaultValue).toBool();
+}
+
+} // namespace DisplaySettings

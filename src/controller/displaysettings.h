@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QSettings;
+class QString;
+
+// A display setting stored as a whole number: its key in the settings store,
+// the value used when nothing is stored, and the range the operator's keys and
+// buttons move it in, by `step`. Whoever changes one of these values (the
+// panel's keys, a remote page) keeps it within this range, so that what is
+// stored is always a value the next run accepts as it is.
+struct IntSetting
+{
+    const char *key;
+    int defaultValue;
+    int minimum;
+    int maximum;
+    int step;
+
+    constexpr bool contains(qint64 value) const { return value >= minimum && value <= maximum; }
+    constexpr int bounded(qint64 value) const
+    {
+        return int(value < minimum ? minimum : value > maximum ? maximum : value);
+    }
+    constexpr int stepUp(int value) const { return bounded(qint64(value) + step); }
+    constexpr int stepDown(int value) const { return bounded(qint64(value) - step); }
+};
+
+// A display setting stored as a switch.
+struct BoolSetting
+{
+    const char *key;
+    bool defaultValue;
+};
+
+// The one definition of every display setting the operator adjusts: the
+// controller, the list model and anything else that reads, writes or checks
+// them use these.
+namespace DisplaySettings {
+
+// Duration in milliseconds of the scroll step that moves the list by one row:
+// smaller is faster.
+inline constexpr IntSetting speed{"speed", 700, 100, 2000, 10};
+// Text size as a percentage of the row height.
+inline constexpr IntSetting fontRatio{"fontRatio", 90, 30, 100, 5};
+// Row height in pixels.
+inline constexpr IntSetting rowHeight{"rowHeight", 30, 15, 150, 1};
+// Height of the advert banner in rows (the banner is centred on an odd count).
+inline constexpr IntSetting advertLineCount{"advertLineCount", 5, 5, 31, 2};
+
+inline constexpr BoolSetting positionChecked{"positionChecked", true};
+inline constexpr BoolSetting progressChecked{"progressChecked", true};
+inline constexpr BoolSetting trendChecked{"trendChecked", true};
+inline constexpr BoolSetting clubChecked{"clubChecked", false};
+inline constexpr BoolSetting displayMarquee{"displayMarquee", true};
+inline constexpr BoolSetting displayAdvert{"displayAdvert", false};
+
+// The stored value of `setting`, within its range. Nothing stored gives the
+// default. A stored value outside the range gives the nearest bound, and one
+// that is not a number gives the default; either logs one warning naming the
+// key, the stored value and the value used, and stores the value used, so
+// that a hand edit or a half-written file is mended once.
+int read(QSettings &settings, const IntSetting &setting);
+bool read(QSettings &settings, const BoolSetting &setting);
+
+} // namespace DisplaySettings

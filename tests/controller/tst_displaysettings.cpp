@@ -1,0 +1,204 @@
+#include "controller/controller.h"
+#include "controller/displaysettings.h"
+#include "isolatedsettings.h"
+#include "logcapture.h"
+#include "model/listmodel.h"
+
+#include <QSettings>
+#include <QtTest>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+NetworkInterfaceList noInterfaces()
+{
+    return {};
+}
+
+// The object that owns a setting, built as the program builds it.
+std::unique_ptr<QObject> ownerOf(const QByteArray &key)
+{
+    if (key == DisplaySettings::rowHeight.key || key == DisplaySettings::advertLineCount.key)
+        return std::make_unique<ListModel>();
+    return std::make_unique<Controller>(nullptr, noInterfaces);
+}
+
+QStringList warningsAbout(const LogCapture &capture, const QByteArray &key)
+{
+    const QString quoted = QLatin1Char('"') + QLatin1String(key) + QLatin1Char('"');
+    QStringList found;
+    for (const QString &line : capture.messages(QtWarningMsg))
+        if (line.contains(quoted))
+            found << line;
+    return found;
+}
+
+} // namespace
+
+// Every stored display setting is read back within the range its keys and
+// buttons allow, whatever a hand edit or a half-written file left in the store.
+class TestDisplaySettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void storedValueIsReadBackInRange_data();
+    void storedValueIsReadBackInRange();
+    void absentValueIsTheDefaultAndWritesNothing_data();
+    void absentValueIsTheDefaultAndWritesNothing();
+    void stepsStayInRange_data();
+    void stepsStayInRange();
+
+private:
+    std::unique_ptr<IsolatedSettings> m_settings;
+};
+
+void TestDisplaySettings::init()
+{
+    m_settings = std::make_unique<IsolatedSettings>();
+}
+
+void TestDisplaySettings::storedValueIsReadBackInRange_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("used");
+    // The reason in the warning; empty when the value is used as it is.
+    QTest::addColumn<QString>("reason");
+
+    const QString notANumber = QStringLiteral("is not a number");
+    const auto outside = [](const IntSetting &s) {
+        return QStringLiteral("is outside %1 to %2").arg(s.minimum).arg(s.maximum);
+    };
+    for (const IntSetting *s : {&DisplaySettings::speed, &DisplaySettings::fontRatio,
+                                &DisplaySettings::rowHeight, &DisplaySettings::advertLineCount}) {
+        const QByteArray key(s->key);
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(QByteArray(key + ": " + name).constData());
+        };
+        row("in range") << key << QVariant(s->minimum + 1) << s->minimum + 1 << QString();
+        row("lower bound") << key << QVariant(s->minimum) << s->minimum << QString();
+        row("upper bound") << key << QVariant(s->maximum) << s->maximum << QString();
+        row("0") << key << QVariant(0) << s->minimum << outside(*s);
+        row("negative") << key << QVariant(-5) << s->minimum << outside(*s);
+        row("INT_MIN") << key << QVariant(INT_MIN) << s->minimum << outside(*s);
+        row("huge") << key << QVariant(100000000) << s->maximum << outside(*s);
+        row("INT_MAX - 1") << key << QVariant(INT_MAX - 1) << s->maximum << outside(*s);
+        row("INT_MAX") << key << QVariant(INT_MAX) << s->maximum << outside(*s);
+        row("beyond 64 bits") << key << QVariant(QStringLiteral("99999999999999999999999"))
+                              << s->maximum << outside(*s);
+        row("not a number") << key << QVariant(QStringLiteral("fast")) << s->defaultValue
+                            << notANumber;
+        row("empty") << key << QVariant(QStringLiteral("")) << s->defaultValue << notANumber;
+        row("nan") << key << QVariant(QStringLiteral("nan")) << s->defaultValue << notANumber;
+        row("number then text") << key << QVariant(QStringLiteral("40px")) << s->defaultValue
+                                << notANumber;
+        row("list") << key << QVariant(QStringList{QStringLiteral("1"), QStringLiteral("2")})
+                    << s->defaultValue << notANumber;
+    }
+    QTest::newRow("speed: fraction") << QByteArray("speed") << QVariant(QStringLiteral("700.6"))
+                                     << 701 << QStringLiteral("is not a whole number");
+    QTest::newRow("speed: spaces")
+        << QByteArray("speed") << QVariant(QStringLiteral(" 500 ")) << 500 << QString();
+}
+
+void TestDisplaySettings::storedValueIsReadBackInRange()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QVariant, stored);
+    QFETCH(int, used);
+    QFETCH(QString, reason);
+
+    QSettings().setValue(key, stored);
+    const QString storedText = QSettings().value(key).userType() == QMetaType::QStringList
+                                   ? QSettings().value(key).toStringList().join(QLatin1Char(','))
+                                   : QSettings().value(key).toString();
+    LogCapture capture;
+    const std::unique_ptr<QObject> owner = ownerOf(key);
+
+    QCOMPARE(owner->property(key).toInt(), used);
+    const QStringList warnings = warningsAbout(capture, key);
+    if (reason.isEmpty()) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        QCOMPARE(QSettings().value(key).toString(), storedText);
+    } else {
+        QCOMPARE(warnings,
+                 QStringList(QStringLiteral("Setting \"%1\": stored value \"%2\" %3, using %4")
+                                 .arg(QLatin1String(key), storedText, reason)
+                                 .arg(used)));
+        QCOMPARE(QSettings().value(key).toString(), QString::number(used));
+    }
+
+    // The mended value is read back as it is by the next run.
+    capture.clear();
+    const std::unique_ptr<QObject> next = ownerOf(key);
+    QCOMPARE(next->property(key).toInt(), used);
+    QVERIFY(warningsAbout(capture, key).isEmpty());
+}
+
+void TestDisplaySettings::absentValueIsTheDefaultAndWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<int>("expected");
+
+    for (const IntSetting *s : {&DisplaySettings::speed, &DisplaySettings::fontRatio,
+                                &DisplaySettings::rowHeight, &DisplaySettings::advertLineCount})
+        QTest::newRow(s->key) << QByteArray(s->key) << s->defaultValue;
+}
+
+void TestDisplaySettings::absentValueIsTheDefaultAndWritesNothing()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(int, expected);
+
+    LogCapture capture;
+    const std::unique_ptr<QObject> owner = ownerOf(key);
+    QCOMPARE(owner->property(key).toInt(), expected);
+    QVERIFY(!QSettings().contains(key));
+    QVERIFY(capture.messages(QtWarningMsg).isEmpty());
+}
+
+void TestDisplaySettings::stepsStayInRange_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("expected");
+
+    // Values off the steps' grid, one step from a bound: the step stops at the
+    // bound instead of leaving the range.
+    QTest::newRow("font down from 33")
+        << QByteArray("fontRatio") << QByteArray("decFontRatio") << 33 << 30;
+    QTest::newRow("font up from 98")
+        << QByteArray("fontRatio") << QByteArray("incFontRatio") << 98 << 100;
+    QTest::newRow("speed down from 105")
+        << QByteArray("speed") << QByteArray("decSpeed") << 105 << 100;
+    QTest::newRow("speed up from 1995")
+        << QByteArray("speed") << QByteArray("incSpeed") << 1995 << 2000;
+    QTest::newRow("adverts up from 30")
+        << QByteArray("advertLineCount") << QByteArray("incAdvertLineCount") << 30 << 31;
+    QTest::newRow("adverts down from 6")
+        << QByteArray("advertLineCount") << QByteArray("decAdvertLineCount") << 6 << 5;
+}
+
+void TestDisplaySettings::stepsStayInRange()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, slot);
+    QFETCH(int, stored);
+    QFETCH(int, expected);
+
+    QSettings().setValue(key, stored);
+    const std::unique_ptr<QObject> owner = ownerOf(key); // adverts off: the count stays even
+    QCOMPARE(owner->property(key).toInt(), stored);
+    QVERIFY(QMetaObject::invokeMethod(owner.get(), slot.constData()));
+    QCOMPARE(owner->property(key).toInt(), expected);
+    QCOMPARE(QSettings().value(key).toInt(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestDisplaySettings)
+#include "tst_displaysettings.moc"
