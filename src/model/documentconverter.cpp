@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -140,8 +141,9 @@ void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target
         const bool isWinner = winner == index;
         int score = archer.whole(QLatin1String("score"), 0);
         // The winner of a tie-break is shown one point ahead, once the match
-        // has reached its shoot-off (two volleys marked or more).
-        if (tieBreak && isWinner && markerList.size() >= 2)
+        // has reached its shoot-off (two volleys marked or more). The largest
+        // score stays as it is rather than overflow.
+        if (tieBreak && isWinner && markerList.size() >= 2 && score < INT_MAX)
             ++score;
         rows.append(DisplayRow::match(archer.whole(QLatin1String("initialRank"), 0),
                                       archer.shownText(QLatin1String("name"), kBye),

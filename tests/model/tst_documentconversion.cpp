@@ -294,6 +294,11 @@ void TestDocumentConversion::convertsDocuments_data()
         << Rows{blank(), title("Cible 1 - "),
                 match(0, "BYE", {}, {true, false, true, false, false}, 6, true),
                 match(0, "BYE", {}, {false, true, false, true, false}, 5, false)};
+    QTest::newRow("tie-break winner at the largest score stays there")
+        << matchOf(R"({"target":1,"winner":1,"tieBreak":true,"markerList":[0,1],
+                       "archerList":[{"score":2147483647},{"score":2147483647}]})")
+        << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {true, false}, 2147483647, false),
+                match(0, "BYE", {}, {false, true}, 2147483647, true)};
     QTest::newRow("tie-break with one marker")
         << matchOf(R"({"target":1,"winner":0,"tieBreak":true,"markerList":[0],
                        "archerList":[{"score":5},{"score":5}]})")
