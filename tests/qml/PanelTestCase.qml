@@ -9,7 +9,7 @@ TestCase {
     property var harness: null
 
     function init() {
-        panelFixture.reset()
+        sceneFixture.reset()
         harness = createTemporaryObject(harnessComponent, panelTest)
         verify(harness !== null, "the panel could not be created")
         harness.forceActiveFocus()

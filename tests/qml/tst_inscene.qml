@@ -11,7 +11,7 @@ TestCase {
     property var view: null
 
     function init() {
-        panelFixture.reset()
+        sceneFixture.reset()
         view = createTemporaryObject(appViewComponent, sceneTest)
         verify(view !== null)
         view.forceActiveFocus()

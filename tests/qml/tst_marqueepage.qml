@@ -2,7 +2,7 @@ import QtQuick 2.4
 import QtTest 1.2
 
 PanelTestCase {
-    name: "Marquee"
+    name: "MarqueePage"
 
     // Each typed or deleted character reaches the header's text at once,
     // capitals included: Shift neither hides the panel nor loses the letter.

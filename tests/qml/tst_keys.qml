@@ -94,7 +94,7 @@ PanelTestCase {
         changeSpy.signalName = data.property + "Changed"
         changeSpy.target = owner
         changeSpy.clear()
-        panelFixture.holdKey(button, Qt.Key_Return, data.steps + 10)
+        sceneFixture.holdKey(button, Qt.Key_Return, data.steps + 10)
         compare(changeSpy.count, data.steps)
         compare(settingOf(data), data.bound)
         verify(!button.down)
@@ -103,10 +103,10 @@ PanelTestCase {
 
     function test_speedFigureFollowsHeldReturn() {
         var button = focusControl("speedPlus")
-        panelFixture.holdKey(button, Qt.Key_Return, 70)
+        sceneFixture.holdKey(button, Qt.Key_Return, 70)
         compare(control("speedValue").text, "1000")
         button = focusControl("speedMinus")
-        panelFixture.holdKey(button, Qt.Key_Return, 200)
+        sceneFixture.holdKey(button, Qt.Key_Return, 200)
         compare(control("speedValue").text, "50")
     }
 

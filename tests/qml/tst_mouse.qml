@@ -86,12 +86,21 @@ PanelTestCase {
         verify(control("clubCheck").checked)
     }
 
-    function test_statusLineFollowsTheConnection() {
+    // Connected, then cut off on a machine with or without a network.
+    function test_statusLineFollowsTheConnection_data() {
+        return [
+            { tag: "no network", addresses: [], status: "v4.1 | Aucun réseau détecté" },
+            { tag: "on a network", addresses: ["192.0.2.10"],
+              status: "v4.1 | En attente de KOLVEN..." }
+        ]
+    }
+
+    function test_statusLineFollowsTheConnection(data) {
+        sceneFixture.setNetworkAddresses(data.addresses)
         controller.connected()
         compare(control("statusText").text, "v4.1 | Connecté au serveur KOLVEN")
         controller.disconnected("")
-        verify(control("statusText").text !== "v4.1 | Connecté au serveur KOLVEN")
-        verify(control("statusText").text.indexOf("v4.1 | ") === 0)
+        compare(control("statusText").text, data.status)
     }
 
     function test_chooseButtonOpensTheFileDialog() {
