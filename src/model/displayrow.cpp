@@ -7,12 +7,16 @@ struct DisplayRow::Layout
     {
         slotOf.fill(-1);
         int next = 0;
-        for (int role : roles)
+        for (int role : roles) {
             slotOf[role - Roles::First] = next++;
+            this->roles.append(role);
+        }
         Q_ASSERT(next <= kMaxValues);
     }
 
     const QString rowType;
+    // The roles held, in the order of their slots.
+    QVector<int> roles;
     // Index into the row's values for each role, -1 for a role it lacks.
     std::array<int, Roles::Count> slotOf;
 };
@@ -79,6 +83,13 @@ const Layout &advertLayout()
     return layout;
 }
 
+// QVariant alone would find true equal to 1: a match marker is a truth value
+// or the whole number -1, and the scene tells them apart.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return a.userType() == b.userType() && a == b;
+}
+
 } // namespace
 
 DisplayRow::DisplayRow()
@@ -102,6 +113,50 @@ QVariant DisplayRow::value(int role) const
         return QVariant();
     const int slot = m_layout->slotOf[role - Roles::First];
     return slot < 0 ? QVariant() : m_values[slot];
+}
+
+int DisplayRow::valueCount() const
+{
+    return m_layout->roles.size();
+}
+
+bool DisplayRow::operator==(const DisplayRow &other) const
+{
+    if (m_layout != other.m_layout)
+        return false;
+    const int count = valueCount();
+    for (int slot = 0; slot < count; ++slot) {
+        if (!sameValue(m_values[slot], other.m_values[slot]))
+            return false;
+    }
+    return true;
+}
+
+uint DisplayRow::hash() const
+{
+    uint seed = qHash(m_layout);
+    const int count = valueCount();
+    for (int slot = 0; slot < count; ++slot) {
+        const QVariant &value = m_values[slot];
+        // Rows hold texts, whole numbers and truth values only.
+        const uint part = value.userType() == QMetaType::QString
+                              ? qHash(*static_cast<const QString *>(value.constData()))
+                              : qHash(value.toInt());
+        seed ^= part + 0x9e3779b9 + (seed << 6) + (seed >> 2);
+    }
+    return seed;
+}
+
+QVector<int> DisplayRow::changedRoles(const DisplayRow &other) const
+{
+    Q_ASSERT(hasSameType(other));
+    QVector<int> roles;
+    const int count = valueCount();
+    for (int slot = 0; slot < count; ++slot) {
+        if (!sameValue(m_values[slot], other.m_values[slot]))
+            roles.append(m_layout->roles.at(slot));
+    }
+    return roles;
 }
 
 void DisplayRow::set(int role, const QVariant &value)

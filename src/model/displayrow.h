@@ -21,6 +21,14 @@ public:
     // invalid QVariant when the row holds none.
     QVariant value(int role) const;
 
+    bool hasSameType(const DisplayRow &other) const { return m_layout == other.m_layout; }
+    bool operator==(const DisplayRow &other) const;
+    bool operator!=(const DisplayRow &other) const { return !(*this == other); }
+    // Equal rows give equal hashes.
+    uint hash() const;
+    // The roles whose values differ from those of a row of the same type.
+    QVector<int> changedRoles(const DisplayRow &other) const;
+
     static DisplayRow blank();
     static DisplayRow cut();
     static DisplayRow categ(const QString &heading);
@@ -41,6 +49,7 @@ public:
 private:
     explicit DisplayRow(const Layout &layout);
     void set(int role, const QVariant &value);
+    int valueCount() const;
 
     // A match row holds the most roles: rank, name, score, winner, five
     // volleys and five markers.

@@ -4,12 +4,14 @@
 #include "documentconverter.h"
 #include "jsonreader.h"
 #include "roles.h"
+#include "rowdiff.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonParseError>
 #include <QQmlEngine>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -40,6 +42,8 @@ int ListModel::rowCount(const QModelIndex &parent) const
     // A flat list: rows have no children (the scene only ever asks for the root).
     if (parent.isValid())
         return 0;
+    if (m_signallingRows)
+        return m_shownRows.size();
     const int n = rowsCountedOnce();
     return m_scroll ? 2 * n : n;
 }
@@ -64,6 +68,8 @@ const DisplayRow *ListModel::rowAt(int row) const
 {
     // The second half repeats the first one, result rows and advert block
     // alike; the lookup does not look at `scroll`.
+    if (m_signallingRows)
+        return row >= 0 && row < m_shownRows.size() ? m_shownRows.at(row) : nullptr;
     const int resultCount = m_resultRows.size();
     const int n = rowsCountedOnce();
     if (row < 0 || row >= 2 * n)
@@ -126,11 +132,83 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
         return;
     }
 
-    beginResetModel();
-    m_resultRows.swap(rows);
-    endResetModel();
+    replaceResultRows(rows);
     emit titleChanged(m_title);
     updateScrolling();
+}
+
+void ListModel::replaceResultRows(DisplayRows &rows)
+{
+    const RowDiff diff(m_resultRows, rows);
+    const QVector<RowDiff::Hunk> hunks = diff.hunks();
+    const int copies = m_scroll ? 2 : 1;
+    const int onceBefore = rowsCountedOnce();
+
+    m_shownRows.clear();
+    m_shownRows.reserve(copies * std::max(onceBefore, rows.size() + m_advertBlock.size()));
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int row = 0; row < onceBefore; ++row)
+            m_shownRows.append(rowAt(row));
+    }
+    m_signallingRows = true;
+    // From the end backwards, the second half first: the places of the
+    // hunks still to come stay those of the old rows.
+    for (int copy = copies - 1; copy >= 0; --copy) {
+        for (auto hunk = hunks.crbegin(); hunk != hunks.crend(); ++hunk) {
+            const int first = copy * onceBefore + hunk->before;
+            if (hunk->removed > 0) {
+                beginRemoveRows(QModelIndex(), first, first + hunk->removed - 1);
+                m_shownRows.remove(first, hunk->removed);
+                endRemoveRows();
+            }
+            if (hunk->inserted > 0) {
+                beginInsertRows(QModelIndex(), first, first + hunk->inserted - 1);
+                m_shownRows.insert(first, hunk->inserted, nullptr);
+                for (int i = 0; i < hunk->inserted; ++i)
+                    m_shownRows[first + i] = &rows.at(hunk->after + i);
+                endInsertRows();
+            }
+        }
+    }
+    m_signallingRows = false;
+    m_shownRows.clear();
+
+    // The kept rows take their new values.
+    m_resultRows.swap(rows);
+    Q_ASSERT(rowCount() == copies * rowsCountedOnce());
+    signalChangedValues(diff, rows, copies);
+}
+
+void ListModel::signalChangedValues(const RowDiff &diff, const DisplayRows &before, int copies)
+{
+    const int once = rowsCountedOnce();
+    auto signalRun = [&](int first, int last, const QSet<int> &roles) {
+        const QVector<int> roleList(roles.cbegin(), roles.cend());
+        for (int copy = 0; copy < copies; ++copy)
+            emit dataChanged(index(copy * once + first), index(copy * once + last), roleList);
+    };
+    // Neighbouring changed rows share one signal.
+    int first = -1;
+    int last = -1;
+    QSet<int> roles;
+    for (const RowDiff::Pair &pair : diff.kept()) {
+        const DisplayRow &old = before.at(pair.before);
+        const DisplayRow &now = m_resultRows.at(pair.after);
+        if (old == now)
+            continue;
+        if (first >= 0 && pair.after != last + 1) {
+            signalRun(first, last, roles);
+            first = -1;
+            roles.clear();
+        }
+        if (first < 0)
+            first = pair.after;
+        last = pair.after;
+        const QVector<int> changed = old.changedRoles(now);
+        roles.unite(QSet<int>(changed.cbegin(), changed.cend()));
+    }
+    if (first >= 0)
+        signalRun(first, last, roles);
 }
 
 void ListModel::loadDocumentFile(const QString &path)
@@ -201,10 +279,22 @@ void ListModel::updateScrolling()
 
 void ListModel::setScroll(bool scroll)
 {
-    // The row count doubles or halves with the flag.
-    beginResetModel();
+    // The row count doubles or halves with the flag: the second half comes
+    // or goes, the first one stays as it is.
+    const int n = rowsCountedOnce();
+    if (n > 0) {
+        if (scroll)
+            beginInsertRows(QModelIndex(), n, 2 * n - 1);
+        else
+            beginRemoveRows(QModelIndex(), n, 2 * n - 1);
+    }
     m_scroll = scroll;
-    endResetModel();
+    if (n > 0) {
+        if (scroll)
+            endInsertRows();
+        else
+            endRemoveRows();
+    }
     emit scrollChanged(scroll);
 }
 

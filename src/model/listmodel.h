@@ -3,6 +3,8 @@
 #include "controller/displaysettings.h"
 #include "displayrow.h"
 
+class RowDiff;
+
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +15,11 @@
 // document followed by the advert block. While the list scrolls the rows are
 // reported twice in a row, so that the scene can wrap its animation at half
 // the row count without a visible jump.
+//
+// A new document reaches the scene as the rows that really changed (changes,
+// insertions and removals, in both halves while scrolling), all signalled
+// before the scene draws again: the picture changes at once, and the rows
+// that did not change keep their delegates.
 class ListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -69,6 +76,8 @@ public slots:
 
 private:
     const DisplayRow *rowAt(int row) const;
+    void replaceResultRows(DisplayRows &rows);
+    void signalChangedValues(const RowDiff &diff, const DisplayRows &before, int copies);
     int rowsCountedOnce() const;
     bool titleFor(const QJsonObject &root, DisplayRows &rows);
     void loadDocumentFile(const QString &path);
@@ -80,6 +89,10 @@ private:
     void checkStoredAdvertFile();
 
     QSettings m_settings;
+    // While a new document is signalled row by row, the rows as the scene
+    // knows them so far (old and new ones mixed); empty otherwise.
+    QVector<const DisplayRow *> m_shownRows;
+    bool m_signallingRows = false;
     DisplayRows m_resultRows;
     DisplayRows m_advertBlock;
     QString m_documentType;

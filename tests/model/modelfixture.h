@@ -26,6 +26,24 @@ inline QJsonDocument positions(int n)
     return QJsonDocument(QJsonObject{{"dataType", "position"}, {"archerList", archers}});
 }
 
+// A "position" document whose archers bear the given names, one row each.
+inline QJsonDocument named(const QStringList &names)
+{
+    QJsonArray archers;
+    for (const QString &name : names)
+        archers.append(QJsonObject{{"name", name}});
+    return QJsonDocument(QJsonObject{{"dataType", "position"}, {"archerList", archers}});
+}
+
+// "ABC" gives the names "A", "B" and "C".
+inline QStringList letters(const QString &text)
+{
+    QStringList names;
+    for (const QChar c : text)
+        names << QString(c);
+    return names;
+}
+
 inline QVariant value(const QAbstractItemModel &model, int row, int role)
 {
     return model.data(model.index(row, 0), role);

@@ -272,8 +272,8 @@ void TestListModel::scrollDecision()
     QCOMPARE(scrollSpy.count(), changed ? 1 : 0);
     if (changed)
         QCOMPARE(scrollSpy.first().first().toBool(), scrollingAfter);
-    // One reset for the new rows, one more when the flag changes.
-    QCOMPARE(resetSpy.count(), changed ? 2 : 1);
+    // The new rows and the flag reach the scene as row signals, never as a reset.
+    QCOMPARE(resetSpy.count(), 0);
     QCOMPARE(model.rowCount(), scrollingAfter ? 2 * rows : rows);
 }
 

@@ -1,0 +1,169 @@
+#include "isolatedsettings.h"
+#include "modelfixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace ModelFixture;
+
+namespace {
+
+// The row-level signals of a model, one line each.
+class SignalLog : public QObject
+{
+public:
+    explicit SignalLog(QAbstractItemModel *model)
+    {
+        const QHash<int, QByteArray> names = model->roleNames();
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { add("inserted", first, last); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex &, int first, int last) { add("removed", first, last); });
+        connect(model, &QAbstractItemModel::rowsMoved, this, [this] { lines << "moved"; });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { lines << "reset"; });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this, names](const QModelIndex &from, const QModelIndex &to,
+                              const QVector<int> &roles) {
+                    QStringList roleNames;
+                    for (int role : roles)
+                        roleNames << QString::fromLatin1(names.value(role));
+                    std::sort(roleNames.begin(), roleNames.end());
+                    add("changed", from.row(), to.row(), " " + roleNames.join(','));
+                });
+    }
+
+    QStringList lines;
+
+private:
+    void add(const char *what, int first, int last, const QString &roles = QString())
+    {
+        lines << QStringLiteral("%1 %2-%3%4").arg(what).arg(first).arg(last).arg(roles);
+    }
+};
+
+} // namespace
+
+class TestRowUpdates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_settings = std::make_unique<IsolatedSettings>(); }
+
+    void newDocumentSignalsWhatChanged_data();
+    void newDocumentSignalsWhatChanged();
+    void advertBlockFollowsBothHalves();
+
+private:
+    std::unique_ptr<IsolatedSettings> m_settings;
+};
+
+void TestRowUpdates::newDocumentSignalsWhatChanged_data()
+{
+    QTest::addColumn<QJsonDocument>("before");
+    QTest::addColumn<QJsonDocument>("after");
+    QTest::addColumn<int>("areaHeight");
+    QTest::addColumn<QStringList>("expected");
+
+    // Rows of 30 pixels: up to 3 rows stand still, 4 or more scroll and are
+    // reported twice.
+    const int area = 100;
+    QTest::newRow("same document")
+        << named(letters("ABCD")) << named(letters("ABCD")) << area << QStringList();
+    QTest::newRow("values change") << named(letters("ABC")) << named(letters("AXC")) << area
+                                   << QStringList{"changed 1-1 name"};
+    QTest::newRow("neighbouring changes share a signal")
+        << named(letters("ABCD")) << named(letters("AXYD")) << area
+        << QStringList{"changed 1-2 name", "changed 5-6 name"};
+    QTest::newRow("values change while scrolling: both halves")
+        << named(letters("ABCDE")) << named(letters("ABXDE")) << area
+        << QStringList{"changed 2-2 name", "changed 7-7 name"};
+    QTest::newRow("roles of another type")
+        << positions(2) << document(R"({"dataType":"position","archerList":[{"name":"Archer 0"},
+                        {"name":"Archer 1","club":"Arc","position":"2B","trispot":true}]})")
+        << area << QStringList{"changed 1-1 club,position,trispot"};
+    QTest::newRow("row inserted in the middle while scrolling")
+        << named(letters("ABCDE")) << named(letters("ABXCDE")) << area
+        << QStringList{"inserted 7-7", "inserted 2-2"};
+    QTest::newRow("row removed in the middle while scrolling")
+        << named(letters("ABCDEF")) << named(letters("ABDEF")) << area
+        << QStringList{"removed 8-8", "removed 2-2"};
+    // Unchanged rows keep their place in the list even when others change.
+    QTest::newRow("insert and change around unchanged rows")
+        << named(letters("ABCDEFG")) << named(letters("XABQDEFGZ")) << area
+        << QStringList{"inserted 14-14", "inserted 7-7",     "inserted 7-7",
+                       "inserted 0-0",   "changed 3-3 name", "changed 12-12 name"};
+    QTest::newRow("reversed: one row kept, the others replaced")
+        << named(letters("ABC")) << named(letters("CBA")) << area
+        << QStringList{"inserted 3-4", "removed 0-1"};
+    QTest::newRow("more rows: the list starts scrolling")
+        << named(letters("ABC")) << named(letters("ABCDE")) << area
+        << QStringList{"inserted 3-4", "inserted 5-9"};
+    QTest::newRow("fewer rows: the list stops scrolling")
+        << named(letters("ABCDE")) << named(letters("ACD")) << area
+        << QStringList{"removed 9-9", "removed 6-6", "removed 4-4", "removed 1-1", "removed 3-5"};
+    QTest::newRow("emptied while scrolling") << named(letters("ABCDE")) << positions(0) << area
+                                             << QStringList{"removed 5-9", "removed 0-4"};
+    QTest::newRow("another document type")
+        << positions(2) << document(R"({"dataType":"ranking","ranking":[{"runningCateg":true,
+                        "archerList":[{"rank":"1"}]}]})")
+        << area << QStringList{"removed 0-1", "inserted 0-2"};
+    QTest::newRow("more rows than the pairing table: paired in place")
+        << positions(600) << named(QVector<QString>(600, QStringLiteral("Same")).toList()) << 99999
+        << QStringList{"changed 0-599 name"};
+}
+
+void TestRowUpdates::newDocumentSignalsWhatChanged()
+{
+    QFETCH(QJsonDocument, before);
+    QFETCH(QJsonDocument, after);
+    QFETCH(int, areaHeight);
+    QFETCH(QStringList, expected);
+
+    ListModel model;
+    model.setScrollAreaHeight(areaHeight);
+    model.processJsonDocument(before);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SignalLog log(&model);
+
+    model.processJsonDocument(after);
+    QCOMPARE(log.lines, expected);
+
+    // The rows are those of a model that only ever saw the new document.
+    ListModel fresh;
+    fresh.setScrollAreaHeight(areaHeight);
+    fresh.processJsonDocument(after);
+    QCOMPARE(model.scroll(), fresh.scroll());
+    QCOMPARE(model.rowCount(), fresh.rowCount());
+    for (int row = 0; row < fresh.rowCount(); ++row) {
+        for (int role = Roles::First; role <= Roles::Last; ++role) {
+            const QVariant expected = value(fresh, row, role);
+            const QVariant actual = value(model, row, role);
+            QVERIFY2(actual.userType() == expected.userType() && actual == expected,
+                     qPrintable(QStringLiteral("row %1 role %2").arg(row).arg(role)));
+        }
+    }
+}
+
+void TestRowUpdates::advertBlockFollowsBothHalves()
+{
+    QSettings().setValue("displayAdvert", true); // six advert block rows
+    ListModel model;
+    model.setScrollAreaHeight(100);
+    model.processJsonDocument(named(letters("AB")));
+    QVERIFY(model.scroll());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SignalLog log(&model);
+
+    model.processJsonDocument(named(letters("AXB")));
+    QCOMPARE(log.lines, (QStringList{"inserted 9-9", "inserted 1-1"}));
+    QCOMPARE(model.rowCount(), 18);
+    QCOMPARE(value(model, 10, Roles::Name), QVariant("X"));
+    QCOMPARE(rowType(model, 3), QStringLiteral("blank"));
+    QCOMPARE(rowType(model, 15), QStringLiteral("advert"));
+}
+
+QTEST_GUILESS_MAIN(TestRowUpdates)
+#include "tst_rowupdates.moc"
