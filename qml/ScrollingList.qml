@@ -4,7 +4,8 @@ ListView {
     id: list
 
     property int listRowHeight: 30
-    property alias duration: scrollAnimation.duration
+    // Milliseconds per row.
+    property int duration: 250
     property int listFontRatio: 90
     property bool positionVisible: true
     property bool trendVisible: true
@@ -12,51 +13,69 @@ ListView {
     property bool clubVisible: true
     property bool scroll: true
     property int rowIndex: 0
-    property int _startY: 0
-    property real _offsetBeforeReset: 0
-    property bool _resetPending: false
-    readonly property alias _scrollAnimation: scrollAnimation
+    // The offset from the first row while a model reset is being absorbed.
+    property real _offsetBeforeReset: -1
 
     interactive: false
     cacheBuffer: 10000
 
+    // The rows are doubled while scrolling: the picture half the rows down is
+    // the picture at the top, so going back there shows no jump. The view
+    // moves in one animation, at one row per `duration`, from wherever it
+    // stands to half the rows and then round again: no frame is lost between
+    // rows, so the pace is exact, and rowIndex follows the rows as they pass. Row positions are counted from
+    // the view's origin, which rows inserted or removed above the visible
+    // ones move so that the picture does not jump.
     function restartScrolling() {
-        if (!scroll)
+        travel.stop()
+        if (!scroll || count === 0 || listRowHeight <= 0 || duration <= 0)
             return
-        _startY = Math.round(contentY)
-        // The rows are doubled while scrolling: the picture at half the rows
-        // is the picture at the top, so going back there shows no jump.
-        if (_startY >= (count / 2) * listRowHeight)
-            _startY = 0
-        rowIndex = Math.floor(_startY / listRowHeight)
-        scrollAnimation.from = _startY
-        scrollAnimation.to = _startY + listRowHeight
-        scrollAnimation.start()
+        var end = (count / 2) * listRowHeight
+        var offset = contentY - originY
+        if (offset >= end || offset < 0)
+            offset = 0
+        followTopRow(offset)
+        toTheEnd.from = originY + offset
+        toTheEnd.to = originY + end
+        toTheEnd.duration = Math.round((end - offset) / listRowHeight * duration)
+        laps.from = originY
+        laps.to = originY + end
+        laps.duration = (count / 2) * duration
+        travel.start()
     }
 
     function resetScrolling() {
-        scrollAnimation.stop()
-        _startY = 0
-        contentY = 0
+        travel.stop()
+        contentY = originY
     }
 
-    // A new document must not send the list back to its top, or the audience
-    // would never see the end of a long ranking: the view keeps its offset,
-    // clamped to the new rows, and the next step goes on from there. The view
-    // rebuilds its rows (and goes to its top) after the model's reset signal,
-    // announcing it by a count change; the offset is put back after both.
-    function keepOffsetAcrossReset() {
-        if (!scroll)
+    // Each row that reaches the top is reported, even when a slow frame
+    // passes several at once: the subtitle must see every heading.
+    function followTopRow(offset) {
+        var half = count / 2
+        var row = Math.floor(offset / listRowHeight + 1e-6)
+        if (row >= half)
+            row = 0
+        if (row <= rowIndex || row > rowIndex + half) {
+            rowIndex = row
             return
-        var end = (count / 2) * listRowHeight
-        var offset = Math.min(_offsetBeforeReset, end)
-        contentY = offset
-        if (_offsetBeforeReset >= end)
-            scrollAnimation.stop()
+        }
+        while (rowIndex < row)
+            ++rowIndex
     }
 
-    function _endOfReset() {
-        _resetPending = false
+    // New rows, a new row height or a new pace: the lap is planned again
+    // from where the view stands, once the view has placed its rows. A model
+    // reset (a new scroll area or advert block) sends the view to its top:
+    // the offset is put back first, clamped to the rows, so that a new
+    // document never sends the audience back to the top of a long ranking.
+    function replan() {
+        forceLayout()
+        if (_offsetBeforeReset >= 0 && scroll)
+            contentY = originY + Math.min(_offsetBeforeReset, (count / 2) * listRowHeight)
+        _offsetBeforeReset = -1
+        if (scroll)
+            restartScrolling()
     }
 
     onScrollChanged: {
@@ -65,10 +84,13 @@ ListView {
         else
             resetScrolling()
     }
-
-    onCountChanged: {
-        if (_resetPending)
-            keepOffsetAcrossReset()
+    onCountChanged: Qt.callLater(replan)
+    onOriginYChanged: Qt.callLater(replan)
+    onListRowHeightChanged: Qt.callLater(replan)
+    onDurationChanged: Qt.callLater(replan)
+    onContentYChanged: {
+        if (travel.running)
+            followTopRow(contentY - originY)
     }
 
     Component.onCompleted: {
@@ -76,24 +98,33 @@ ListView {
             restartScrolling()
     }
 
-    NumberAnimation {
-        id: scrollAnimation
-        target: list
-        property: "contentY"
-        easing.type: Easing.Linear
-        onStopped: list.restartScrolling()
+    // One timeline: the wrap inside it loses no time either.
+    SequentialAnimation {
+        id: travel
+        NumberAnimation {
+            id: toTheEnd
+            target: list
+            property: "contentY"
+            easing.type: Easing.Linear
+        }
+        NumberAnimation {
+            id: laps
+            target: list
+            property: "contentY"
+            easing.type: Easing.Linear
+            loops: Animation.Infinite
+        }
     }
 
     Connections {
         target: list.model
         ignoreUnknownSignals: true
         function onModelAboutToBeReset() {
-            list._offsetBeforeReset = list.contentY
-            list._resetPending = true
+            travel.stop()
+            list._offsetBeforeReset = list.contentY - list.originY
         }
         function onModelReset() {
-            list.keepOffsetAcrossReset()
-            Qt.callLater(list._endOfReset)
+            Qt.callLater(list.replan)
         }
     }
 

@@ -63,10 +63,10 @@ Item {
             return list
         }
 
-        // Moves the view and lets the list take the next step from there.
+        // Moves the view and lets the list go on from there.
         function stepFrom(list, offset) {
             list.contentY = offset
-            list._scrollAnimation.stop()
+            list.restartScrolling()
         }
 
         function test_stepsWrapAtHalfTheRows() {
@@ -81,11 +81,11 @@ Item {
             verify(highest <= 4 * 10, "offset went to " + highest)
         }
 
-        function test_stepArithmetic_data() {
+        function test_goesOnFromWhereTheViewStands_data() {
             return [
                 { tag: "on a row", rowHeight: 10, offset: 20, start: 20, row: 2 },
                 { tag: "between rows: not realigned", rowHeight: 10, offset: 25, start: 25, row: 2 },
-                { tag: "fraction rounds", rowHeight: 10, offset: 24.6, start: 25, row: 2 },
+                { tag: "fraction kept", rowHeight: 10, offset: 24.6, start: 24.6, row: 2 },
                 { tag: "last row before the wrap", rowHeight: 10, offset: 39, start: 39, row: 3 },
                 { tag: "half the rows wraps", rowHeight: 10, offset: 40, start: 0, row: 0 },
                 { tag: "beyond half wraps", rowHeight: 10, offset: 55, start: 0, row: 0 },
@@ -94,39 +94,36 @@ Item {
             ]
         }
 
-        function test_stepArithmetic(data) {
+        function test_goesOnFromWhereTheViewStands(data) {
             fillDoubled(4)
-            var list = createList({ model: doubledRows, duration: 100000 })
+            // A pixel in 100 ms: the view is seen leaving its start.
+            var list = createList({ model: doubledRows, duration: 100 * data.rowHeight })
             list.listRowHeight = data.rowHeight
             stepFrom(list, data.offset)
-            compare(list._startY, data.start)
             compare(list.rowIndex, data.row)
-            verify(list._scrollAnimation.running)
-            compare(list._scrollAnimation.from, data.start)
-            compare(list._scrollAnimation.to, data.start + data.rowHeight)
-            compare(list._scrollAnimation.duration, 100000)
+            tryVerify(function() { return list.contentY > data.start }, 5000)
+            verify(list.contentY < data.start + data.rowHeight, "at " + list.contentY)
         }
 
         function test_stopAndStart() {
             fillDoubled(4)
-            var list = createList({ model: doubledRows, duration: 100000 })
+            var list = createList({ model: doubledRows, duration: 1000 })
             stepFrom(list, 20)
             compare(list.rowIndex, 2)
             list.scroll = false
-            verify(!list._scrollAnimation.running)
             compare(list.contentY, 0)
-            compare(list._startY, 0)
             compare(list.rowIndex, 2) // left where it was
+            waitForRendering(list)
+            compare(list.contentY, 0)
             list.scroll = true
-            verify(list._scrollAnimation.running)
             compare(list.rowIndex, 0)
-            compare(list._startY, 0)
+            tryVerify(function() { return list.contentY > 0 }, 5000)
         }
 
         function test_standingListDoesNotMove() {
             fillDoubled(4)
             var list = createList({ model: doubledRows, scroll: false })
-            verify(!list._scrollAnimation.running)
+            waitForRendering(list)
             compare(list.contentY, 0)
             compare(rowIndexSpy.count, 0)
         }
@@ -176,7 +173,7 @@ Item {
             stepFrom(list, 7 * h)
             verify(sceneFixture.loadDocument("sample"))
             compare(list.contentY, 7 * h)
-            verify(list._scrollAnimation.running)
+            compare(list.rowIndex, 7)
             stepFrom(list, list.contentY + h)
             compare(list.rowIndex, 8)
         }
@@ -192,10 +189,9 @@ Item {
             verify(sceneFixture.loadDocument("matches-tiebreak.json"))
             verify(list.scroll)
             verify((list.count / 2) * h <= offset, "the test needs a shorter document")
-            // Past the end of the new rows: the next step starts at the top.
-            compare(list.contentY, 0)
-            compare(list.rowIndex, 0)
-            verify(list._scrollAnimation.running)
+            // Past the end of the new rows: the list goes on from the top.
+            tryCompare(list, "rowIndex", 0)
+            verify(list.contentY - list.originY < h, "at " + (list.contentY - list.originY))
         }
     }
 }

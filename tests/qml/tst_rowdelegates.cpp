@@ -1,0 +1,169 @@
+#include "../model/modelfixture.h"
+#include "isolatedsettings.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ModelFixture;
+
+namespace {
+
+const char *const kListSource = R"(
+import QtQuick 2.7
+import "qrc:/qml"
+ScrollingList {
+    width: 400
+    height: 100
+    model: listModel
+    listRowHeight: listModel.rowHeight
+    scroll: listModel.scroll
+    duration: 1000000
+    Component.onCompleted: listModel.setScrollAreaHeight(height)
+}
+)";
+
+} // namespace
+
+// The scrolling list over the real model: a new document leaves the
+// delegates of the rows that did not change in place, and shows the new
+// values at once.
+class TestRowDelegates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void unchangedRowsKeepTheirDelegates_data();
+    void unchangedRowsKeepTheirDelegates();
+
+private:
+    // The row delegates the list holds now, by the name they show and the
+    // half of the list they are in.
+    QHash<QString, QQuickItem *> delegatesByName();
+
+    std::unique_ptr<IsolatedSettings> m_settings;
+    std::unique_ptr<ListModel> m_model;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_list;
+};
+
+void TestRowDelegates::initTestCase()
+{
+    m_settings = std::make_unique<IsolatedSettings>();
+    m_window.resize(400, 100);
+    m_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+}
+
+void TestRowDelegates::init()
+{
+    m_model = std::make_unique<ListModel>();
+    m_engine.rootContext()->setContextProperty(QStringLiteral("listModel"), m_model.get());
+    QQmlComponent component(&m_engine);
+    component.setData(kListSource, QUrl(QStringLiteral("qrc:/tests/list.qml")));
+    m_list.reset(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(m_list, qPrintable(component.errorString()));
+    m_list->setParentItem(m_window.contentItem());
+}
+
+void TestRowDelegates::cleanup()
+{
+    m_list.reset();
+    m_model.reset();
+}
+
+QHash<QString, QQuickItem *> TestRowDelegates::delegatesByName()
+{
+    QMetaObject::invokeMethod(m_list.get(), "forceLayout");
+    QHash<QString, QQuickItem *> delegates;
+    const int count = m_list->property("count").toInt();
+    const int half = m_model->scroll() ? count / 2 : count;
+    for (int row = 0; row < count; ++row) {
+        QQuickItem *loader = nullptr;
+        QMetaObject::invokeMethod(m_list.get(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, loader),
+                                  Q_ARG(int, row));
+        // The cache buffer keeps every row of these short lists alive.
+        if (!loader)
+            return {};
+        auto *item = loader->property("item").value<QQuickItem *>();
+        const QString name = item ? item->property("name").toString() : QString();
+        delegates.insert(name + (row < half ? "" : "'"), item);
+    }
+    return delegates;
+}
+
+void TestRowDelegates::unchangedRowsKeepTheirDelegates_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("kept");
+    // Rows whose delegate now shows another value, as "old>new".
+    QTest::addColumn<QStringList>("changed");
+
+    // Rows of 30 pixels in a list of 100: 4 rows or more scroll, doubled.
+    QTest::newRow("values change") << "ABCDE"
+                                   << "ABXDE"
+                                   << "ABDE" << QStringList{"C>X", "C'>X'"};
+    QTest::newRow("row inserted in the middle") << "ABCDE"
+                                                << "ABXCDE"
+                                                << "ABCDE" << QStringList();
+    QTest::newRow("row removed in the middle") << "ABCDEF"
+                                               << "ABDEF"
+                                               << "ABDEF" << QStringList();
+    QTest::newRow("the list starts scrolling") << "ABC"
+                                               << "ABXCD"
+                                               << "ABC" << QStringList();
+    QTest::newRow("the list stops scrolling") << "ABCDE"
+                                              << "BXD"
+                                              << "BD" << QStringList{"C>X"};
+}
+
+void TestRowDelegates::unchangedRowsKeepTheirDelegates()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, kept);
+    QFETCH(QStringList, changed);
+
+    m_model->processJsonDocument(named(letters(before)));
+    const QHash<QString, QQuickItem *> old = delegatesByName();
+    QVERIFY(!old.isEmpty());
+
+    m_model->processJsonDocument(named(letters(after)));
+    const QHash<QString, QQuickItem *> now = delegatesByName();
+    QVERIFY(!now.isEmpty());
+
+    // Every row shows its new value, in both halves while scrolling.
+    QStringList shown = now.keys();
+    shown.sort();
+    QStringList expected = letters(after);
+    if (m_model->scroll()) {
+        for (const QString &name : letters(after))
+            expected << name + "'";
+    }
+    expected.sort();
+    QCOMPARE(shown, expected);
+
+    for (const QString &name : letters(kept)) {
+        QVERIFY2(now.value(name) == old.value(name), qPrintable(name));
+        if (old.contains(name + "'") && now.contains(name + "'"))
+            QVERIFY2(now.value(name + "'") == old.value(name + "'"), qPrintable(name + "'"));
+    }
+    for (const QString &change : changed) {
+        const QStringList names = change.split('>');
+        QVERIFY2(now.value(names.at(1)) == old.value(names.at(0)), qPrintable(change));
+    }
+}
+
+QTEST_MAIN(TestRowDelegates)
+#include "tst_rowdelegates.moc"
