@@ -3,6 +3,7 @@
 #include "controller/controller.h"
 #include "framestats.h"
 #include "link/hellolistener.h"
+#include "link/serverpin.h"
 #include "link/socketadapter.h"
 #include "loghandler.h"
 #include "model/listmodel.h"
@@ -28,11 +29,18 @@ int Application::run(int &argc, char **argv)
     // and the controller exist.
     HelloListener helloListener;
     SocketAdapter socketAdapter;
-    QObject::connect(&helloListener, &HelloListener::hello, &socketAdapter,
+    // Announcements reach the pin through the main thread's event queue, so
+    // none passes before the stored pin is set below.
+    ServerPin serverPin;
+    QObject::connect(&helloListener, &HelloListener::hello, &serverPin, &ServerPin::announced);
+    QObject::connect(&serverPin, &ServerPin::hello, &socketAdapter,
                      &SocketAdapter::connectToServer);
 
     ListModel listModel;
     Controller controller;
+    serverPin.setPinnedHost(controller.pinnedServer());
+    QObject::connect(&controller, &Controller::pinnedServerChanged, &serverPin,
+                     &ServerPin::setPinnedHost);
 
     // The application ends only once the data connection has
     // closed: needToQuit -> close() -> closed() -> quit().
@@ -46,7 +54,7 @@ int Application::run(int &argc, char **argv)
     QObject::connect(&socketAdapter, &SocketAdapter::closed, &app, &QCoreApplication::quit);
     // Whatever the data connection did before these connections existed.
     if (socketAdapter.isConnected())
-        controller.connected();
+        controller.connected(socketAdapter.connectedHost());
     else
         controller.disconnected(QString());
     listModel.processJsonDocument(socketAdapter.lastDocument());

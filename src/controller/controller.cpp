@@ -32,6 +32,7 @@ Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
     m_speed = DisplaySettings::read(m_settings, DisplaySettings::speed);
     m_marquee = m_settings.value(kMarqueeKey, defaultMarquee()).toString();
     m_displayMarquee = DisplaySettings::read(m_settings, DisplaySettings::displayMarquee);
+    m_pinnedServer = DisplaySettings::read(m_settings, DisplaySettings::pinnedServer);
 
     // A named child, so that tests can watch the checks being paced.
     m_statusTimer.setObjectName(QStringLiteral("statusTimer"));
@@ -126,14 +127,52 @@ void Controller::setClubChecked(bool checked)
           &Controller::clubCheckedChanged);
 }
 
+void Controller::setPinnedServer(QString host)
+{
+    if (host.size() > DisplaySettings::pinnedServer.maxLength) {
+        qWarning() << "pinnedServer longer than" << DisplaySettings::pinnedServer.maxLength
+                   << "characters is refused";
+        return;
+    }
+    if (host == m_pinnedServer)
+        return;
+    store(m_pinnedServer, host, DisplaySettings::pinnedServer.key,
+          &Controller::pinnedServerChanged);
+    // The status line tells the operator whether the display is pinned.
+    setConnectedFlag(m_connected);
+}
+
+void Controller::pinToConnectedServer()
+{
+    if (m_connectedServer.isEmpty()) {
+        qWarning() << "No results server is connected: nothing to pin to";
+        return;
+    }
+    setPinnedServer(m_connectedServer);
+}
+
+void Controller::unpin()
+{
+    setPinnedServer(QString());
+}
+
+void Controller::setConnectedServer(const QString &host)
+{
+    if (host == m_connectedServer)
+        return;
+    m_connectedServer = host;
+    emit connectedServerChanged(host);
+}
+
 void Controller::quit()
 {
     emit needToQuit();
 }
 
-void Controller::connected()
+void Controller::connected(QString host)
 {
     qDebug() << "Connected to KOLVEN";
+    setConnectedServer(host);
     setConnectedFlag(true);
 }
 
@@ -141,6 +180,7 @@ void Controller::disconnected(QString)
 {
     // The adapter's explanation is not shown: the operator sees the status texts.
     qDebug() << "Disconnected from KOLVEN";
+    setConnectedServer(QString());
     setConnectedFlag(false);
 }
 
@@ -173,6 +213,8 @@ void Controller::checkConnectionStatus()
             m_busy = true;
         }
     }
+    if (!m_pinnedServer.isEmpty())
+        m_status += QStringLiteral(" | Épinglé au serveur ") + m_pinnedServer;
     // Emitted on every check, whether the values changed or not.
     emit messageChanged(m_message);
     emit statusChanged(m_status);

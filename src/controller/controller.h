@@ -24,6 +24,11 @@ class Controller : public QObject
     Q_PROPERTY(bool progressChecked READ progressChecked NOTIFY progressCheckedChanged)
     Q_PROPERTY(bool trendChecked READ trendChecked NOTIFY trendCheckedChanged)
     Q_PROPERTY(bool clubChecked READ clubChecked NOTIFY clubCheckedChanged)
+    // The announced host of the results server this display is pinned to;
+    // empty: any announced server is followed.
+    Q_PROPERTY(QString pinnedServer READ pinnedServer NOTIFY pinnedServerChanged)
+    // The announced host of the results server connected now; empty when none.
+    Q_PROPERTY(QString connectedServer READ connectedServer NOTIFY connectedServerChanged)
 
 public:
     // The interface source is injectable so that tests need not depend on the
@@ -45,6 +50,8 @@ public:
     bool progressChecked() const { return m_progressChecked; }
     bool trendChecked() const { return m_trendChecked; }
     bool clubChecked() const { return m_clubChecked; }
+    QString pinnedServer() const { return m_pinnedServer; }
+    QString connectedServer() const { return m_connectedServer; }
 
 signals:
     void fontRatioChanged(int fontRatio);
@@ -58,6 +65,8 @@ signals:
     void progressCheckedChanged(bool progressChecked);
     void trendCheckedChanged(bool trendChecked);
     void clubCheckedChanged(bool clubChecked);
+    void pinnedServerChanged(QString host);
+    void connectedServerChanged(QString host);
     void needToQuit();
 
 public slots:
@@ -71,7 +80,12 @@ public slots:
     void setProgressChecked(bool checked);
     void setTrendChecked(bool checked);
     void setClubChecked(bool checked);
-    void connected();
+    // An empty host unpins.
+    void setPinnedServer(QString host);
+    // Does nothing while no results server is connected.
+    void pinToConnectedServer();
+    void unpin();
+    void connected(QString host = QString());
     void disconnected(QString msg);
     void quit();
 
@@ -85,6 +99,7 @@ private:
     void setFontRatio(int fontRatio);
     void setSpeed(int speed);
     void setConnectedFlag(bool connected);
+    void setConnectedServer(const QString &host);
 
     // The display settings are read from the store in the constructor; their
     // defaults and ranges are in displaysettings.h.
@@ -102,5 +117,7 @@ private:
     bool m_progressChecked = false;
     bool m_trendChecked = false;
     bool m_clubChecked = false;
+    QString m_pinnedServer;
+    QString m_connectedServer;
     NetworkInterfaceSource m_interfaces;
 };

@@ -72,4 +72,18 @@ bool read(QSettings &settings, const BoolSetting &setting)
     return settings.value(QLatin1String(setting.key), setting.defaultValue).toBool();
 }
 
+QString read(QSettings &settings, const TextSetting &setting)
+{
+    const QString key = QLatin1String(setting.key);
+    const QString stored = settings.value(key).toString();
+    if (stored.size() <= setting.maxLength)
+        return stored;
+    qWarning().noquote() << QStringLiteral("Setting \"%1\": stored value longer than %2 "
+                                           "characters, using \"\"")
+                                .arg(key)
+                                .arg(setting.maxLength);
+    settings.setValue(key, QString());
+    return QString();
+}
+
 } // namespace DisplaySettings

@@ -34,6 +34,21 @@ struct BoolSetting
     bool defaultValue;
 };
 
+// A display setting stored as text of at most `maxLength` characters; empty
+// when nothing is stored.
+struct TextSetting
+{
+    const char *key;
+    int maxLength;
+};
+
+// A display setting stored as a list of names, at most `maxCount` of them.
+struct ListSetting
+{
+    const char *key;
+    int maxCount;
+};
+
 // The one definition of every display setting the operator adjusts: the
 // controller, the list model and anything else that reads, writes or checks
 // them use these.
@@ -56,6 +71,16 @@ inline constexpr BoolSetting clubChecked{"clubChecked", false};
 inline constexpr BoolSetting displayMarquee{"displayMarquee", true};
 inline constexpr BoolSetting displayAdvert{"displayAdvert", false};
 
+// The announced host of the results server the display is pinned to; empty:
+// any announced server is followed. No host name is longer.
+inline constexpr TextSetting pinnedServer{"pinnedServer", 255};
+// The categories this screen shows; empty: all of them. More than any
+// competition holds.
+inline constexpr ListSetting shownCategories{"shownCategories", 256};
+// The document types this screen shows ("ranking", "position", "matches");
+// empty: all of them.
+inline constexpr ListSetting shownDocumentTypes{"shownDocumentTypes", 3};
+
 // The stored value of `setting`, within its range. Nothing stored gives the
 // default. A stored value outside the range gives the nearest bound, and one
 // that is not a number gives the default; either logs one warning naming the
@@ -63,5 +88,8 @@ inline constexpr BoolSetting displayAdvert{"displayAdvert", false};
 // that a hand edit or a half-written file is mended once.
 int read(QSettings &settings, const IntSetting &setting);
 bool read(QSettings &settings, const BoolSetting &setting);
+// A stored text that is too long gives the empty default, with one warning,
+// and the default is stored.
+QString read(QSettings &settings, const TextSetting &setting);
 
 } // namespace DisplaySettings

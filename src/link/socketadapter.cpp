@@ -46,6 +46,12 @@ bool SocketAdapter::isConnected() const
     return m_connected;
 }
 
+QString SocketAdapter::connectedHost() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_connectedHost;
+}
+
 QJsonDocument SocketAdapter::lastDocument() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -67,8 +73,8 @@ void SocketAdapter::connectToServer(QString host, int port)
         failAttempt(host, port);
         return;
     }
-    setConnectedFlag(true);
-    emit connected();
+    setConnectedFlag(true, host);
+    emit connected(host);
 }
 
 bool SocketAdapter::attemptConnection(const QString &host, int port)
@@ -169,10 +175,11 @@ void SocketAdapter::releaseSocket()
     std::lock_guard<std::mutex> lock(m_mutex);
 }
 
-void SocketAdapter::setConnectedFlag(bool connected)
+void SocketAdapter::setConnectedFlag(bool connected, const QString &host)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_connected = connected;
+    m_connectedHost = host;
 }
 
 void SocketAdapter::setLastDocument(const QJsonDocument &document)

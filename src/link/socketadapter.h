@@ -25,10 +25,12 @@ public:
     // Safe from any thread: the start-up routine reads both once while this
     // thread may be completing a connection or a document.
     bool isConnected() const;
+    // The announced host of the open connection; empty when there is none.
+    QString connectedHost() const;
     QJsonDocument lastDocument() const;
 
 signals:
-    void connected();
+    void connected(QString host);
     void disconnected(QString error);
     void incomingJsonDocument(QJsonDocument jsonDoc);
     void closed();
@@ -48,15 +50,16 @@ private:
     void resetSocket();
     DocumentFramer::Outcome frameUpToEndOfDocument();
     void handleCompleteDocument();
-    void setConnectedFlag(bool connected);
+    void setConnectedFlag(bool connected, const QString &host = QString());
     void setLastDocument(const QJsonDocument &document);
 
     QTcpSocket m_socket;
     DocumentFramer m_framer;
     bool m_closing = false;
 
-    // Guards the two members below, which the main thread reads at start-up.
+    // Guards the members below, which the main thread reads at start-up.
     mutable std::mutex m_mutex;
     bool m_connected = false;
+    QString m_connectedHost;
     QJsonDocument m_lastDocument;
 };

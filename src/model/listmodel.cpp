@@ -18,6 +18,8 @@ namespace {
 
 const QString kAdvertFileKey = QStringLiteral("advertFile");
 
+const QString kNothingChosenText = QStringLiteral("Aucune catégorie sélectionnée pour cet écran");
+
 } // namespace
 
 ListModel::ListModel(QObject *parent)
@@ -25,6 +27,8 @@ ListModel::ListModel(QObject *parent)
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 
+    // The choice applies to the sample too.
+    readStoredContentChoice();
     // The sample is shown until the first live document arrives.
     loadDocumentFile(QStringLiteral(":/json/democontent.json"));
 
@@ -110,9 +114,28 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
         return;
     }
 
+    const QString type = JsonReader(root).text(QLatin1String("dataType"), QString());
+    if (!ContentFilter::isDocumentType(type)) {
+        m_documentType = type;
+        qDebug() << "unknown document type: " << m_documentType;
+        return;
+    }
+    if (!m_filter.showsType(type)) {
+        qDebug() << "Document type not shown on this screen:" << type;
+        return;
+    }
+    m_documentType = type;
+    m_shownDocument = root;
+    showDocument();
+}
+
+void ListModel::showDocument()
+{
+    bool removedAny = false;
+    const QJsonObject root =
+        m_filter.keepChosenCategories(m_shownDocument, m_documentType, removedAny);
     DisplayRows rows;
     const JsonReader document(root);
-    m_documentType = document.text(QLatin1String("dataType"), QString());
     if (m_documentType == QLatin1String("position")) {
         m_title = document.shownText(QLatin1String("title"), QStringLiteral("DEPART ?"));
         rows = processPositions(document.array(QLatin1String("archerList")));
@@ -127,13 +150,15 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
     } else if (m_documentType == QLatin1String("matches")) {
         m_title = document.shownText(QLatin1String("title"), QStringLiteral("ROUND ?"));
         rows = processMatches(document.array(QLatin1String("targetList")));
-    } else {
-        qDebug() << "unknown document type: " << m_documentType;
-        return;
     }
+    // A screen whose choice leaves nothing of the document says so rather
+    // than going black.
+    if (rows.isEmpty() && removedAny)
+        rows = DisplayRows{DisplayRow::blank(), DisplayRow::title(kNothingChosenText)};
 
     replaceResultRows(rows);
     emit titleChanged(m_title);
+    setDocumentCategories(ContentFilter::categoriesOf(m_shownDocument, m_documentType));
     updateScrolling();
 }
 
@@ -375,4 +400,48 @@ void ListModel::rebuildAdvertBlock()
             m_advertBlock.append(DisplayRow::blank());
     }
     endResetModel();
+}
+
+void ListModel::readStoredContentChoice()
+{
+    const QStringList categories =
+        m_settings.value(DisplaySettings::shownCategories.key).toStringList();
+    const QStringList types =
+        m_settings.value(DisplaySettings::shownDocumentTypes.key).toStringList();
+    // What the filter drops has been warned about: the corrected choice is
+    // written back.
+    m_filter.setCategories(categories);
+    if (m_filter.categories() != categories)
+        m_settings.setValue(DisplaySettings::shownCategories.key, m_filter.categories());
+    m_filter.setTypes(types);
+    if (m_filter.types() != types)
+        m_settings.setValue(DisplaySettings::shownDocumentTypes.key, m_filter.types());
+}
+
+void ListModel::setShownCategories(QStringList categories)
+{
+    if (!m_filter.setCategories(categories))
+        return;
+    m_settings.setValue(DisplaySettings::shownCategories.key, m_filter.categories());
+    emit shownCategoriesChanged(m_filter.categories());
+    if (!m_shownDocument.isEmpty())
+        showDocument();
+}
+
+void ListModel::setShownDocumentTypes(QStringList types)
+{
+    // The document on screen stays until one of a shown type arrives: a
+    // screen is never left without results.
+    if (!m_filter.setTypes(types))
+        return;
+    m_settings.setValue(DisplaySettings::shownDocumentTypes.key, m_filter.types());
+    emit shownDocumentTypesChanged(m_filter.types());
+}
+
+void ListModel::setDocumentCategories(const QStringList &categories)
+{
+    if (categories == m_documentCategories)
+        return;
+    m_documentCategories = categories;
+    emit documentCategoriesChanged(m_documentCategories);
 }

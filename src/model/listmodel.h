@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contentfilter.h"
 #include "controller/displaysettings.h"
 #include "displayrow.h"
 
@@ -30,6 +31,13 @@ class ListModel : public QAbstractListModel
     Q_PROPERTY(int advertLineCount READ advertLineCount NOTIFY advertLineCountChanged)
     Q_PROPERTY(bool displayAdvert READ displayAdvert NOTIFY displayAdvertChanged)
     Q_PROPERTY(QString advertFile READ advertFile NOTIFY advertFileChanged)
+    // What this screen shows: empty lists mean every category and every type.
+    Q_PROPERTY(QStringList shownCategories READ shownCategories NOTIFY shownCategoriesChanged)
+    Q_PROPERTY(
+        QStringList shownDocumentTypes READ shownDocumentTypes NOTIFY shownDocumentTypesChanged)
+    // The categories of the document on screen, whether shown or not.
+    Q_PROPERTY(
+        QStringList documentCategories READ documentCategories NOTIFY documentCategoriesChanged)
 
 public:
     explicit ListModel(QObject *parent = nullptr);
@@ -46,6 +54,9 @@ public:
     bool displayAdvert() const { return m_displayAdvert; }
     QString advertFile() const { return m_advertFile; }
     QString documentType() const { return m_documentType; }
+    QStringList shownCategories() const { return m_filter.categories(); }
+    QStringList shownDocumentTypes() const { return m_filter.types(); }
+    QStringList documentCategories() const { return m_documentCategories; }
 
     // The converters, one per part of a results document. Each returns a new
     // list of rows in display order and leaves the model untouched.
@@ -62,6 +73,9 @@ signals:
     void advertLineCountChanged(int advertLineCount);
     void displayAdvertChanged(bool display);
     void advertFileChanged(QString advertFile);
+    void shownCategoriesChanged(QStringList categories);
+    void shownDocumentTypesChanged(QStringList types);
+    void documentCategoriesChanged(QStringList categories);
 
 public slots:
     void processJsonDocument(QJsonDocument jsonDoc);
@@ -73,6 +87,9 @@ public slots:
     void incAdvertLineCount();
     void setAdvertFile(QString advertFile);
     void setDisplayAdvert(bool display);
+    // Each applies to the document on screen at once.
+    void setShownCategories(QStringList categories);
+    void setShownDocumentTypes(QStringList types);
 
 private:
     const DisplayRow *rowAt(int row) const;
@@ -87,6 +104,9 @@ private:
     void setAdvertLineCount(int count);
     void rebuildAdvertBlock();
     void checkStoredAdvertFile();
+    void readStoredContentChoice();
+    void showDocument();
+    void setDocumentCategories(const QStringList &categories);
 
     QSettings m_settings;
     // While a new document is signalled row by row, the rows as the scene
@@ -104,4 +124,9 @@ private:
     QString m_subtitle;
     int m_advertLineCount = DisplaySettings::advertLineCount.defaultValue;
     QString m_advertFile;
+    ContentFilter m_filter;
+    // The last document of a type this screen shows, converted again when the
+    // choice of categories changes.
+    QJsonObject m_shownDocument;
+    QStringList m_documentCategories;
 };

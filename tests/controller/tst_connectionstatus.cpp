@@ -2,6 +2,7 @@
 #include "isolatedsettings.h"
 #include "logcapture.h"
 
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -45,6 +46,7 @@ private slots:
     void disconnectedTextIsNotShown();
     void everyCheckSignalsInOrder();
     void checksRepeatWhileDisconnected();
+    void pinsToTheConnectedServer();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -174,6 +176,57 @@ void TestConnectionStatus::checksRepeatWhileDisconnected()
     QVERIFY(busySpy.wait(5000));
     QCOMPARE(controller.busy(), true);
     QVERIFY(controller.message().contains(QStringLiteral("IP: 10.0.0.9\n")));
+}
+
+void TestConnectionStatus::pinsToTheConnectedServer()
+{
+    const auto lan = [] {
+        return NetworkInterfaceList{interface(true, true, false, {QHostAddress("10.0.0.2")})};
+    };
+    Controller controller(nullptr, lan);
+    QSignalSpy pinSpy(&controller, &Controller::pinnedServerChanged);
+    QSignalSpy serverSpy(&controller, &Controller::connectedServerChanged);
+    LogCapture capture;
+
+    // Nothing to pin to while no server is connected.
+    controller.pinToConnectedServer();
+    QCOMPARE(controller.pinnedServer(), QString());
+    QCOMPARE(capture.messages(QtWarningMsg),
+             QStringList{"No results server is connected: nothing to pin to"});
+
+    controller.connected(QStringLiteral("10.0.0.7"));
+    QCOMPARE(controller.connectedServer(), QStringLiteral("10.0.0.7"));
+    QCOMPARE(serverSpy.count(), 1);
+    controller.pinToConnectedServer();
+    QCOMPARE(controller.pinnedServer(), QStringLiteral("10.0.0.7"));
+    QCOMPARE(pinSpy.count(), 1);
+    QCOMPARE(QSettings().value("pinnedServer").toString(), QStringLiteral("10.0.0.7"));
+    QCOMPARE(controller.status(),
+             QStringLiteral("v4.1 | Connecté au serveur KOLVEN | Épinglé au serveur 10.0.0.7"));
+
+    // The pin outlives the connection, and the status line still says so.
+    controller.disconnected(QString());
+    QCOMPARE(controller.connectedServer(), QString());
+    QCOMPARE(controller.status(),
+             QStringLiteral("v4.1 | En attente de KOLVEN... | Épinglé au serveur 10.0.0.7"));
+    QVERIFY(checksArePaced(controller));
+    {
+        Controller restarted(nullptr, lan);
+        QCOMPARE(restarted.pinnedServer(), QStringLiteral("10.0.0.7"));
+        QVERIFY(restarted.status().endsWith(QStringLiteral(" | Épinglé au serveur 10.0.0.7")));
+    }
+
+    controller.unpin();
+    QCOMPARE(controller.pinnedServer(), QString());
+    QCOMPARE(pinSpy.count(), 2);
+    QCOMPARE(controller.status(), QStringLiteral("v4.1 | En attente de KOLVEN..."));
+
+    // No host is that long: refused, nothing changes.
+    capture.clear();
+    controller.setPinnedServer(QString(256, QLatin1Char('h')));
+    QCOMPARE(controller.pinnedServer(), QString());
+    QCOMPARE(pinSpy.count(), 2);
+    QCOMPARE(capture.messages(QtWarningMsg).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConnectionStatus)

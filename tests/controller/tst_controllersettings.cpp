@@ -58,6 +58,7 @@ void TestControllerSettings::emptyStoreGivesDefaults()
     QCOMPARE(controller.progressChecked(), true);
     QCOMPARE(controller.trendChecked(), true);
     QCOMPARE(controller.clubChecked(), false);
+    QCOMPARE(controller.pinnedServer(), QString());
     // Reading the store writes nothing back.
     QVERIFY(QSettings().allKeys().isEmpty());
 }
@@ -89,6 +90,9 @@ void TestControllerSettings::setterStoresAndNotifies_data()
                                   << QVariant(true);
     QTest::newRow("clubChecked") << QByteArray("setClubChecked(bool)") << QByteArray("clubChecked")
                                  << QVariant(true) << QVariant(false);
+    QTest::newRow("pinnedServer") << QByteArray("setPinnedServer(QString)")
+                                  << QByteArray("pinnedServer") << QVariant("192.168.1.10")
+                                  << QVariant(QString(""));
 }
 
 void TestControllerSettings::setterStoresAndNotifies()

@@ -1,5 +1,6 @@
 #include "announcer.h"
 #include "link/hellolistener.h"
+#include "link/serverpin.h"
 #include "logcapture.h"
 
 #include <QtTest>
@@ -73,6 +74,7 @@ private slots:
     void dropsMalformedDatagramAndGoesOn();
     void fallsBackTo5434AndStaysThere();
     void retriesWhileBothPortsAreTaken();
+    void followsOnlyThePinnedServer();
 };
 
 void TestDiscovery::hearsAnnouncementsOnItsPortOnly()
@@ -184,6 +186,34 @@ void TestDiscovery::retriesWhileBothPortsAreTaken()
     QVERIFY(warnings.size() >= 4);
     for (int i = 0; i < warnings.size(); ++i)
         QCOMPARE(warnings.at(i), i % 2 == 0 ? kCannotBind5433 : kCannotBind5434);
+}
+
+void TestDiscovery::followsOnlyThePinnedServer()
+{
+    const QString ignoredLine =
+        QStringLiteral("Pinned to \"10.0.0.7\" - ignoring the announcements of \"10.0.0.66\"");
+    LogCapture log;
+    HelloListener listener;
+    // The pin hears each announcement before the probe that counts them.
+    ServerPin pin;
+    pin.setPinnedHost(QStringLiteral("10.0.0.7"));
+    connect(&listener, &HelloListener::hello, &pin, &ServerPin::announced);
+    HelloProbe heard(listener);
+    QSignalSpy followed(&pin, &ServerPin::hello);
+    Announcer intruder("KOLVEN,a,b,10.0.0.66,c,6000", 5433);
+    Announcer pinned("KOLVEN,a,b,10.0.0.7,c,6001", 5433);
+
+    QTRY_VERIFY(countOf(heard.spy, QStringLiteral("10.0.0.66")) >= 3 && followed.count() >= 2);
+    QCOMPARE(hosts(followed), QSet<QString>{QStringLiteral("10.0.0.7")});
+    QCOMPARE(followed.first(), QList<QVariant>({QStringLiteral("10.0.0.7"), 6001}));
+    // One line for the intruder, however often it announces itself.
+    QCOMPARE(log.count(ignoredLine), 1);
+
+    // Unpinned, every announcement is followed again.
+    pin.setPinnedHost(QString());
+    followed.clear();
+    QTRY_VERIFY(hosts(followed).contains(QStringLiteral("10.0.0.66")));
+    QCOMPARE(log.count(ignoredLine), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDiscovery)

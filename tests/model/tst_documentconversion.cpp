@@ -143,6 +143,14 @@ private slots:
     void emptyRankingStillDecidesScrolling();
     void testDataDocumentsConvert_data();
     void testDataDocumentsConvert();
+    void showsOnlyChosenCategories_data();
+    void showsOnlyChosenCategories();
+    void listsTheCategoriesOfTheDocument_data();
+    void listsTheCategoriesOfTheDocument();
+    void documentOfATypeNotShownLeavesThePicture_data();
+    void documentOfATypeNotShownLeavesThePicture();
+    void newChoiceAppliesToTheDocumentOnScreen();
+    void choiceIsStoredCleanedAndReadBack();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -500,6 +508,236 @@ void TestDocumentConversion::testDataDocumentsConvert()
     model.processJsonDocument(QJsonDocument::fromJson(input.readAll()));
     QCOMPARE(model.rowCount(), rows);
     QCOMPARE(model.title(), title);
+}
+
+namespace {
+
+const QString kNothingChosen = QStringLiteral("Aucune catégorie sélectionnée pour cet écran");
+
+// Two individual categories, one not running, and two team categories; "Mixte"
+// names both an individual and a team category.
+const QByteArray kRankingByCategory = rankingOf(
+    R"([{"runningCateg":true,"categName":"Femmes","archerList":[{"rank":"1"}]},
+        {"runningCateg":true,"categName":"Mixte","archerList":[{"rank":"2"}]},
+        {"runningCateg":false,"categName":"Jeunes","archerList":[{"rank":"3"}]}])",
+    R"({"Clubs":[{"rank":1,"name":"C","score":9}],"Mixte":[{"rank":1,"name":"M","score":8}]})");
+
+const QByteArray kPositionsByCategory = R"({"dataType":"position","archerList":[
+    {"name":"Ann","categ":"CHF"},{"name":"Bob","categ":"SHH"},{"name":"Cal","categ":"CHF"},
+    {"name":"Dan"},{"name":"Eve","categ":"SHF"}]})";
+
+const QByteArray kMatchesByCategory =
+    matchOf(R"({"target":1,"categ":"CHF"},{"target":2,"categ":"SHH"},{"target":3,"categ":"CHF"})");
+
+Row positionIn(const QString &name, const QString &categ)
+{
+    return position(name, "?", categ, "?", false);
+}
+
+} // namespace
+
+void TestDocumentConversion::showsOnlyChosenCategories_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<Rows>("rows");
+
+    const Rows femmes{blank(), categ("Femmes"), rank("1")};
+    const Rows mixte{blank(), categ("Mixte"), rank("2")};
+    const Rows clubs{blank(), categ("- Clubs"), team(1, "C", 9)};
+    const Rows mixteTeams{blank(), categ("- Mixte"), team(1, "M", 8)};
+    const Rows nothingChosen{blank(), title(kNothingChosen)};
+
+    QTest::newRow("ranking, none chosen")
+        << kRankingByCategory << QStringList() << femmes + mixte + clubs + mixteTeams;
+    QTest::newRow("ranking, one") << kRankingByCategory << QStringList{"Femmes"} << femmes;
+    QTest::newRow("ranking, several in any order")
+        << kRankingByCategory << QStringList{"Clubs", "Femmes"} << femmes + clubs;
+    QTest::newRow("ranking, a team category by its own name")
+        << kRankingByCategory << QStringList{"Clubs"} << clubs;
+    QTest::newRow("ranking, a name both individual and team")
+        << kRankingByCategory << QStringList{"Mixte"} << mixte + mixteTeams;
+    QTest::newRow("ranking, the shown team heading is not a name")
+        << kRankingByCategory << QStringList{"- Clubs"} << nothingChosen;
+    QTest::newRow("ranking, a name that matches nothing")
+        << kRankingByCategory << QStringList{"Vétérans"} << nothingChosen;
+    QTest::newRow("ranking, names are compared exactly")
+        << kRankingByCategory << QStringList{"femmes", "Femmes "} << nothingChosen;
+    QTest::newRow("ranking, only a category that is not running")
+        << kRankingByCategory << QStringList{"Jeunes"} << nothingChosen;
+    QTest::newRow("empty ranking stays empty")
+        << rankingOf("[]") << QStringList{"Femmes"} << Rows();
+
+    QTest::newRow("positions, none chosen")
+        << kPositionsByCategory << QStringList()
+        << Rows{positionIn("Ann", "CHF"), positionIn("Bob", "SHH"), positionIn("Cal", "CHF"),
+                positionIn("Dan", "?"), positionIn("Eve", "SHF")};
+    QTest::newRow("positions, one") << kPositionsByCategory << QStringList{"CHF"}
+                                    << Rows{positionIn("Ann", "CHF"), positionIn("Cal", "CHF")};
+    QTest::newRow("positions, several")
+        << kPositionsByCategory << QStringList{"SHF", "CHF"}
+        << Rows{positionIn("Ann", "CHF"), positionIn("Cal", "CHF"), positionIn("Eve", "SHF")};
+    QTest::newRow("positions, a name that matches nothing")
+        << kPositionsByCategory << QStringList{"?"} << nothingChosen;
+
+    QTest::newRow("matches, none chosen")
+        << kMatchesByCategory << QStringList()
+        << Rows{blank(), title("Cible 1 - CHF"), blank(), title("Cible 2 - SHH"),
+                blank(), title("Cible 3 - CHF")};
+    QTest::newRow("matches, one") << kMatchesByCategory << QStringList{"CHF"}
+                                  << Rows{blank(), title("Cible 1 - CHF"), blank(),
+                                          title("Cible 3 - CHF")};
+    QTest::newRow("matches, several")
+        << kMatchesByCategory << QStringList{"SHH", "CHF", "SHF"}
+        << Rows{blank(), title("Cible 1 - CHF"), blank(), title("Cible 2 - SHH"),
+                blank(), title("Cible 3 - CHF")};
+    QTest::newRow("matches, a name that matches nothing")
+        << kMatchesByCategory << QStringList{"SHF"} << nothingChosen;
+}
+
+void TestDocumentConversion::showsOnlyChosenCategories()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, chosen);
+    QFETCH(Rows, rows);
+
+    ListModel model;
+    model.setShownCategories(chosen);
+    model.processJsonDocument(QJsonDocument::fromJson(json));
+    compareRows(model, rows);
+}
+
+void TestDocumentConversion::listsTheCategoriesOfTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("categories");
+
+    QTest::newRow("ranking: every named category, then the teams")
+        << kRankingByCategory << QStringList{"Femmes", "Mixte", "Jeunes", "Clubs"};
+    QTest::newRow("positions: each once, in order")
+        << kPositionsByCategory << QStringList{"CHF", "SHH", "SHF"};
+    QTest::newRow("matches") << kMatchesByCategory << QStringList{"CHF", "SHH"};
+    QTest::newRow("no category") << matchOf("") << QStringList();
+}
+
+void TestDocumentConversion::listsTheCategoriesOfTheDocument()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, categories);
+
+    ListModel model;
+    // The list offers every category, chosen or not.
+    model.setShownCategories({"CHF"});
+    QSignalSpy spy(&model, &ListModel::documentCategoriesChanged);
+    model.processJsonDocument(QJsonDocument::fromJson(json));
+    QCOMPARE(model.documentCategories(), categories);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toStringList(), categories);
+}
+
+void TestDocumentConversion::documentOfATypeNotShownLeavesThePicture_data()
+{
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("all types") << QStringList() << kMatchesByCategory << true;
+    QTest::newRow("matches shown")
+        << QStringList{"ranking", "matches"} << kMatchesByCategory << true;
+    QTest::newRow("matches not shown") << QStringList{"position"} << kMatchesByCategory << false;
+    QTest::newRow("ranking not shown")
+        << QStringList{"position", "matches"} << kRankingByCategory << false;
+}
+
+void TestDocumentConversion::documentOfATypeNotShownLeavesThePicture()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QByteArray, json);
+    QFETCH(bool, shown);
+
+    ListModel model;
+    model.setShownDocumentTypes(types);
+    model.processJsonDocument(positions(3));
+    QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy titleSpy(&model, &ListModel::titleChanged);
+    LogCapture capture;
+
+    model.processJsonDocument(QJsonDocument::fromJson(json));
+    model.processJsonDocument(QJsonDocument::fromJson(json));
+
+    if (shown) {
+        QCOMPARE(model.title(), QStringLiteral("ROUND ?"));
+        QCOMPARE(model.rowCount(), 6);
+        QCOMPARE(titleSpy.count(), 2);
+        return;
+    }
+    const QString type = QJsonDocument::fromJson(json).object().value("dataType").toString();
+    const QString line = QStringLiteral("Document type not shown on this screen: \"%1\"").arg(type);
+    // One line for each document left aside, and nothing else.
+    QCOMPARE(capture.messages(), (QStringList{line, line}));
+    QCOMPARE(model.documentType(), QStringLiteral("position"));
+    QCOMPARE(model.title(), QStringLiteral("DEPART ?"));
+    QCOMPARE(model.documentCategories(), QStringList());
+    compareRows(model, {positionIn("Archer 0", "?"), positionIn("Archer 1", "?"),
+                        positionIn("Archer 2", "?")});
+    QCOMPARE(resetSpy.count(), 0);
+    QCOMPARE(titleSpy.count(), 0);
+}
+
+void TestDocumentConversion::newChoiceAppliesToTheDocumentOnScreen()
+{
+    ListModel model;
+    model.processJsonDocument(QJsonDocument::fromJson(kPositionsByCategory));
+    QSignalSpy chosenSpy(&model, &ListModel::shownCategoriesChanged);
+    QSignalSpy categoriesSpy(&model, &ListModel::documentCategoriesChanged);
+
+    model.setShownCategories({"SHH"});
+    compareRows(model, {positionIn("Bob", "SHH")});
+    QCOMPARE(chosenSpy.count(), 1);
+    QCOMPARE(chosenSpy.first().first().toStringList(), QStringList{"SHH"});
+    // Same document, same categories on offer.
+    QCOMPARE(categoriesSpy.count(), 0);
+
+    model.setShownCategories({"SHH"});
+    QCOMPARE(chosenSpy.count(), 1);
+    model.setShownCategories({"XYZ"});
+    compareRows(model, {blank(), title(kNothingChosen)});
+    model.setShownCategories({});
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(chosenSpy.count(), 3);
+
+    // The type choice waits for the next document: the screen keeps its picture.
+    QSignalSpy typesSpy(&model, &ListModel::shownDocumentTypesChanged);
+    QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
+    model.setShownDocumentTypes({"matches"});
+    QCOMPARE(typesSpy.count(), 1);
+    QCOMPARE(resetSpy.count(), 0);
+    QCOMPARE(model.rowCount(), 5);
+}
+
+void TestDocumentConversion::choiceIsStoredCleanedAndReadBack()
+{
+    LogCapture capture;
+    {
+        ListModel model;
+        model.setShownCategories({"CHF", "", "SHH", "CHF"});
+        model.setShownDocumentTypes({"matches", "Ranking", "matches", "position"});
+        QCOMPARE(model.shownCategories(), (QStringList{"CHF", "SHH"}));
+        QCOMPARE(model.shownDocumentTypes(), (QStringList{"matches", "position"}));
+    }
+    QCOMPARE(capture.messages(QtWarningMsg), (QStringList{"An empty category name is not a choice",
+                                                          "Unknown document type: \"Ranking\""}));
+    ListModel model;
+    QCOMPARE(model.shownCategories(), (QStringList{"CHF", "SHH"}));
+    QCOMPARE(model.shownDocumentTypes(), (QStringList{"matches", "position"}));
+
+    // A hand-edited store: the unknown type is dropped and the choice written back.
+    QSettings().setValue("shownDocumentTypes", QStringList{"ranking", "podium"});
+    capture.clear();
+    ListModel edited;
+    QCOMPARE(edited.shownDocumentTypes(), QStringList{"ranking"});
+    QCOMPARE(QSettings().value("shownDocumentTypes").toStringList(), QStringList{"ranking"});
+    QCOMPARE(capture.messages(QtWarningMsg), QStringList{"Unknown document type: \"podium\""});
 }
 
 QTEST_GUILESS_MAIN(TestDocumentConversion)

@@ -1,0 +1,176 @@
+#include "contentfilter.h"
+
+#include "controller/displaysettings.h"
+#include "jsonreader.h"
+
+#include <QDebug>
+#include <QJsonArray>
+
+namespace {
+
+// The choice comes from the network and stays bounded.
+constexpr int kMaxCategories = DisplaySettings::shownCategories.maxCount;
+
+const QLatin1String kRanking("ranking");
+const QLatin1String kPosition("position");
+const QLatin1String kMatches("matches");
+const QLatin1String kTeam("team");
+const QLatin1String kArcherList("archerList");
+const QLatin1String kTargetList("targetList");
+const QLatin1String kCategName("categName");
+const QLatin1String kCateg("categ");
+
+// Names are compared as the screen shows them, so that a name cut for the
+// screen is chosen by what the organiser sees.
+QString categoryOf(const QJsonValue &entry, QLatin1String key)
+{
+    return JsonReader(entry.toObject()).shownText(key, QString());
+}
+
+// Collects distinct, non-empty names up to the limit of a choice.
+class NameList
+{
+public:
+    void add(const QString &name)
+    {
+        if (name.isEmpty() || m_names.size() >= kMaxCategories || m_seen.contains(name))
+            return;
+        m_seen.insert(name);
+        m_names.append(name);
+    }
+    QStringList names() const { return m_names; }
+
+private:
+    QStringList m_names;
+    QSet<QString> m_seen;
+};
+
+} // namespace
+
+const QStringList &ContentFilter::documentTypes()
+{
+    static const QStringList types{kRanking, kPosition, kMatches};
+    return types;
+}
+
+bool ContentFilter::isDocumentType(const QString &type)
+{
+    return documentTypes().contains(type);
+}
+
+bool ContentFilter::setCategories(const QStringList &categories)
+{
+    NameList chosen;
+    for (const QString &name : categories) {
+        if (name.isEmpty())
+            qWarning() << "An empty category name is not a choice";
+        else if (chosen.names().size() >= kMaxCategories)
+            qWarning() << "Category beyond the" << kMaxCategories
+                       << "a screen may show:" << JsonReader::shown(name);
+        chosen.add(JsonReader::shown(name));
+    }
+    if (chosen.names() == m_categories)
+        return false;
+    m_categories = chosen.names();
+    m_chosen = QSet<QString>(m_categories.cbegin(), m_categories.cend());
+    return true;
+}
+
+bool ContentFilter::setTypes(const QStringList &types)
+{
+    QStringList known;
+    for (const QString &type : types) {
+        if (!isDocumentType(type))
+            qWarning() << "Unknown document type:" << JsonReader::shown(type);
+        else if (!known.contains(type))
+            known.append(type);
+    }
+    if (known == m_types)
+        return false;
+    m_types = known;
+    return true;
+}
+
+bool ContentFilter::showsType(const QString &type) const
+{
+    return m_types.isEmpty() || m_types.contains(type);
+}
+
+bool ContentFilter::showsCategory(const QString &name) const
+{
+    return m_chosen.isEmpty() || m_chosen.contains(name);
+}
+
+QJsonObject ContentFilter::keepChosenCategories(const QJsonObject &root, const QString &type,
+                                                bool &removedAny) const
+{
+    removedAny = false;
+    if (m_chosen.isEmpty())
+        return root;
+    if (type == kRanking)
+        return keepChosenInRanking(root, removedAny);
+    if (type == kPosition)
+        return keepChosenInList(root, kArcherList, removedAny);
+    if (type == kMatches)
+        return keepChosenInList(root, kTargetList, removedAny);
+    return root;
+}
+
+QJsonObject ContentFilter::keepChosenInRanking(const QJsonObject &root, bool &removedAny) const
+{
+    QJsonObject kept = root;
+    const QJsonArray ranking = JsonReader(root).array(kRanking);
+    QJsonArray keptRanking;
+    for (const QJsonValue &category : ranking) {
+        if (showsCategory(categoryOf(category, kCategName)))
+            keptRanking.append(category);
+        else
+            removedAny = true;
+    }
+    kept.insert(kRanking, keptRanking);
+
+    // A team category is chosen by its own name, as the document keys it.
+    QJsonObject team = JsonReader(root).object(kTeam);
+    for (const QString &name : team.keys()) {
+        if (!showsCategory(JsonReader::shown(name))) {
+            team.remove(name);
+            removedAny = true;
+        }
+    }
+    kept.insert(kTeam, team);
+    return kept;
+}
+
+QJsonObject ContentFilter::keepChosenInList(const QJsonObject &root, QLatin1String listKey,
+                                            bool &removedAny) const
+{
+    QJsonArray keptList;
+    for (const QJsonValue &entry : JsonReader(root).array(listKey)) {
+        if (showsCategory(categoryOf(entry, kCateg)))
+            keptList.append(entry);
+        else
+            removedAny = true;
+    }
+    QJsonObject kept = root;
+    kept.insert(listKey, keptList);
+    return kept;
+}
+
+QStringList ContentFilter::categoriesOf(const QJsonObject &root, const QString &type)
+{
+    const JsonReader document(root);
+    NameList names;
+    if (type == kRanking) {
+        for (const QJsonValue &category : document.array(kRanking))
+            names.add(categoryOf(category, kCategName));
+        for (const QString &name : document.object(kTeam).keys())
+            names.add(JsonReader::shown(name));
+    } else if (type == kPosition) {
+        for (const QJsonValue &archer : document.array(kArcherList))
+            names.add(categoryOf(archer, kCateg));
+    } else if (type == kMatches) {
+        for (const QJsonValue &target : document.array(kTargetList))
+            names.add(categoryOf(target, kCateg));
+    }
+    return names.names();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// What one screen shows of the results documents: the chosen document types
+// and the chosen categories, an empty choice meaning all of them. A hall with
+// several screens gives each its own part of the results.
+class ContentFilter
+{
+public:
+    // The document types a screen may show, as the results server names them.
+    static const QStringList &documentTypes();
+    static bool isDocumentType(const QString &type);
+
+    QStringList categories() const { return m_categories; }
+    QStringList types() const { return m_types; }
+    // Empty names, duplicates, unknown types and categories beyond the limit
+    // are dropped, each with a warning. Returns whether the choice changed.
+    bool setCategories(const QStringList &categories);
+    bool setTypes(const QStringList &types);
+
+    bool showsType(const QString &type) const;
+    bool showsCategory(const QString &name) const;
+
+    // The document of the given type with the categories that are not chosen
+    // taken out. `removedAny` tells whether anything was taken out.
+    QJsonObject keepChosenCategories(const QJsonObject &root, const QString &type,
+                                     bool &removedAny) const;
+
+    // The names of the categories a document of the given type holds, each
+    // once, in document order (team categories after the individual ones),
+    // as many as a choice may hold.
+    static QStringList categoriesOf(const QJsonObject &root, const QString &type);
+
+private:
+    QJsonObject keepChosenInRanking(const QJsonObject &root, bool &removedAny) const;
+    QJsonObject keepChosenInList(const QJsonObject &root, QLatin1String listKey,
+                                 bool &removedAny) const;
+
+    QStringList m_categories;
+    QSet<QString> m_chosen;
+    QStringList m_types;
+};
