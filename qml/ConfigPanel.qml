@@ -64,6 +64,11 @@ FocusScope {
             id: statusText
             objectName: "statusText"
             anchors.centerIn: parent
+            // A long pinned host name is cut in the middle rather than
+            // running off both sides of the panel.
+            width: parent.width - 20
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideMiddle
             text: controller.status
             textFormat: Text.PlainText
             font.pixelSize: 20

@@ -52,6 +52,8 @@ private slots:
     void absentValueIsTheDefaultAndWritesNothing();
     void stepsStayInRange_data();
     void stepsStayInRange();
+    void storedPinIsBounded_data();
+    void storedPinIsBounded();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -198,6 +200,37 @@ void TestDisplaySettings::stepsStayInRange()
     QVERIFY(QMetaObject::invokeMethod(owner.get(), slot.constData()));
     QCOMPARE(owner->property(key).toInt(), expected);
     QCOMPARE(QSettings().value(key).toInt(), expected);
+}
+
+void TestDisplaySettings::storedPinIsBounded_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("used");
+
+    const QString longest(DisplaySettings::pinnedServer.maxLength, QLatin1Char('h'));
+    QTest::newRow("address") << "192.168.1.10"
+                             << "192.168.1.10";
+    QTest::newRow("longest host name") << longest << longest;
+    QTest::newRow("longer than any host name") << longest + "h"
+                                               << "";
+}
+
+void TestDisplaySettings::storedPinIsBounded()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, used);
+
+    QSettings().setValue("pinnedServer", stored);
+    LogCapture capture;
+    Controller controller(nullptr, noInterfaces);
+    QCOMPARE(controller.pinnedServer(), used);
+    QCOMPARE(QSettings().value("pinnedServer").toString(), used);
+    const QStringList warnings = warningsAbout(capture, "pinnedServer");
+    if (used == stored)
+        QCOMPARE(warnings, QStringList());
+    else
+        QCOMPARE(warnings, QStringList{"Setting \"pinnedServer\": stored value longer than 255 "
+                                       "characters, using \"\""});
 }
 
 QTEST_GUILESS_MAIN(TestDisplaySettings)

@@ -529,6 +529,28 @@ const QByteArray kPositionsByCategory = R"({"dataType":"position","archerList":[
 const QByteArray kMatchesByCategory =
     matchOf(R"({"target":1,"categ":"CHF"},{"target":2,"categ":"SHH"},{"target":3,"categ":"CHF"})");
 
+// Every signal by which the list learns that its rows changed.
+class RowSignals
+{
+public:
+    explicit RowSignals(const ListModel &model)
+        : m_reset(&model, &QAbstractItemModel::modelReset)
+        , m_inserted(&model, &QAbstractItemModel::rowsInserted)
+        , m_removed(&model, &QAbstractItemModel::rowsRemoved)
+        , m_changed(&model, &QAbstractItemModel::dataChanged)
+    {}
+    int count() const
+    {
+        return m_reset.count() + m_inserted.count() + m_removed.count() + m_changed.count();
+    }
+
+private:
+    QSignalSpy m_reset;
+    QSignalSpy m_inserted;
+    QSignalSpy m_removed;
+    QSignalSpy m_changed;
+};
+
 Row positionIn(const QString &name, const QString &categ)
 {
     return position(name, "?", categ, "?", false);
@@ -658,7 +680,7 @@ void TestDocumentConversion::documentOfATypeNotShownLeavesThePicture()
     ListModel model;
     model.setShownDocumentTypes(types);
     model.processJsonDocument(positions(3));
-    QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
+    const RowSignals rowSignals(model);
     QSignalSpy titleSpy(&model, &ListModel::titleChanged);
     LogCapture capture;
 
@@ -680,7 +702,7 @@ void TestDocumentConversion::documentOfATypeNotShownLeavesThePicture()
     QCOMPARE(model.documentCategories(), QStringList());
     compareRows(model, {positionIn("Archer 0", "?"), positionIn("Archer 1", "?"),
                         positionIn("Archer 2", "?")});
-    QCOMPARE(resetSpy.count(), 0);
+    QCOMPARE(rowSignals.count(), 0);
     QCOMPARE(titleSpy.count(), 0);
 }
 
@@ -708,10 +730,10 @@ void TestDocumentConversion::newChoiceAppliesToTheDocumentOnScreen()
 
     // The type choice waits for the next document: the screen keeps its picture.
     QSignalSpy typesSpy(&model, &ListModel::shownDocumentTypesChanged);
-    QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
+    const RowSignals rowSignals(model);
     model.setShownDocumentTypes({"matches"});
     QCOMPARE(typesSpy.count(), 1);
-    QCOMPARE(resetSpy.count(), 0);
+    QCOMPARE(rowSignals.count(), 0);
     QCOMPARE(model.rowCount(), 5);
 }
 

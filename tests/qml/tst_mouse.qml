@@ -103,6 +103,21 @@ PanelTestCase {
         compare(control("statusText").text, data.status)
     }
 
+    // The pin shows on the status line; a host name too long for the panel is
+    // cut, not drawn past its sides.
+    function test_statusLineSaysThePin() {
+        controller.connected("192.0.2.7")
+        controller.pinToConnectedServer()
+        compare(control("statusText").text,
+                "v4.1 | Connecté au serveur KOLVEN | Épinglé au serveur 192.0.2.7")
+        verify(!control("statusText").truncated)
+        controller.setPinnedServer("h".repeat(255))
+        verify(control("statusText").truncated)
+        verify(control("statusText").width <= control("status").width)
+        controller.unpin()
+        compare(control("statusText").text, "v4.1 | Connecté au serveur KOLVEN")
+    }
+
     function test_chooseButtonOpensTheFileDialog() {
         openPage(3)
         mouseClick(control("chooseButton"))
