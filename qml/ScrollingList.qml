@@ -13,6 +13,12 @@ ListView {
     property bool clubVisible: true
     property bool scroll: true
     property int rowIndex: 0
+    // The top of the row that is at the top of the view: rows kept by the
+    // cache buffer above it or more than a screen below are not drawn. It
+    // changes once per row, not at every frame, and so do the delegates'
+    // visibilities.
+    readonly property real _shownFrom: originY + Math.floor((contentY - originY) / listRowHeight)
+                                       * listRowHeight
     // The offset from the first row while a model reset is being absorbed.
     property real _offsetBeforeReset: -1
 
@@ -133,6 +139,10 @@ ListView {
         width: list.width
         // A row of an unknown type loads nothing and takes no room.
         height: sourceComponent ? list.listRowHeight : 0
+        // The software renderer's work grows with every item in the scene,
+        // drawn or not; rows out of sight leave it.
+        visible: y + height > list._shownFrom
+                 && y < list._shownFrom + list.height + list.listRowHeight
         sourceComponent: {
             switch (model.rowType) {
             case "rank": return rankRow

@@ -128,6 +128,25 @@ Item {
             compare(rowIndexSpy.count, 0)
         }
 
+        // Rows kept by the cache buffer out of sight are not drawn; the rows
+        // on screen during the current row are.
+        function test_rowsOutOfSightAreNotDrawn() {
+            fillDoubled(50)
+            var list = createList({ model: doubledRows, duration: 100000 })
+            function drawn(row) {
+                return list.itemAtIndex(row).visible
+            }
+            stepFrom(list, 200)
+            // The view fills its cache buffer a few rows at a time.
+            tryVerify(function() {
+                return [19, 20, 25, 60].every(function(row) { return list.itemAtIndex(row) })
+            }, 5000)
+            compare([19, 20, 21, 22, 23, 24, 60].map(drawn),
+                    [false, true, true, true, true, false, false])
+            stepFrom(list, 215)
+            compare([20, 21, 24, 25].map(drawn), [false, true, true, false])
+        }
+
         function fullRow(type) {
             return {
                 rowType: type, name: "Nom", club: "Club", rank: "1", position: "1A",
