@@ -44,6 +44,8 @@ FrameStats::FrameStats(QQuickWindow *window, int warmUpMs, int measureMs)
 {
     connect(window, &QQuickWindow::frameSwapped, this, &FrameStats::recordSwap,
             Qt::DirectConnection);
+    m_list = window->findChild<QObject *>(QStringLiteral("scrollingList"));
+    connect(window, &QQuickWindow::afterAnimating, this, &FrameStats::followList);
     QTimer::singleShot(warmUpMs, this, &FrameStats::start);
     QTimer::singleShot(warmUpMs + measureMs, this, &FrameStats::stop);
 }
@@ -55,6 +57,8 @@ void FrameStats::start()
     m_swapTimesNs.reserve(100000);
     m_startNs = wallNs();
     m_cpuStartNs = processCpuNs();
+    m_rowsTravelled = 0;
+    m_lastOffset = -1;
     m_recording = true;
 }
 
@@ -68,6 +72,8 @@ void FrameStats::stop()
         m_recording = false;
         swaps.swap(m_swapTimesNs);
     }
+    const double msPerRow =
+        m_rowsTravelled > 0 ? double(endNs - m_startNs) / 1e6 / m_rowsTravelled : 0;
     qint64 longestNs = 0;
     int over33 = 0;
     qint64 previous = m_startNs;
@@ -80,13 +86,40 @@ void FrameStats::stop()
     const int frames = swaps.size();
     qDebug().noquote() << QStringLiteral(
                               "Frame stats: frames %1 seconds %2 fps %3 longest interval ms %4 "
-                              "intervals over 33 ms %5 cpu ms per frame %6")
+                              "intervals over 33 ms %5 cpu ms per frame %6 ms per row %7")
                               .arg(frames)
                               .arg(seconds, 0, 'f', 2)
                               .arg(frames / seconds, 0, 'f', 1)
                               .arg(double(longestNs) / 1e6, 0, 'f', 1)
                               .arg(over33)
-                              .arg(frames ? double(cpuNs) / 1e6 / frames : 0.0, 0, 'f', 2);
+                              .arg(frames ? double(cpuNs) / 1e6 / frames : 0.0, 0, 'f', 2)
+                              .arg(msPerRow, 0, 'f', 1);
+}
+
+void FrameStats::followList()
+{
+    if (!m_list || !m_recording)
+        return;
+    const double rowHeight = m_list->property("listRowHeight").toDouble();
+    if (rowHeight <= 0)
+        return;
+    // The list counts its rows from its origin and goes back by half its
+    // rows (they are reported twice) at each wrap.
+    const double offset =
+        m_list->property("contentY").toDouble() - m_list->property("originY").toDouble();
+    const double lap = m_list->property("count").toInt() / 2 * rowHeight;
+    const qint64 now = wallNs();
+    if (m_lastOffset < 0)
+        m_firstFollowNs = now;
+    m_lastFollowNs = now;
+    if (m_lastOffset >= 0) {
+        double moved = offset - m_lastOffset;
+        if (moved < 0)
+            moved += lap;
+        if (moved > 0)
+            m_rowsTravelled += moved / rowHeight;
+    }
+    m_lastOffset = offset;
 }
 
 void FrameStats::recordSwap()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QVector>
 
 #include <mutex>
@@ -12,7 +13,8 @@ class QQuickWindow;
 // only by the environment variable KOLVEN_FRAME_STATS="warm-up ms,measure ms":
 // after the warm-up it records every frame swap for the measure's length,
 // then logs one line with the frames per second, the longest interval between
-// two frames and the process CPU time per frame.
+// two frames, the process CPU time per frame and the pace the scrolling list
+// (the item named "scrollingList") achieved, in milliseconds per row.
 class FrameStats : public QObject
 {
     Q_OBJECT
@@ -26,10 +28,17 @@ private:
     void start();
     void stop();
     void recordSwap();
+    void followList();
 
     std::mutex m_mutex; // frames are swapped on the render thread
     bool m_recording = false;
     QVector<qint64> m_swapTimesNs;
     qint64 m_startNs = 0;
     qint64 m_cpuStartNs = 0;
+    // The list's travel over the measure, in rows, across its wraps.
+    QPointer<QObject> m_list;
+    double m_rowsTravelled = 0;
+    double m_lastOffset = -1;
+    qint64 m_firstFollowNs = 0;
+    qint64 m_lastFollowNs = 0;
 };
