@@ -161,11 +161,19 @@ PanelTestCase {
         waitForPage(1)
     }
 
+    // The page slides: when the panel announces the move, the column has not
+    // moved yet; it arrives later. Read at the announcement, not after the
+    // key returns, when a busy machine may already have run the whole slide.
     function test_pageMoveIsAnimated() {
         var area = control("flickablePanel")
+        var contentYAtMove = -1
+        function record() {
+            contentYAtMove = area.contentY
+        }
+        area.selectedIndex.connect(record)
         keyClick(Qt.Key_Down)
-        // The page slides: it has not arrived yet when the key returns.
-        verify(area.contentY < 300)
+        area.selectedIndex.disconnect(record)
+        compare(contentYAtMove, 0)
         waitForPage(1)
     }
 
