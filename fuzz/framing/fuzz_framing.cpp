@@ -3,6 +3,7 @@
 // on: no 0x04 or line feed ever reaches a document, no document outgrows the
 // limit, and the cut points change nothing.
 #include "link/documentframer.h"
+#include "link/framedstream.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -15,33 +16,12 @@ namespace {
 // Small, so that the fuzzer reaches the bound with short inputs.
 constexpr qsizetype kLimit = 64;
 
-struct Framed
-{
-    QList<QByteArray> documents;
-    int dropped = 0;
-};
-
-Framed frame(const QByteArray &stream, qsizetype pieceSize)
+FramedStream frame(const QByteArray &stream, qsizetype pieceSize)
 {
     DocumentFramer framer(kLimit);
-    Framed framed;
-    for (qsizetype start = 0; start < stream.size(); start += pieceSize) {
-        const qsizetype size = qMin(pieceSize, stream.size() - start);
-        qsizetype offset = 0;
-        while (offset < size) {
-            const DocumentFramer::Step step =
-                framer.consume(stream.constData() + start + offset, size - offset);
-            if (step.consumed <= 0 || step.consumed > size - offset)
-                std::abort();
-            offset += step.consumed;
-            if (step.outcome == DocumentFramer::Outcome::Complete)
-                framed.documents.append(framer.takeDocument());
-            else if (step.outcome == DocumentFramer::Outcome::Dropped)
-                ++framed.dropped;
-        }
-        if (framer.bufferedSize() > kLimit)
-            std::abort();
-    }
+    const FramedStream framed = FramedStream::frame(framer, FramedStream::cut(stream, pieceSize));
+    if (framed.stalled || framed.largestBuffer > kLimit)
+        std::abort();
     return framed;
 }
 
@@ -62,13 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype pieceSize = qsizetype(data[0] % 16) + 1;
     const QByteArray stream(reinterpret_cast<const char *>(data + 1), int(size - 1));
 
-    const Framed whole = frame(stream, stream.size() > 0 ? stream.size() : 1);
-    const Framed pieces = frame(stream, pieceSize);
+    const FramedStream whole = frame(stream, stream.size() > 0 ? stream.size() : 1);
+    const FramedStream pieces = frame(stream, pieceSize);
     if (whole.documents != pieces.documents || whole.dropped != pieces.dropped)
         std::abort();
 
     for (const QByteArray &document : whole.documents) {
-        if (document.contains('\x04') || document.contains('\n') || document.size() > kLimit)
+        if (document.contains(DocumentFramer::kEndOfDocument) || document.contains('\n') ||
+            document.size() > kLimit)
             std::abort();
         QJsonParseError error;
         QJsonDocument::fromJson(document, &error);

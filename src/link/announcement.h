@@ -14,6 +14,14 @@ public:
     // Anything with six or more fields whose field 5 reads as an integer is an
     // announcement; there is no keyword or checksum to test.
     static std::optional<Announcement> parse(const QByteArray &datagram);
+    // A host that a datagram can carry: a comma would split its field and a
+    // zero byte would end the text.
+    static bool canAnnounce(const QString &host);
+
+    // The datagram that announces this host and port, as the results server
+    // writes it; `sender` fills a field that viewers do not read. The host
+    // must pass canAnnounce().
+    QByteArray toDatagram(const QString &sender) const;
 
     QString host;
     // Passed on as announced, even outside the range of TCP ports: the data

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr char kEndOfDocument = 0x04;
 constexpr char kLineFeed = 0x0A;
 
 } // namespace

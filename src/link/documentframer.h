@@ -13,6 +13,9 @@
 class DocumentFramer
 {
 public:
+    // The byte that ends each document. JSON never holds it raw: no valid
+    // document contains it.
+    static constexpr char kEndOfDocument = 0x04;
     static constexpr qsizetype kDefaultLimit = qsizetype(64) * 1024 * 1024;
 
     enum class Outcome {

@@ -65,6 +65,7 @@ class TestFeed : public QObject
 private slots:
     void refusesUnusableInput_data();
     void refusesUnusableInput();
+    void refusesHostAnnouncementsCannotCarry();
     void servesAndAnnounces();
 
 private:
@@ -101,6 +102,19 @@ void TestFeed::refusesUnusableInput()
     QVERIFY2(line.startsWith(QStringLiteral("kolven-feed: ") + bad + QStringLiteral(": ")),
              qPrintable(line));
     QVERIFY2(line.contains(expectedError), qPrintable(line));
+}
+
+// Viewers would read the text after a comma as the rest of the announcement.
+void TestFeed::refusesHostAnnouncementsCannotCarry()
+{
+    const QString good = writeFile(m_dir, QStringLiteral("good.json"), "{\"dataType\":\"x\"}");
+    RunningProgram feed(QStringLiteral(KOLVEN_FEED_PATH),
+                        {QStringLiteral("--host"), QStringLiteral("10.0.0.1,x,7000"), good});
+    QVERIFY(feed.start());
+    QCOMPARE(feed.waitForExit(), 2);
+    QCOMPARE(feed.lines(), QStringList{QStringLiteral(
+                               "kolven-feed: --host: an announcement cannot carry a comma, got "
+                               "10.0.0.1,x,7000")});
 }
 
 void TestFeed::servesAndAnnounces()

@@ -11,6 +11,10 @@ Announcer::Announcer(const QByteArray &datagram, quint16 port)
     announce();
 }
 
+Announcer::Announcer(const Announcement &announcement, quint16 port)
+    : Announcer(announcement.toDatagram(QStringLiteral("test")), port)
+{}
+
 void Announcer::announce()
 {
     m_socket.writeDatagram(m_datagram, QHostAddress::LocalHost, m_port);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/announcement.h"
+
 #include <QByteArray>
 #include <QTimer>
 #include <QUdpSocket>
@@ -13,6 +15,8 @@ class Announcer : public QObject
 
 public:
     Announcer(const QByteArray &datagram, quint16 port);
+    // Announces the host and port the way the results server does.
+    Announcer(const Announcement &announcement, quint16 port);
 
 private:
     void announce();

@@ -1,5 +1,7 @@
 #include "fakeresultsserver.h"
 
+#include "link/documentframer.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +37,11 @@ void FakeResultsServer::send(const QList<QByteArray> &chunks)
         while (m_viewer->bytesToWrite() > 0 && m_viewer->waitForBytesWritten(10000)) {
         }
     }
+}
+
+void FakeResultsServer::sendDocument(const QByteArray &document)
+{
+    send(document + DocumentFramer::kEndOfDocument);
 }
 
 void FakeResultsServer::dropViewer()

@@ -22,6 +22,9 @@ public:
     // in separate segments.
     void send(const QList<QByteArray> &chunks);
     void send(const QByteArray &bytes) { send(QList<QByteArray>{bytes}); }
+    // Sends one document followed by the end-of-document byte, as a results
+    // server does.
+    void sendDocument(const QByteArray &document);
     // The server goes away: the viewer's connection ends.
     void dropViewer();
     void stopListening() { m_server.close(); }

@@ -9,6 +9,8 @@ class TestAnnouncement : public QObject
 private slots:
     void parse_data();
     void parse();
+    void datagramReadsBack_data();
+    void datagramReadsBack();
 };
 
 void TestAnnouncement::parse_data()
@@ -56,6 +58,35 @@ void TestAnnouncement::parse()
         QTEST(announcement->host, "host");
         QTEST(announcement->port, "port");
     }
+}
+
+void TestAnnouncement::datagramReadsBack_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("canAnnounce");
+
+    QTest::newRow("address") << "192.168.1.20" << 6000 << true;
+    QTest::newRow("UTF-8 name") << QString::fromUtf8("salle-été") << 1 << true;
+    QTest::newRow("empty host") << "" << 65535 << true;
+    QTest::newRow("comma") << "10.0.0.1,x,7000" << 6000 << false;
+    QTest::newRow("zero byte") << QStringLiteral("srv") + QChar(u'\0') << 6000 << false;
+}
+
+// What the simulator and the test servers send is read back as sent.
+void TestAnnouncement::datagramReadsBack()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+
+    QTEST(Announcement::canAnnounce(host), "canAnnounce");
+    if (!Announcement::canAnnounce(host))
+        return;
+    const QByteArray datagram = Announcement{host, port}.toDatagram(QStringLiteral("feed"));
+    const std::optional<Announcement> announcement = Announcement::parse(datagram);
+    QVERIFY(announcement);
+    QCOMPARE(announcement->host, host);
+    QCOMPARE(announcement->port, port);
 }
 
 QTEST_APPLESS_MAIN(TestAnnouncement)

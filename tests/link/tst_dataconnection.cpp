@@ -1,5 +1,6 @@
 #include "adapterprobe.h"
 #include "fakeresultsserver.h"
+#include "link/documentframer.h"
 #include "link/socketadapter.h"
 #include "logcapture.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 const QString kLocalHost = QStringLiteral("127.0.0.1");
 const QString kConnectionEnded = QStringLiteral("Déconnecté de KOLVEN serveur");
-const QByteArray kEndMarker = QByteArrayLiteral("{\"end\":true}\x04");
+const QByteArray kEndMarker = QByteArrayLiteral("{\"end\":true}") + DocumentFramer::kEndOfDocument;
 
 QString attemptFailedText(int port)
 {
@@ -151,7 +152,7 @@ void TestDataConnection::lastDocumentFollowsValidDocuments()
     QVERIFY(adapter.lastDocument().isNull());
     connectAdapter(adapter, probe, server);
 
-    server.send(QByteArray("{\"n\":1}\x04"));
+    server.sendDocument("{\"n\":1}");
     QTRY_COMPARE(probe.documentSpy.count(), 1);
     QCOMPARE(adapter.lastDocument(), json("{\"n\":1}"));
 
@@ -159,7 +160,7 @@ void TestDataConnection::lastDocumentFollowsValidDocuments()
     QTRY_COMPARE(parsingErrorCount(log), 1);
     QCOMPARE(adapter.lastDocument(), json("{\"n\":1}"));
 
-    server.send(QByteArray("[3]\x04"));
+    server.sendDocument("[3]");
     QTRY_COMPARE(probe.documentSpy.count(), 2);
     QCOMPARE(adapter.lastDocument(), json("[3]"));
 }
@@ -192,7 +193,7 @@ void TestDataConnection::retriesAfterFailedAttempt()
     // The next announcement names a server that is there.
     FakeResultsServer server;
     connectAdapter(adapter, probe, server);
-    server.send(QByteArray("[1]\x04"));
+    server.sendDocument("[1]");
     QTRY_COMPARE(probe.documentSpy.count(), 1);
 }
 
@@ -287,7 +288,7 @@ void TestDataConnection::forgetsDocumentCutByLostConnection()
     QVERIFY(probe.disconnectedSpy.wait());
 
     connectAdapter(adapter, probe, server);
-    server.send(QByteArray("{\"whole\":true}\x04"));
+    server.sendDocument("{\"whole\":true}");
     QTRY_COMPARE(probe.documentSpy.count(), 1);
     QCOMPARE(probe.documents().first(), json("{\"whole\":true}"));
     QCOMPARE(parsingErrorCount(log), 0);

@@ -83,8 +83,8 @@ void TestDiscovery::hearsAnnouncementsOnItsPortOnly()
     HelloListener listener;
     HelloProbe probe(listener);
     QSignalSpy &spy = probe.spy;
-    Announcer heard("KOLVEN,a,b,heard,c,6000", 5433);
-    Announcer unheard("KOLVEN,a,b,unheard,c,6001", 5434);
+    Announcer heard(Announcement{QStringLiteral("heard"), 6000}, 5433);
+    Announcer unheard(Announcement{QStringLiteral("unheard"), 6001}, 5434);
 
     QTRY_VERIFY(spy.count() >= 3);
     QCOMPARE(spy.first(), QList<QVariant>({QStringLiteral("heard"), 6000}));
@@ -130,7 +130,7 @@ void TestDiscovery::dropsMalformedDatagramAndGoesOn()
     Announcer fiveFields("a,b,c,five,e", 5433);
     Announcer notAPort("a,b,c,word,e,port", 5433);
     Announcer zeroByteCut(QByteArray("a,b,c,cut\0,e,6000", 17), 5433);
-    Announcer good("a,b,c,good,e,6000", 5433);
+    Announcer good(Announcement{QStringLiteral("good"), 6000}, 5433);
 
     QTRY_VERIFY(spy.count() >= 3);
     QCOMPARE(hosts(spy), QSet<QString>{QStringLiteral("good")});
@@ -145,15 +145,15 @@ void TestDiscovery::fallsBackTo5434AndStaysThere()
     HelloProbe probe(listener);
     QSignalSpy &spy = probe.spy;
     {
-        Announcer onFallback("a,b,c,fallback,e,6000", 5434);
+        Announcer onFallback(Announcement{QStringLiteral("fallback"), 6000}, 5434);
         QTRY_VERIFY(spy.count() >= 1);
     }
     QCOMPARE(log.messages(QtWarningMsg), QStringList{kCannotBind5433});
 
     // Once 5433 is free again the listener does not move back.
     blocker.release();
-    Announcer onFallback("a,b,c,still,e,6000", 5434);
-    Announcer onFreedPort("a,b,c,moved,e,6000", 5433);
+    Announcer onFallback(Announcement{QStringLiteral("still"), 6000}, 5434);
+    Announcer onFreedPort(Announcement{QStringLiteral("moved"), 6000}, 5433);
     QTRY_VERIFY(countOf(spy, QStringLiteral("still")) >= 3);
     QVERIFY(!hosts(spy).contains(QStringLiteral("moved")));
     QCOMPARE(log.messages(QtWarningMsg), QStringList{kCannotBind5433});

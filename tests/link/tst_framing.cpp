@@ -1,4 +1,5 @@
 #include "link/documentframer.h"
+#include "link/framedstream.h"
 #include "logcapture.h"
 
 #include <QtTest>
@@ -9,31 +10,11 @@ using Outcome = DocumentFramer::Outcome;
 
 // Feeds the chunks one after the other, as the socket would hand them over,
 // and collects what comes out.
-struct FramingResult
+FramedStream frame(DocumentFramer &framer, const QList<QByteArray> &chunks)
 {
-    QList<QByteArray> documents;
-    int dropped = 0;
-};
-
-FramingResult frame(DocumentFramer &framer, const QList<QByteArray> &chunks)
-{
-    FramingResult result;
-    for (const QByteArray &chunk : chunks) {
-        qsizetype offset = 0;
-        while (offset < chunk.size()) {
-            const DocumentFramer::Step step =
-                framer.consume(chunk.constData() + offset, chunk.size() - offset);
-            if (step.consumed <= 0) {
-                QTest::qFail("the framer must always make progress", __FILE__, __LINE__);
-                return result;
-            }
-            offset += step.consumed;
-            if (step.outcome == Outcome::Complete)
-                result.documents.append(framer.takeDocument());
-            else if (step.outcome == Outcome::Dropped)
-                ++result.dropped;
-        }
-    }
+    const FramedStream result = FramedStream::frame(framer, chunks);
+    if (result.stalled)
+        QTest::qFail("the framer must always make progress", __FILE__, __LINE__);
     return result;
 }
 
@@ -89,7 +70,7 @@ void TestFraming::documents()
     QFETCH(QList<QByteArray>, chunks);
 
     DocumentFramer framer;
-    const FramingResult result = frame(framer, chunks);
+    const FramedStream result = frame(framer, chunks);
     QTEST(result.documents, "documents");
     QCOMPARE(result.dropped, 0);
     QTEST(framer.bufferedSize(), "leftOver");
@@ -138,10 +119,11 @@ void TestFraming::boundedDocument()
 
     LogCapture log;
     DocumentFramer framer(8);
-    const FramingResult result = frame(framer, chunks);
+    const FramedStream result = frame(framer, chunks);
     QTEST(result.documents, "documents");
     QCOMPARE(result.dropped, dropped);
     QCOMPARE(log.messages(QtWarningMsg).size(), dropped);
+    QVERIFY(result.largestBuffer <= 8);
     QCOMPARE(framer.bufferedSize(), qsizetype(0));
     QVERIFY(!framer.isDiscarding());
 }
@@ -152,7 +134,7 @@ void TestFraming::clearForgetsCutDocument()
     frame(framer, {"{\"cut\":", "123456789"});
     QVERIFY(framer.isDiscarding());
     framer.clear();
-    const FramingResult result = frame(framer, {"[1]\x04"});
+    const FramedStream result = frame(framer, {"[1]\x04"});
     QCOMPARE(result.documents, QList<QByteArray>{"[1]"});
     QCOMPARE(result.dropped, 0);
 }

@@ -1,5 +1,7 @@
 #include "feedoptions.h"
 
+#include "link/announcement.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -77,6 +79,11 @@ bool FeedOptions::parse(const QCoreApplication &app, FeedOptions *options, QStri
     }
     options->loop = !parser.isSet(once);
     options->announcedHost = parser.value(host);
+    if (!Announcement::canAnnounce(options->announcedHost)) {
+        *error = QStringLiteral("--host: an announcement cannot carry a comma, got ") +
+                 options->announcedHost;
+        return false;
+    }
     if (!readNumber(parser.value(interval), 1, 24 * 3600 * 1000, &options->intervalMs)) {
         *error = QStringLiteral("--interval: expected milliseconds, got ") + parser.value(interval);
         return false;

@@ -1,13 +1,13 @@
 #include "feedserver.h"
 
+#include "link/announcement.h"
+#include "link/documentframer.h"
+
 #include <QTcpSocket>
 
 #include <cstdio>
 
 namespace {
-
-// Viewers cut the stream into documents at this byte.
-constexpr char kEndOfDocument = 0x04;
 
 void say(const QString &line)
 {
@@ -80,7 +80,7 @@ void FeedServer::sendCurrentDocument(QTcpSocket *viewer)
 {
     const DocumentPlaylist::Document &document = m_documents.at(m_current);
     viewer->write(document.bytes);
-    viewer->write(&kEndOfDocument, 1);
+    viewer->write(&DocumentFramer::kEndOfDocument, 1);
     say(QStringLiteral("sent %1 to %2").arg(document.name, describe(viewer)));
 }
 
@@ -102,10 +102,8 @@ void FeedServer::playNextDocument()
 
 void FeedServer::announce()
 {
-    // The fields the viewer reads are 3 (host) and 5 (port).
-    const QByteArray datagram = QStringLiteral("KOLVEN,feed,1,%1,x,%2")
-                                    .arg(m_options.announcedHost, QString::number(port()))
-                                    .toUtf8();
+    const Announcement announcement{m_options.announcedHost, port()};
+    const QByteArray datagram = announcement.toDatagram(QStringLiteral("feed"));
     m_announcer.writeDatagram(datagram, m_options.announceTo, m_options.announcePort);
 }
 
