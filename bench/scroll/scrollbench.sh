@@ -32,15 +32,16 @@
 # printed, not judged.
 set -eu
 
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+rig() { PYTHONPATH="$root/bench/lib" python3 -B -m hallrig "$@"; }
+
 # The discovery ports are fixed (5433, then 5434); another viewer on this
 # machine would take the announcements. When the system allows it, the
 # benchmark runs in a network namespace of its own, with only its loopback.
-if [ -z "${KOLVEN_BENCH_INNER:-}" ] && [ "${ISOLATE:-1}" = 1 ] && unshare -n true 2>/dev/null; then
-    KOLVEN_BENCH_INNER=1 exec unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+if [ -z "${KOLVEN_BENCH_INNER:-}" ] && [ "${ISOLATE:-1}" = 1 ]; then
+    PYTHONPATH="$root/bench/lib" exec python3 -B -m hallrig netns KOLVEN_BENCH_INNER "$0" "$@"
 fi
-
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build}
 case $build in /*) ;; *) build=$(pwd)/$build ;; esac
 viewer=$build/src/kolven-viewer
@@ -68,10 +69,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-python3 "$here/makeranking.py" 2000 10 1 "$work/ranking-2000.json"
+rig ranking 2000 10 1 "$work/ranking-2000.json"
 mkdir -p "$work/replace"
-python3 "$here/makeranking.py" 1000 5 2 "$work/replace/a.json"
-python3 "$here/makeranking.py" 1000 5 3 "$work/replace/b.json"
+rig ranking 1000 5 2 "$work/replace/a.json"
+rig ranking 1000 5 3 "$work/replace/b.json"
 
 # CPU time (ms) a process has used so far.
 cpu_ms() {

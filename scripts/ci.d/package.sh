@@ -46,10 +46,8 @@ for installed in /usr/bin/kolven-viewer /usr/bin/kolven-feed \
 done
 /usr/bin/kolven-feed --help >/dev/null
 
-timeout 120 python3 - "$root" <<'PY'
-import os, re, sys, shutil
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(sys.argv[1], "bench", "soak"))
+PYTHONPATH="$root/bench/lib" PYTHONDONTWRITEBYTECODE=1 timeout 120 python3 - <<'PY'
+import re, sys, shutil
 import hallrig
 
 settings = hallrig.isolated_settings(display_advert=False)

@@ -1,8 +1,11 @@
-"""Shared rig of the hall scripts: results documents of every type, the
-viewer under Xvfb with its own settings folder, kolven-feed, and the readers
-of their output and of /proc.
+"""Shared rig of the hall scripts (soak, hostile input, package check,
+scrolling benchmark): results documents of every type, a network namespace
+of their own, the viewer under Xvfb with its own settings folder,
+kolven-feed, and the readers of their output and of /proc.
 
 Standard library only: the scripts run on a bare hall PC as well as in CI.
+Scripts put this folder's parent (bench/lib) on their path; shell scripts
+reach the same functions through `python3 -m hallrig` (see __main__.py).
 """
 
 import json
@@ -18,7 +21,7 @@ import threading
 import time
 from collections import deque
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 DEFAULT_VIEWER = os.path.join(ROOT, "build", "src", "kolven-viewer")
 DEFAULT_FEED = os.path.join(ROOT, "build", "tools", "feed", "kolven-feed")
 
@@ -44,7 +47,8 @@ def _name(rng, index):
 
 def ranking_document(rng, categories, archers, teams_per_categ, volley):
     """A ranking with `categories` running categories of `archers` archers,
-    each with a cut line, and four team categories. Returns (doc, rows)."""
+    each with a cut line, one category not being shot, and four team
+    categories of `teams_per_categ` teams (none when 0). Returns (doc, rows)."""
     ranking = []
     rows = 0
     for c in range(categories):
@@ -71,14 +75,15 @@ def ranking_document(rng, categories, archers, teams_per_categ, volley):
     # A category that is not being shot is left out of the picture.
     ranking.append({"categName": "Hors tir", "runningCateg": False,
                     "archerList": [{"rank": "1", "archer": {"name": "X"}}]})
-    team = {}
-    for t in range(4):
-        team["Équipes %d" % t] = [
-            {"rank": i + 1, "name": "Équipe %d-%d" % (t, i), "score": rng.randrange(1800)}
-            for i in range(teams_per_categ)]
-        rows += 2 + teams_per_categ
-    doc = {"dataType": "ranking", "volleyIndex": volley, "heatIndex": 1,
-           "ranking": ranking, "team": team}
+    doc = {"dataType": "ranking", "volleyIndex": volley, "heatIndex": 1, "ranking": ranking}
+    if teams_per_categ > 0:
+        team = {}
+        for t in range(4):
+            team["Équipes %d" % t] = [
+                {"rank": i + 1, "name": "Équipe %d-%d" % (t, i), "score": rng.randrange(1800)}
+                for i in range(teams_per_categ)]
+            rows += 2 + teams_per_categ
+        doc["team"] = team
     return doc, rows
 
 
@@ -148,6 +153,27 @@ def rotation(folder, scale=1.0, seed=4242):
 # Isolation
 
 
+def can_unshare_network():
+    """True when this user may make a network namespace of its own (user
+    namespaces allowed, unshare and ip installed)."""
+    if not shutil.which("unshare") or not shutil.which("ip"):
+        return False
+    return subprocess.call(["unshare", "-rn", "true"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL) == 0
+
+
+def exec_in_own_network_namespace(command, marker):
+    """Replaces this process by `command` in a network namespace of its own,
+    with loopback only, and `marker` set to 1 in its environment so that it
+    knows where it runs. Returns False, and runs nothing, when that is not
+    allowed here."""
+    if not can_unshare_network():
+        return False
+    env = dict(os.environ, **{marker: "1"})
+    os.execvpe("unshare", ["unshare", "-rn", "sh", "-c", 'ip link set lo up && exec "$0" "$@"']
+               + list(command), env)
+
+
 def enter_own_network_namespace(marker):
     """Re-runs the calling script in a network namespace of its own, with
     loopback only, when user namespaces are allowed: the UDP discovery ports
@@ -155,16 +181,8 @@ def enter_own_network_namespace(marker):
     announcements nor make our viewer connect elsewhere), and no packet can
     leave the machine. Returns False when staying where we are."""
     if os.environ.get(marker):
-        return True
-    if not shutil.which("unshare") or not shutil.which("ip"):
-        return False
-    if subprocess.call(["unshare", "-rn", "true"], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL) != 0:
-        return False
-    env = dict(os.environ, **{marker: "1"})
-    command = ["unshare", "-rn", "sh", "-c", 'ip link set lo up && exec "$0" "$@"',
-               sys.executable] + sys.argv
-    os.execvpe("unshare", command, env)
+        return os.environ[marker] == "1"
+    return exec_in_own_network_namespace([sys.executable] + sys.argv, marker)
 
 
 def stop_on_signals():
