@@ -1,19 +1,24 @@
 // How long a results document of a national-size competition takes from bytes
-// to rows: the JSON parse alone, the conversion alone and the whole dispatch,
-// for 1,000, 10,000 and 100,000 archers. Prints the best of several runs.
+// to rows: the JSON parse alone, the conversion alone, the whole dispatch and
+// parse and dispatch together, for 1,000, 10,000 and 100,000 archers. Each
+// figure comes with rows per second and bytes per second.
+//
+//   bench_documents --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   bench_documents --benchmark_out=documents.json --benchmark_out_format=json
 #include "model/listmodel.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
-#include <cstdio>
-#include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -61,18 +66,98 @@ QByteArray rankingDocument(int archers)
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-// Best time of `runs` runs, in milliseconds.
-double bestOf(int runs, const std::function<void()> &work)
+// One document of each size, made once, with the rows it gives.
+struct Sample
 {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    QByteArray bytes;
+    QJsonDocument document;
+    int rows = 0;
+};
+
+// Made in main(), after the application object and the settings folder.
+ListModel *g_model = nullptr;
+
+ListModel &model()
+{
+    return *g_model;
 }
+
+DisplayRows convert(const QJsonObject &root)
+{
+    DisplayRows rows = model().processRanking(root.value("ranking").toArray());
+    rows += model().processTeams(root.value("team").toObject());
+    return rows;
+}
+
+const Sample &sample(int archers)
+{
+    static std::map<int, Sample> samples;
+    Sample &sample = samples[archers];
+    if (sample.bytes.isEmpty()) {
+        sample.bytes = rankingDocument(archers);
+        sample.document = QJsonDocument::fromJson(sample.bytes);
+        sample.rows = convert(sample.document.object()).size();
+    }
+    return sample;
+}
+
+// Rows and bytes of the document per second of the timed work.
+void count(benchmark::State &state, const Sample &sample)
+{
+    state.counters["rows"] = sample.rows;
+    state.counters["rows/s"] =
+        benchmark::Counter(sample.rows, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(state.iterations() * sample.bytes.size());
+}
+
+// The whole dispatch comes first: it also warms the allocator for the rest.
+void dispatch(benchmark::State &state)
+{
+    const Sample &document = sample(int(state.range(0)));
+    for (auto _ : state)
+        model().processJsonDocument(document.document);
+    count(state, document);
+}
+
+void parse(benchmark::State &state)
+{
+    const Sample &document = sample(int(state.range(0)));
+    for (auto _ : state) {
+        QJsonDocument parsed = QJsonDocument::fromJson(document.bytes);
+        benchmark::DoNotOptimize(parsed);
+    }
+    count(state, document);
+}
+
+void conversion(benchmark::State &state)
+{
+    const Sample &document = sample(int(state.range(0)));
+    const QJsonObject root = document.document.object();
+    for (auto _ : state) {
+        DisplayRows rows = convert(root);
+        benchmark::DoNotOptimize(rows);
+    }
+    count(state, document);
+}
+
+// What a document costs from its bytes to the list: parse, then dispatch.
+void parseAndDispatch(benchmark::State &state)
+{
+    const Sample &document = sample(int(state.range(0)));
+    for (auto _ : state)
+        model().processJsonDocument(QJsonDocument::fromJson(document.bytes));
+    count(state, document);
+}
+
+void sizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(dispatch)->Apply(sizes);
+BENCHMARK(parse)->Apply(sizes);
+BENCHMARK(conversion)->Apply(sizes);
+BENCHMARK(parseAndDispatch)->Apply(sizes);
 
 void discardMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -80,32 +165,18 @@ void discardMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 int main(int argc, char *argv[])
 {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     QCoreApplication app(argc, argv);
+    // The list model reads and writes its settings: never the user's own.
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     qInstallMessageHandler(discardMessages);
+    ListModel listModel;
+    g_model = &listModel;
 
-    ListModel model;
-    std::printf("%9s %9s %8s %10s %10s %10s %13s %11s\n", "archers", "rows", "MiB", "parse ms",
-                "convert ms", "dispatch ms", "rows/s (all)", "convert/parse");
-    for (int archers : {1000, 10000, 100000}) {
-        const QByteArray bytes = rankingDocument(archers);
-        const int runs = archers >= 100000 ? 5 : (archers >= 10000 ? 10 : 30);
-        QJsonDocument document;
-        const double parse = bestOf(runs, [&] { document = QJsonDocument::fromJson(bytes); });
-        const QJsonObject root = document.object();
-        // The whole dispatch first: it also warms the allocator for the rest.
-        const double dispatch = bestOf(runs, [&] { model.processJsonDocument(document); });
-        int rows = 0;
-        const double convert = bestOf(runs, [&] {
-            DisplayRows result = model.processRanking(root.value("ranking").toArray());
-            result += model.processTeams(root.value("team").toObject());
-            rows = result.size();
-        });
-        const double rowsPerSecond = rows / ((parse + dispatch) / 1000.0);
-        std::printf("%9d %9d %8.1f %10.2f %10.2f %10.2f %13.0f %10.0f%%\n", archers, rows,
-                    bytes.size() / 1048576.0, parse, convert, dispatch, rowsPerSecond,
-                    100.0 * convert / parse);
-    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }
