@@ -53,11 +53,13 @@ class TestViewerFeed : public QObject
 private slots:
     void initTestCase();
     void showsDocumentsAndReconnects();
+    void followsOnlyThePinnedServer();
 
 private:
     // The "# rows:" line the viewer writes once it shows the document.
     QString rowsLineFor(const QByteArray &document);
-    RunningProgram *startFeed();
+    // A feed that announces `host` and listens there.
+    RunningProgram *startFeed(const QString &host = QStringLiteral("127.0.0.1"));
     // Waits for the viewer to connect after line `from` and show both
     // documents; returns the index of the connected line.
     int waitForDocuments(RunningProgram &viewer, int from);
@@ -93,12 +95,13 @@ QString TestViewerFeed::rowsLineFor(const QByteArray &document)
     return rows.isEmpty() ? QString() : rows.last().section(QLatin1Char(' '), 0, 2);
 }
 
-RunningProgram *TestViewerFeed::startFeed()
+RunningProgram *TestViewerFeed::startFeed(const QString &host)
 {
     auto *feed = new RunningProgram(QStringLiteral(KOLVEN_FEED_PATH),
                                     {QStringLiteral("--interval"), QStringLiteral("300"),
                                      QStringLiteral("--announce-interval"), QStringLiteral("200"),
-                                     m_documents.path()});
+                                     QStringLiteral("--host"), host, QStringLiteral("--listen"),
+                                     host, m_documents.path()});
     feed->setParent(this);
     if (feed->start())
         [&] { QTRY_VERIFY_WITH_TIMEOUT(feed->indexOf(kListening) >= 0, kTimeoutMs); }();
@@ -152,6 +155,36 @@ void TestViewerFeed::showsDocumentsAndReconnects()
     QVERIFY(viewer.indexOf(debugLine("Disconnecting from server"), closing) >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(feed->indexOf(QRegularExpression("^viewer gone: ")) >= 0, kTimeoutMs);
     QCOMPARE(feed->terminate(), 0);
+}
+
+void TestViewerFeed::followsOnlyThePinnedServer()
+{
+    QSettings().setValue(QStringLiteral("pinnedServer"), QStringLiteral("127.0.0.2"));
+    const auto unpin = qScopeGuard([] { QSettings().remove(QStringLiteral("pinnedServer")); });
+    // Another machine announcing itself is running before the display starts.
+    RunningProgram *intruder = startFeed(QStringLiteral("127.0.0.3"));
+    RunningProgram *pinned = startFeed(QStringLiteral("127.0.0.2"));
+    QVERIFY(intruder->isRunning() && pinned->isRunning());
+    RunningProgram viewer(QStringLiteral(KOLVEN_VIEWER_PATH));
+    QVERIFY(viewer.start());
+    const auto showLogOnFailure = qScopeGuard([&] {
+        if (QTest::currentTestFailed())
+            qWarning().noquote() << "viewer's log:\n" << viewer.lines().join(QLatin1Char('\n'));
+    });
+
+    // Both documents shown: the intruder has announced itself several times
+    // meanwhile.
+    QVERIFY(waitForDocuments(viewer, 0) >= 0);
+    QVERIFY(pinned->indexOf(QRegularExpression("^viewer connected: ")) >= 0);
+    QCOMPARE(intruder->indexOf(QRegularExpression("^viewer connected: ")), -1);
+    const QRegularExpression ignored =
+        debugLine("Pinned to \"127.0.0.2\" - ignoring the announcements of \"127.0.0.3\"");
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.indexOf(ignored) >= 0, kTimeoutMs);
+    QCOMPARE(viewer.lines().filter(ignored).size(), 1);
+
+    QCOMPARE(viewer.terminate(), 0);
+    QCOMPARE(intruder->terminate(), 0);
+    QCOMPARE(pinned->terminate(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestViewerFeed)
