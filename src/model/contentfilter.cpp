@@ -31,12 +31,16 @@ QString categoryOf(const QJsonValue &entry, QLatin1String key)
 class NameList
 {
 public:
-    void add(const QString &name)
+    // False when the list is full and the name is not in it yet.
+    bool add(const QString &name)
     {
-        if (name.isEmpty() || m_names.size() >= kMaxCategories || m_seen.contains(name))
-            return;
+        if (name.isEmpty() || m_seen.contains(name))
+            return true;
+        if (m_names.size() >= kMaxCategories)
+            return false;
         m_seen.insert(name);
         m_names.append(name);
+        return true;
     }
     QStringList names() const { return m_names; }
 
@@ -60,15 +64,22 @@ bool ContentFilter::isDocumentType(const QString &type)
 
 bool ContentFilter::setCategories(const QStringList &categories)
 {
+    // One warning for each kind of name dropped, however long the list.
     NameList chosen;
+    int emptyNames = 0;
+    int beyondLimit = 0;
     for (const QString &name : categories) {
-        if (name.isEmpty())
-            qWarning() << "An empty category name is not a choice";
-        else if (chosen.names().size() >= kMaxCategories)
-            qWarning() << "Category beyond the" << kMaxCategories
-                       << "a screen may show:" << JsonReader::shown(name);
-        chosen.add(JsonReader::shown(name));
+        const QString shown = JsonReader::shown(name);
+        if (shown.isEmpty())
+            ++emptyNames;
+        else if (!chosen.add(shown))
+            ++beyondLimit;
     }
+    if (emptyNames > 0)
+        qWarning() << "Empty category names dropped:" << emptyNames;
+    if (beyondLimit > 0)
+        qWarning() << "Categories beyond the" << kMaxCategories
+                   << "a screen may show dropped:" << beyondLimit;
     if (chosen.names() == m_categories)
         return false;
     m_categories = chosen.names();
@@ -79,12 +90,16 @@ bool ContentFilter::setCategories(const QStringList &categories)
 bool ContentFilter::setTypes(const QStringList &types)
 {
     QStringList known;
+    QStringList unknown;
     for (const QString &type : types) {
         if (!isDocumentType(type))
-            qWarning() << "Unknown document type:" << JsonReader::shown(type);
+            unknown.append(type);
         else if (!known.contains(type))
             known.append(type);
     }
+    if (!unknown.isEmpty())
+        qWarning() << "Unknown document types dropped:" << unknown.size()
+                   << "first:" << JsonReader::shown(unknown.first());
     if (known == m_types)
         return false;
     m_types = known;

@@ -17,8 +17,9 @@ public:
 
     QStringList categories() const { return m_categories; }
     QStringList types() const { return m_types; }
-    // Empty names, duplicates, unknown types and categories beyond the limit
-    // are dropped, each with a warning. Returns whether the choice changed.
+    // Duplicates are dropped; empty names, unknown types and categories beyond
+    // the limit too, with one warning for each kind. Returns whether the
+    // choice changed.
     bool setCategories(const QStringList &categories);
     bool setTypes(const QStringList &types);
 

@@ -747,11 +747,22 @@ void TestDocumentConversion::choiceIsStoredCleanedAndReadBack()
         QCOMPARE(model.shownCategories(), (QStringList{"CHF", "SHH"}));
         QCOMPARE(model.shownDocumentTypes(), (QStringList{"matches", "position"}));
     }
-    QCOMPARE(capture.messages(QtWarningMsg), (QStringList{"An empty category name is not a choice",
-                                                          "Unknown document type: \"Ranking\""}));
+    QCOMPARE(capture.messages(QtWarningMsg),
+             (QStringList{"Empty category names dropped: 1",
+                          "Unknown document types dropped: 1 first: \"Ranking\""}));
     ListModel model;
     QCOMPARE(model.shownCategories(), (QStringList{"CHF", "SHH"}));
     QCOMPARE(model.shownDocumentTypes(), (QStringList{"matches", "position"}));
+
+    // A choice from the network stays bounded, with one warning however long.
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QStringLiteral("C%1").arg(i);
+    capture.clear();
+    model.setShownCategories(many);
+    QCOMPARE(model.shownCategories(), many.mid(0, 256));
+    QCOMPARE(capture.messages(QtWarningMsg),
+             QStringList{"Categories beyond the 256 a screen may show dropped: 44"});
 
     // A hand-edited store: the unknown type is dropped and the choice written back.
     QSettings().setValue("shownDocumentTypes", QStringList{"ranking", "podium"});
@@ -759,7 +770,8 @@ void TestDocumentConversion::choiceIsStoredCleanedAndReadBack()
     ListModel edited;
     QCOMPARE(edited.shownDocumentTypes(), QStringList{"ranking"});
     QCOMPARE(QSettings().value("shownDocumentTypes").toStringList(), QStringList{"ranking"});
-    QCOMPARE(capture.messages(QtWarningMsg), QStringList{"Unknown document type: \"podium\""});
+    QCOMPARE(capture.messages(QtWarningMsg),
+             QStringList{"Unknown document types dropped: 1 first: \"podium\""});
 }
 
 QTEST_GUILESS_MAIN(TestDocumentConversion)
