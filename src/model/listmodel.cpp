@@ -7,12 +7,16 @@
 #include "rowdiff.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonParseError>
 #include <QQmlEngine>
 #include <QSet>
 #include <QUrl>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,9 @@ ListModel::ListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+    m_pendingTimer.setSingleShot(true);
+    m_pendingTimer.setInterval(0);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &ListModel::signalPendingChanges);
 
     // The choice applies to the sample too.
     readStoredContentChoice();
@@ -164,6 +171,8 @@ void ListModel::showDocument()
 
 void ListModel::replaceResultRows(DisplayRows &rows)
 {
+    // Their row numbers hold only until rows come or go.
+    flushPendingChanges();
     const RowDiff diff(m_resultRows, rows);
     const QVector<RowDiff::Hunk> hunks = diff.hunks();
     const int copies = m_scroll ? 2 : 1;
@@ -206,34 +215,86 @@ void ListModel::replaceResultRows(DisplayRows &rows)
 
 void ListModel::signalChangedValues(const RowDiff &diff, const DisplayRows &before, int copies)
 {
+    // Every delegate the scene keeps alive (hundreds, for its cache buffer)
+    // lays out its texts again when its values change. The rows on screen and
+    // about to come get their new values before the next frame; the others,
+    // out of sight, in slices over the next frames, before they come back.
     const int once = rowsCountedOnce();
-    auto signalRun = [&](int first, int last, const QSet<int> &roles) {
-        const QVector<int> roleList(roles.cbegin(), roles.cend());
-        for (int copy = 0; copy < copies; ++copy)
-            emit dataChanged(index(copy * once + first), index(copy * once + last), roleList);
-    };
-    // Neighbouring changed rows share one signal.
-    int first = -1;
-    int last = -1;
-    QSet<int> roles;
+    QVector<ValueChange> nearTheTop;
+    QVector<ValueChange> outOfSight;
     for (const RowDiff::Pair &pair : diff.kept()) {
         const DisplayRow &old = before.at(pair.before);
         const DisplayRow &now = m_resultRows.at(pair.after);
         if (old == now)
             continue;
-        if (first >= 0 && pair.after != last + 1) {
-            signalRun(first, last, roles);
-            first = -1;
-            roles.clear();
+        const QVector<int> roles = old.changedRoles(now);
+        for (int copy = 0; copy < copies; ++copy) {
+            const int row = copy * once + pair.after;
+            (isNearTheTop(row) ? nearTheTop : outOfSight).append({row, roles});
         }
-        if (first < 0)
-            first = pair.after;
-        last = pair.after;
-        const QVector<int> changed = old.changedRoles(now);
-        roles.unite(QSet<int>(changed.cbegin(), changed.cend()));
     }
-    if (first >= 0)
-        signalRun(first, last, roles);
+    std::sort(nearTheTop.begin(), nearTheTop.end(),
+              [](const ValueChange &a, const ValueChange &b) { return a.row < b.row; });
+    const int count = rowCount();
+    const int top = count > 0 ? m_topRow % count : 0;
+    auto ahead = [&](int row) { return (row - top + count) % count; };
+    std::stable_sort(
+        outOfSight.begin(), outOfSight.end(),
+        [&](const ValueChange &a, const ValueChange &b) { return ahead(a.row) < ahead(b.row); });
+
+    m_pendingChanges = nearTheTop;
+    flushPendingChanges();
+    m_pendingChanges = outOfSight;
+    if (!m_pendingChanges.isEmpty())
+        m_pendingTimer.start();
+}
+
+bool ListModel::isNearTheTop(int row) const
+{
+    // The rows of the scroll area, a few more below for the rows that come
+    // in while the others are signalled, and the two above the top.
+    constexpr int kRowsBelow = 8;
+    constexpr int kRowsAbove = 2;
+    const int count = rowCount();
+    if (count == 0)
+        return true;
+    const int shown = m_scrollAreaHeight / std::max(1, m_rowHeight) + 1;
+    const int ahead = (row - m_topRow % count + count) % count;
+    return ahead <= shown + kRowsBelow || ahead >= count - kRowsAbove;
+}
+
+void ListModel::signalPendingChanges()
+{
+    // About a quarter of a frame at a time.
+    constexpr qint64 kSliceNs = 4000000;
+    QElapsedTimer slice;
+    slice.start();
+    int done = 0;
+    while (done < m_pendingChanges.size() && slice.nsecsElapsed() < kSliceNs) {
+        const ValueChange &change = m_pendingChanges.at(done++);
+        emit dataChanged(index(change.row), index(change.row), change.roles);
+    }
+    m_pendingChanges.remove(0, done);
+    if (!m_pendingChanges.isEmpty())
+        m_pendingTimer.start();
+}
+
+void ListModel::flushPendingChanges()
+{
+    // Neighbouring rows share one signal.
+    m_pendingTimer.stop();
+    const QVector<ValueChange> changes = std::exchange(m_pendingChanges, {});
+    for (int i = 0; i < changes.size();) {
+        int last = i;
+        QSet<int> roles(changes.at(i).roles.cbegin(), changes.at(i).roles.cend());
+        while (last + 1 < changes.size() && changes.at(last + 1).row == changes.at(last).row + 1) {
+            ++last;
+            roles.unite(QSet<int>(changes.at(last).roles.cbegin(), changes.at(last).roles.cend()));
+        }
+        emit dataChanged(index(changes.at(i).row), index(changes.at(last).row),
+                         QVector<int>(roles.cbegin(), roles.cend()));
+        i = last + 1;
+    }
 }
 
 void ListModel::loadDocumentFile(const QString &path)
@@ -259,6 +320,7 @@ void ListModel::loadDocumentFile(const QString &path)
 void ListModel::setScrollAreaHeight(int scrollAreaHeight)
 {
     qDebug() << "setScrollAreaHeight=" << scrollAreaHeight;
+    flushPendingChanges();
     beginResetModel();
     m_scrollAreaHeight = scrollAreaHeight;
     endResetModel();
@@ -306,6 +368,7 @@ void ListModel::setScroll(bool scroll)
 {
     // The row count doubles or halves with the flag: the second half comes
     // or goes, the first one stays as it is.
+    flushPendingChanges();
     const int n = rowsCountedOnce();
     if (n > 0) {
         if (scroll)
@@ -325,6 +388,7 @@ void ListModel::setScroll(bool scroll)
 
 void ListModel::setCurrentRowIndex(int index)
 {
+    m_topRow = std::max(0, index);
     // The subtitle follows the row just below the top one.
     const DisplayRow *row = index < INT_MAX ? rowAt(index + 1) : nullptr;
     const QString type = row ? row->rowType() : QString();
@@ -384,6 +448,7 @@ void ListModel::checkStoredAdvertFile()
 
 void ListModel::rebuildAdvertBlock()
 {
+    flushPendingChanges();
     beginResetModel();
     m_advertBlock.clear();
     if (m_displayAdvert && m_advertLineCount > 0) {

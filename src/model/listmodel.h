@@ -11,6 +11,7 @@ class RowDiff;
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QTimer>
 
 // The rows the scene's scrolling list draws: the rows of the last results
 // document followed by the advert block. While the list scrolls the rows are
@@ -95,6 +96,9 @@ private:
     const DisplayRow *rowAt(int row) const;
     void replaceResultRows(DisplayRows &rows);
     void signalChangedValues(const RowDiff &diff, const DisplayRows &before, int copies);
+    bool isNearTheTop(int row) const;
+    void signalPendingChanges();
+    void flushPendingChanges();
     int rowsCountedOnce() const;
     bool titleFor(const QJsonObject &root, DisplayRows &rows);
     void loadDocumentFile(const QString &path);
@@ -113,6 +117,16 @@ private:
     // knows them so far (old and new ones mixed); empty otherwise.
     QVector<const DisplayRow *> m_shownRows;
     bool m_signallingRows = false;
+    // Changed values of rows out of sight, signalled a slice at a time after
+    // the rows on screen, the rows about to come first.
+    struct ValueChange
+    {
+        int row;
+        QVector<int> roles;
+    };
+    QVector<ValueChange> m_pendingChanges;
+    QTimer m_pendingTimer;
+    int m_topRow = 0;
     DisplayRows m_resultRows;
     DisplayRows m_advertBlock;
     QString m_documentType;

@@ -55,6 +55,9 @@ private slots:
     void newDocumentSignalsWhatChanged_data();
     void newDocumentSignalsWhatChanged();
     void advertBlockFollowsBothHalves();
+    void rowsOutOfSightChangeAfterTheRowsOnScreen_data();
+    void rowsOutOfSightChangeAfterTheRowsOnScreen();
+    void pendingChangesComeBeforeNewRows();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -163,6 +166,89 @@ void TestRowUpdates::advertBlockFollowsBothHalves()
     QCOMPARE(value(model, 10, Roles::Name), QVariant("X"));
     QCOMPARE(rowType(model, 3), QStringLiteral("blank"));
     QCOMPARE(rowType(model, 15), QStringLiteral("advert"));
+}
+
+namespace {
+
+QStringList numbered(const QString &prefix, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << prefix + QString::number(i);
+    return names;
+}
+
+// The rows a spy on dataChanged has seen, and how often.
+QHash<int, int> rowsSignalled(const QSignalSpy &spy)
+{
+    QHash<int, int> rows;
+    for (const QList<QVariant> &signal : spy) {
+        for (int row = signal.at(0).toModelIndex().row(); row <= signal.at(1).toModelIndex().row();
+             ++row)
+            ++rows[row];
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen_data()
+{
+    QTest::addColumn<int>("topRow");
+    QTest::addColumn<QStringList>("atOnce");
+    QTest::addColumn<int>("firstLater");
+
+    // 100 rows scrolling (200 reported) in an area of 4 rows of 30 pixels:
+    // the rows on screen, 8 below and 2 above change at once.
+    QTest::newRow("at the top") << 0 << QStringList{"changed 0-12 name", "changed 198-199 name"}
+                                << 13;
+    QTest::newRow("further down") << 50 << QStringList{"changed 48-62 name"} << 63;
+}
+
+void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen()
+{
+    QFETCH(int, topRow);
+    QFETCH(QStringList, atOnce);
+    QFETCH(int, firstLater);
+
+    ListModel model;
+    model.setScrollAreaHeight(100);
+    model.processJsonDocument(named(numbered("A", 100)));
+    QCOMPARE(model.rowCount(), 200);
+    model.setCurrentRowIndex(topRow);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SignalLog log(&model);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    model.processJsonDocument(named(numbered("B", 100)));
+    QCOMPARE(log.lines, atOnce);
+    // The model holds the new values at once; only the signals wait.
+    QCOMPARE(value(model, 150, Roles::Name), QVariant("B50"));
+
+    // Then every other row once, the rows about to come first.
+    QTRY_COMPARE(rowsSignalled(changes).size(), 200);
+    QVERIFY(
+        log.lines.value(atOnce.size()).startsWith(QStringLiteral("changed %1-").arg(firstLater)));
+    for (int count : rowsSignalled(changes))
+        QCOMPARE(count, 1);
+}
+
+void TestRowUpdates::pendingChangesComeBeforeNewRows()
+{
+    ListModel model;
+    model.setScrollAreaHeight(100);
+    model.processJsonDocument(named(numbered("A", 100)));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.processJsonDocument(named(numbered("B", 100)));
+    QVERIFY(rowsSignalled(changes).size() < 200);
+
+    // Their row numbers would not hold after the insertion.
+    SignalLog log(&model);
+    model.processJsonDocument(named(QStringList{"X"} + numbered("B", 100)));
+    QCOMPARE(rowsSignalled(changes).size(), 200);
+    QCOMPARE(log.lines, (QStringList{"changed 13-197 name", "inserted 100-100", "inserted 0-0"}));
+    QCOMPARE(value(model, 101, Roles::Name), QVariant("X"));
 }
 
 QTEST_GUILESS_MAIN(TestRowUpdates)
