@@ -40,7 +40,7 @@ ListView {
         var offset = contentY - originY
         if (offset >= end || offset < 0)
             offset = 0
-        followTopRow(offset)
+        followTopRow(offset, false)
         toTheEnd.from = originY + offset
         toTheEnd.to = originY + end
         toTheEnd.duration = Math.round((end - offset) / listRowHeight * duration)
@@ -55,19 +55,20 @@ ListView {
         contentY = originY
     }
 
-    // Each row that reaches the top is reported, even when a slow frame
-    // passes several at once: the subtitle must see every heading.
-    function followTopRow(offset) {
+    // Each row that reaches the top while the list scrolls on is reported,
+    // even when a slow frame passes several at once or the wrap: the
+    // subtitle must see every heading. A new start goes straight to its row.
+    function followTopRow(offset, scrollingOn) {
         var half = count / 2
         var row = Math.floor(offset / listRowHeight + 1e-6)
         if (row >= half)
             row = 0
-        if (row <= rowIndex || row > rowIndex + half) {
+        if (!scrollingOn || rowIndex >= half) {
             rowIndex = row
             return
         }
-        while (rowIndex < row)
-            ++rowIndex
+        for (var steps = (row - rowIndex + half) % half; steps > 0; --steps)
+            rowIndex = (rowIndex + 1) % half
     }
 
     // New rows, a new row height or a new pace: the lap is planned again
@@ -96,7 +97,7 @@ ListView {
     onDurationChanged: Qt.callLater(replan)
     onContentYChanged: {
         if (travel.running)
-            followTopRow(contentY - originY)
+            followTopRow(contentY - originY, true)
     }
 
     Component.onCompleted: {
