@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "applicationidentity.h"
 #include "controller/controller.h"
 #include "framestats.h"
 #include "link/hellolistener.h"
@@ -19,10 +20,7 @@ int Application::run(int &argc, char **argv)
     LogHandler::install();
 
     QGuiApplication app(argc, argv);
-    // These names fix where every setting of the program is stored.
-    QCoreApplication::setOrganizationName(QStringLiteral("KOLVEN"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("kolven.fr"));
-    QCoreApplication::setApplicationName(QStringLiteral("KOLVENViewer"));
+    ApplicationIdentity::apply();
 
     // Each starts its own thread at once: announcements heard
     // from now on may connect, and even deliver documents, before the model

@@ -1,5 +1,6 @@
 #include "controller.h"
 
+#include "app/applicationidentity.h"
 #include "displaysettings.h"
 
 #include <QDebug>
@@ -49,7 +50,7 @@ QString Controller::defaultMarquee()
 
 QString Controller::versionText()
 {
-    return QStringLiteral("v4.1");
+    return QStringLiteral("v") + ApplicationIdentity::version();
 }
 
 template <typename T, typename Signal>

@@ -1,13 +1,13 @@
 #include "isolatedsettings.h"
 
+#include "app/applicationidentity.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 
 IsolatedSettings::IsolatedSettings()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("KOLVEN"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("kolven.fr"));
-    QCoreApplication::setApplicationName(QStringLiteral("KOLVENViewer"));
+    ApplicationIdentity::apply();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     // Child processes (the real program) read the same folder.

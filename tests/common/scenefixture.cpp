@@ -92,6 +92,11 @@ NetworkInterfaceList SceneFixture::interfaces() const
     return {interface};
 }
 
+QString SceneFixture::versionText()
+{
+    return Controller::versionText();
+}
+
 void SceneFixture::holdKey(QObject *item, int key, int repeats)
 {
     auto *quickItem = qobject_cast<QQuickItem *>(item);

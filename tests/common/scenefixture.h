@@ -20,6 +20,8 @@ class QQmlEngine;
 class SceneFixture : public QObject
 {
     Q_OBJECT
+    // What the status line starts with: "v" and the program's version.
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
 
 public:
     explicit SceneFixture(QQmlEngine *engine);
@@ -39,6 +41,8 @@ public:
     // auto-repeat does: one press, then `repeats` auto-repeated
     // release/press pairs, then the final release.
     Q_INVOKABLE void holdKey(QObject *item, int key, int repeats);
+
+    static QString versionText();
 
 private:
     NetworkInterfaceList interfaces() const;

@@ -40,6 +40,7 @@ class TestConnectionStatus : public QObject
 private slots:
     void init();
 
+    void statusNamesTheProjectVersion();
     void statusFollowsInterfaces_data();
     void statusFollowsInterfaces();
     void connectedStopsTheChecks();
@@ -57,6 +58,12 @@ void TestConnectionStatus::init()
     m_settings = std::make_unique<IsolatedSettings>();
 }
 
+// The other tests build their expected texts on versionText().
+void TestConnectionStatus::statusNamesTheProjectVersion()
+{
+    QCOMPARE(Controller::versionText(), QStringLiteral("v" KOLVEN_PROJECT_VERSION));
+}
+
 void TestConnectionStatus::statusFollowsInterfaces_data()
 {
     QTest::addColumn<NetworkInterfaceList>("interfaces");
@@ -65,8 +72,9 @@ void TestConnectionStatus::statusFollowsInterfaces_data()
     QTest::addColumn<bool>("busy");
 
     const QHostAddress lan("192.168.10.5");
-    const QString waiting = QStringLiteral("v4.1 | En attente de KOLVEN...");
-    const QString noNetwork = QStringLiteral("v4.1 | Aucun réseau détecté");
+    const QString waiting =
+        Controller::versionText() + QStringLiteral(" | En attente de KOLVEN...");
+    const QString noNetwork = Controller::versionText() + QStringLiteral(" | Aucun réseau détecté");
 
     QTest::newRow("no interface") << NetworkInterfaceList() << kNoNetworkMessage << noNetwork
                                   << false;
@@ -123,7 +131,8 @@ void TestConnectionStatus::connectedStopsTheChecks()
     controller.connected();
     QCOMPARE(capture.messages(), QStringList{"Connected to KOLVEN"});
     QCOMPARE(controller.message(), QString());
-    QCOMPARE(controller.status(), QStringLiteral("v4.1 | Connecté au serveur KOLVEN"));
+    QCOMPARE(controller.status(),
+             Controller::versionText() + QStringLiteral(" | Connecté au serveur KOLVEN"));
     QCOMPARE(controller.busy(), false);
     QVERIFY(!checksArePaced(controller));
     QCOMPARE(checks, 1);
@@ -202,13 +211,15 @@ void TestConnectionStatus::pinsToTheConnectedServer()
     QCOMPARE(pinSpy.count(), 1);
     QCOMPARE(QSettings().value("pinnedServer").toString(), QStringLiteral("10.0.0.7"));
     QCOMPARE(controller.status(),
-             QStringLiteral("v4.1 | Connecté au serveur KOLVEN | Épinglé au serveur 10.0.0.7"));
+             Controller::versionText() +
+                 QStringLiteral(" | Connecté au serveur KOLVEN | Épinglé au serveur 10.0.0.7"));
 
     // The pin outlives the connection, and the status line still says so.
     controller.disconnected(QString());
     QCOMPARE(controller.connectedServer(), QString());
     QCOMPARE(controller.status(),
-             QStringLiteral("v4.1 | En attente de KOLVEN... | Épinglé au serveur 10.0.0.7"));
+             Controller::versionText() +
+                 QStringLiteral(" | En attente de KOLVEN... | Épinglé au serveur 10.0.0.7"));
     QVERIFY(checksArePaced(controller));
     {
         Controller restarted(nullptr, lan);
@@ -219,7 +230,8 @@ void TestConnectionStatus::pinsToTheConnectedServer()
     controller.unpin();
     QCOMPARE(controller.pinnedServer(), QString());
     QCOMPARE(pinSpy.count(), 2);
-    QCOMPARE(controller.status(), QStringLiteral("v4.1 | En attente de KOLVEN..."));
+    QCOMPARE(controller.status(),
+             Controller::versionText() + QStringLiteral(" | En attente de KOLVEN..."));
 
     // No host is that long: refused, nothing changes.
     capture.clear();

@@ -89,16 +89,17 @@ PanelTestCase {
     // Connected, then cut off on a machine with or without a network.
     function test_statusLineFollowsTheConnection_data() {
         return [
-            { tag: "no network", addresses: [], status: "v4.1 | Aucun réseau détecté" },
+            { tag: "no network", addresses: [],
+              status: sceneFixture.versionText + " | Aucun réseau détecté" },
             { tag: "on a network", addresses: ["192.0.2.10"],
-              status: "v4.1 | En attente de KOLVEN..." }
+              status: sceneFixture.versionText + " | En attente de KOLVEN..." }
         ]
     }
 
     function test_statusLineFollowsTheConnection(data) {
         sceneFixture.setNetworkAddresses(data.addresses)
         controller.connected()
-        compare(control("statusText").text, "v4.1 | Connecté au serveur KOLVEN")
+        compare(control("statusText").text, sceneFixture.versionText + " | Connecté au serveur KOLVEN")
         controller.disconnected("")
         compare(control("statusText").text, data.status)
     }
@@ -109,13 +110,13 @@ PanelTestCase {
         controller.connected("192.0.2.7")
         controller.pinToConnectedServer()
         compare(control("statusText").text,
-                "v4.1 | Connecté au serveur KOLVEN | Épinglé au serveur 192.0.2.7")
+                sceneFixture.versionText + " | Connecté au serveur KOLVEN | Épinglé au serveur 192.0.2.7")
         verify(!control("statusText").truncated)
         controller.setPinnedServer("h".repeat(255))
         verify(control("statusText").truncated)
         verify(control("statusText").width <= control("status").width)
         controller.unpin()
-        compare(control("statusText").text, "v4.1 | Connecté au serveur KOLVEN")
+        compare(control("statusText").text, sceneFixture.versionText + " | Connecté au serveur KOLVEN")
     }
 
     function test_chooseButtonOpensTheFileDialog() {

@@ -1,3 +1,4 @@
+#include "app/applicationidentity.h"
 #include "app/unixsignalnotifier.h"
 #include "documentplaylist.h"
 #include "feedoptions.h"
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kolven-feed"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("4.1"));
+    QCoreApplication::setApplicationVersion(ApplicationIdentity::version());
 
     FeedOptions options;
     QString error;

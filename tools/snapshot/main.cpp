@@ -1,3 +1,4 @@
+#include "app/applicationidentity.h"
 #include "scenesnapshot.h"
 
 #include <QCommandLineParser>
@@ -28,9 +29,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
 
     QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("KOLVEN"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("kolven.fr"));
-    QCoreApplication::setApplicationName(QStringLiteral("KOLVENViewer"));
+    ApplicationIdentity::apply();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
