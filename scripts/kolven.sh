@@ -33,17 +33,17 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build PRESET [cmake args...]
+# configure_and_build PRESET [target]: every target unless one is named.
 configure_and_build() {
-  local preset="$1"; shift
+  local preset="$1" target="${2:-}"
   local dir="$root/build"
   [ "$preset" != dev ] && dir="$root/build-$preset"
   if [ ! -f "$dir/build.ninja" ]; then
     log "Configuring $preset build in $dir"
-    cmake --preset "$preset" -S "$root" -G Ninja "$@" >/dev/null
+    cmake --preset "$preset" -S "$root" -G Ninja >/dev/null
   fi
-  log "Building $preset"
-  cmake --build "$dir" -j "$jobs"
+  log "Building $preset${target:+ ($target)}"
+  cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}
 }
 
 # Tests with a Qt Quick scene need an X server: run the suite under Xvfb.
@@ -57,15 +57,13 @@ under_xvfb() {
 
 run_ctest() {
   local dir="$1"; shift
-  # A test that fails is run once more before the run counts as failed: a
-  # scene test on a machine that is busy with other work can miss a frame.
-  # Both tries are in the output.
-  (cd "$dir" && under_xvfb ctest --output-on-failure -j "$jobs" --repeat until-pass:2 "$@")
+  # No second try: a test that fails once on a busy machine is a fault to mend.
+  (cd "$dir" && under_xvfb ctest --output-on-failure -j "$jobs" "$@")
 }
 
 cmd_run() {
   install_packages
-  configure_and_build dev
+  configure_and_build dev kolven-viewer
   log "Starting the display"
   exec "$root/build/src/kolven-viewer" "$@"
 }
