@@ -185,4 +185,11 @@ FocusScope {
             text: "Appuyez sur Echap (Esc) pour quitter"
         }
     }
+
+    // Over everything, the panel included: the operator reads it while pairing.
+    PairingBand {
+        id: pairingBand
+        objectName: "pairingBand"
+        code: remote.pairing.code
+    }
 }

@@ -1,7 +1,8 @@
 import QtQuick 2.4
 
 // The key help: key names on the left, led by dots to their descriptions on
-// the right.
+// the right; below them, the remote page's addresses and the way to forget
+// every device paired with it.
 Rectangle {
     id: helpRoot
 
@@ -20,6 +21,12 @@ Rectangle {
         { key: "Autre touche", description: "Afficher /cacher ce panneau" }
     ]
 
+    readonly property string remoteText: !remote.running
+                                         ? "Télécommande indisponible"
+                                         : remote.addresses.length === 0
+                                           ? "Télécommande : aucun réseau"
+                                           : "Télécommande : " + remote.addresses.join("  ")
+
     function dotted(name) {
         return name + ".".repeat(Math.max(0, dottedLength - name.length))
     }
@@ -32,7 +39,7 @@ Rectangle {
         x: 50
         y: 10
         width: 250
-        spacing: 4
+        spacing: 2
 
         Repeater {
             model: helpRoot.entries
@@ -51,7 +58,7 @@ Rectangle {
         anchors.left: keyColumn.right
         anchors.right: parent.right
         y: 10
-        spacing: 4
+        spacing: 2
 
         Repeater {
             model: helpRoot.entries
@@ -62,5 +69,36 @@ Rectangle {
                 color: "yellow"
             }
         }
+    }
+
+    Keys.onDeletePressed: remote.pairing.forgetAllDevices()
+
+    Text {
+        id: remoteAddresses
+        objectName: "remoteAddresses"
+        anchors.left: parent.left
+        anchors.leftMargin: 50
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.top: keyColumn.bottom
+        anchors.topMargin: 6
+        text: helpRoot.remoteText
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: 18
+        color: "white"
+    }
+
+    TButton {
+        id: forgetButton
+        objectName: "forgetDevicesButton"
+        anchors.left: parent.left
+        anchors.leftMargin: 50
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        height: 36
+        text: "Oublier les " + remote.pairing.pairedDeviceCount + " appareils appairés (Suppr)"
+        enabled: remote.pairing.pairedDeviceCount > 0
+        onButtonClicked: remote.pairing.forgetAllDevices()
     }
 }

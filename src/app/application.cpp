@@ -8,6 +8,7 @@
 #include "link/socketadapter.h"
 #include "loghandler.h"
 #include "model/listmodel.h"
+#include "remote/remotecontrol.h"
 #include "unixsignalnotifier.h"
 
 #include <QGuiApplication>
@@ -61,11 +62,15 @@ int Application::run(int &argc, char **argv)
     UnixSignalNotifier terminationSignals;
     QObject::connect(&terminationSignals, &UnixSignalNotifier::terminationRequested, &controller,
                      &Controller::quit);
+    // The remote page steers the same controller and model as the panel.
+    RemoteControl remote(controller, listModel);
+    remote.start();
 
     {
         QQmlApplicationEngine engine;
         engine.rootContext()->setContextProperty(QStringLiteral("listModel"), &listModel);
         engine.rootContext()->setContextProperty(QStringLiteral("controller"), &controller);
+        engine.rootContext()->setContextProperty(QStringLiteral("remote"), &remote);
         engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
         FrameStats::attachIfRequested(engine);
         QGuiApplication::exec();

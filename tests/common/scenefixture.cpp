@@ -2,6 +2,7 @@
 
 #include "controller/controller.h"
 #include "model/listmodel.h"
+#include "remote/remotecontrol.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,9 +54,13 @@ void SceneFixture::reset()
     // ever reads a deleted object.
     auto listModel = std::make_unique<ListModel>();
     auto controller = std::make_unique<Controller>(nullptr, [this] { return interfaces(); });
+    auto remote = std::make_unique<RemoteControl>(*controller, *listModel, nullptr,
+                                                  [this] { return interfaces(); });
     QQmlContext *context = m_engine->rootContext();
     context->setContextProperty(QStringLiteral("listModel"), listModel.get());
     context->setContextProperty(QStringLiteral("controller"), controller.get());
+    context->setContextProperty(QStringLiteral("remote"), remote.get());
+    m_remote = std::move(remote);
     m_controller = std::move(controller);
     m_listModel = std::move(listModel);
 }

@@ -10,6 +10,7 @@
 
 class Controller;
 class ListModel;
+class RemoteControl;
 class QQmlEngine;
 
 // Gives the scene tests a fresh controller and list model on an empty
@@ -51,4 +52,5 @@ private:
     QStringList m_addresses;
     std::unique_ptr<ListModel> m_listModel;
     std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<RemoteControl> m_remote;
 };

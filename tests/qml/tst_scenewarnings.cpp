@@ -3,6 +3,7 @@
 
 #include "controller/controller.h"
 #include "model/listmodel.h"
+#include "remote/remotecontrol.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<LogCapture> m_log;
     std::unique_ptr<ListModel> m_listModel;
     std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<RemoteControl> m_remote;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 };
@@ -47,9 +49,11 @@ void tst_SceneWarnings::initTestCase()
     m_log = std::make_unique<LogCapture>();
     m_listModel = std::make_unique<ListModel>();
     m_controller = std::make_unique<Controller>(nullptr, [] { return NetworkInterfaceList(); });
+    m_remote = std::make_unique<RemoteControl>(*m_controller, *m_listModel);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->rootContext()->setContextProperty(QStringLiteral("listModel"), m_listModel.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("controller"), m_controller.get());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("remote"), m_remote.get());
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     QCOMPARE(m_engine->rootObjects().size(), 1);
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
@@ -63,6 +67,7 @@ void tst_SceneWarnings::initTestCase()
 void tst_SceneWarnings::cleanupTestCase()
 {
     m_engine.reset();
+    m_remote.reset();
     m_controller.reset();
     m_listModel.reset();
     m_log.reset();

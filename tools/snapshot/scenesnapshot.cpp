@@ -2,6 +2,7 @@
 
 #include "controller/controller.h"
 #include "model/listmodel.h"
+#include "remote/remotecontrol.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -82,6 +83,7 @@ int SceneSnapshot::run(const Options &options)
 
     ListModel listModel;
     Controller controller;
+    RemoteControl remote(controller, listModel);
     if (options.connected)
         controller.connected();
     if (!options.documentPath.isEmpty() && !loadDocument(options.documentPath, listModel))
@@ -90,6 +92,7 @@ int SceneSnapshot::run(const Options &options)
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("listModel"), &listModel);
     engine.rootContext()->setContextProperty(QStringLiteral("controller"), &controller);
+    engine.rootContext()->setContextProperty(QStringLiteral("remote"), &remote);
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

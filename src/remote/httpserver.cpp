@@ -1,0 +1,253 @@
+#include "httpserver.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <vector>
+
+#include <microhttpd.h>
+
+struct HttpServer::Exchange
+{
+    quint64 id = 0;
+    MHD_Connection *connection = nullptr;
+    HttpRequest request;
+    QElapsedTimer started;
+    // Set by the main thread before it resumes the connection.
+    std::optional<HttpResponse> response;
+};
+
+namespace {
+
+// Every answer carries these: no framing by another site, no guessing of
+// types, nothing cached, no address leaked to a link.
+const std::pair<const char *, const char *> kCommonHeaders[] = {
+    {"X-Content-Type-Options", "nosniff"},
+    {"X-Frame-Options", "DENY"},
+    {"Content-Security-Policy",
+     "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'; form-action 'self'"},
+    {"Referrer-Policy", "no-referrer"},
+    {"Cache-Control", "no-store"},
+};
+
+bool isAcceptedMethod(const QByteArray &method)
+{
+    return method == "GET" || method == "HEAD" || method == "POST" || method == "PUT";
+}
+
+MHD_Result collectHeader(void *headers, MHD_ValueKind, const char *name, const char *value)
+{
+    auto *map = static_cast<QHash<QByteArray, QByteArray> *>(headers);
+    map->insert(QByteArray(name).toLower(), QByteArray(value ? value : ""));
+    return MHD_YES;
+}
+
+bool queue(MHD_Connection *connection, const HttpResponse &answer)
+{
+    MHD_Response *response = MHD_create_response_from_buffer(
+        size_t(answer.body.size()), const_cast<char *>(answer.body.constData()),
+        MHD_RESPMEM_MUST_COPY);
+    if (!response)
+        return false;
+    if (!answer.contentType.isEmpty())
+        MHD_add_response_header(response, "Content-Type", answer.contentType.constData());
+    for (const auto &header : answer.headers)
+        MHD_add_response_header(response, header.first.constData(), header.second.constData());
+    for (const auto &header : kCommonHeaders)
+        MHD_add_response_header(response, header.first, header.second);
+    const MHD_Result queued = MHD_queue_response(connection, unsigned(answer.status), response);
+    MHD_destroy_response(response);
+    return queued == MHD_YES;
+}
+
+void logLibraryMessage(void *, const char *format, va_list arguments)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    qDebug().noquote() << "Remote page:" << QString::fromLocal8Bit(text).trimmed();
+}
+
+} // namespace
+
+struct HttpServerCallbacks
+{
+    static MHD_Result onRequest(void *self, MHD_Connection *connection, const char *url,
+                                const char *method, const char *, const char *uploadData,
+                                size_t *uploadDataSize, void **context)
+    {
+        return static_cast<HttpServer *>(self)->handle(connection, url, method, uploadData,
+                                                       uploadDataSize, context)
+                   ? MHD_YES
+                   : MHD_NO;
+    }
+
+    static void onCompleted(void *, MHD_Connection *, void **context, MHD_RequestTerminationCode)
+    {
+        delete static_cast<HttpServer::Exchange *>(*context);
+        *context = nullptr;
+    }
+};
+
+HttpServer::HttpServer(Handler handler, QObject *parent)
+    : QObject(parent)
+    , m_handler(std::move(handler))
+{}
+
+HttpServer::~HttpServer()
+{
+    close();
+}
+
+bool HttpServer::listen(const QHostAddress &address, quint16 port)
+{
+    close();
+    if (address == QHostAddress::Any)
+        return start(address, port, true) || start(QHostAddress::AnyIPv4, port, false);
+    return start(address, port, false);
+}
+
+bool HttpServer::start(const QHostAddress &address, quint16 port, bool dualStack)
+{
+    unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+    sockaddr_in v4{};
+    sockaddr_in6 v6{};
+    const sockaddr *bindAddress = nullptr;
+    if (dualStack) {
+        flags |= MHD_USE_DUAL_STACK;
+    } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        flags |= MHD_USE_IPv6;
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(port);
+        const Q_IPV6ADDR bytes = address.toIPv6Address();
+        std::memcpy(&v6.sin6_addr, bytes.c, sizeof bytes.c);
+        bindAddress = reinterpret_cast<const sockaddr *>(&v6);
+    } else {
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(port);
+        v4.sin_addr.s_addr = htonl(address.toIPv4Address());
+        bindAddress = reinterpret_cast<const sockaddr *>(&v4);
+    }
+
+    // The logger first, so that the library's messages all reach our log.
+    std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&logLibraryMessage), this},
+        {MHD_OPTION_CONNECTION_LIMIT, intptr_t(kMaxConnections), nullptr},
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, intptr_t(kMaxConnectionsPerAddress), nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, intptr_t(kIdleTimeoutSeconds), nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t(kConnectionMemory), nullptr},
+        {MHD_OPTION_STRICT_FOR_CLIENT, 1, nullptr},
+        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&HttpServerCallbacks::onCompleted),
+         this},
+    };
+    if (bindAddress)
+        options.push_back({MHD_OPTION_SOCK_ADDR, 0, const_cast<sockaddr *>(bindAddress)});
+    options.push_back({MHD_OPTION_END, 0, nullptr});
+
+    m_daemon = MHD_start_daemon(flags, port, nullptr, nullptr, &HttpServerCallbacks::onRequest,
+                                this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    if (!m_daemon)
+        return false;
+    const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
+    m_port = info ? info->port : port;
+    return true;
+}
+
+void HttpServer::close()
+{
+    if (!m_daemon)
+        return;
+    {
+        // The library must not be stopped with a connection suspended.
+        QMutexLocker lock(&m_mutex);
+        m_closing = true;
+        for (Exchange *exchange : qAsConst(m_waiting)) {
+            exchange->response = HttpResponse::error(503, QStringLiteral("Arrêt en cours"));
+            MHD_resume_connection(exchange->connection);
+        }
+        m_waiting.clear();
+    }
+    MHD_stop_daemon(m_daemon);
+    m_daemon = nullptr;
+    m_port = 0;
+    QMutexLocker lock(&m_mutex);
+    m_closing = false;
+}
+
+bool HttpServer::handle(MHD_Connection *connection, const char *url, const char *method,
+                        const char *uploadData, size_t *uploadDataSize, void **context)
+{
+    auto *exchange = static_cast<Exchange *>(*context);
+    if (!exchange) {
+        static std::atomic<quint64> nextId{1};
+        exchange = new Exchange;
+        exchange->id = nextId++;
+        exchange->connection = connection;
+        exchange->started.start();
+        exchange->request.method = QByteArray(method);
+        exchange->request.path = QByteArray(url);
+        MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader,
+                                  &exchange->request.headers);
+        *context = exchange;
+        // Refused before a byte of the body is read.
+        if (!isAcceptedMethod(exchange->request.method))
+            return queue(connection, HttpResponse::error(405, QStringLiteral("Méthode refusée")));
+        bool sized = false;
+        const qint64 length = exchange->request.header("content-length").toLongLong(&sized);
+        if (sized && length > kMaxBodyBytes)
+            return queue(connection,
+                         HttpResponse::error(413, QStringLiteral("Requête trop longue")));
+        return true;
+    }
+    if (exchange->response)
+        return queue(connection, *exchange->response);
+    // A body sent without a length, too long or too slow, ends the connection.
+    if (exchange->started.elapsed() > kMaxRequestMs)
+        return false;
+    if (*uploadDataSize > 0) {
+        if (exchange->request.body.size() + qint64(*uploadDataSize) > kMaxBodyBytes)
+            return false;
+        exchange->request.body.append(uploadData, int(*uploadDataSize));
+        *uploadDataSize = 0;
+        return true;
+    }
+    waitForMainThread(connection, exchange);
+    return true;
+}
+
+void HttpServer::waitForMainThread(MHD_Connection *connection, Exchange *exchange)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_closing) {
+        exchange->response = HttpResponse::error(503, QStringLiteral("Arrêt en cours"));
+        lock.unlock();
+        queue(connection, *exchange->response);
+        return;
+    }
+    m_waiting.insert(exchange->id, exchange);
+    MHD_suspend_connection(connection);
+    const quint64 id = exchange->id;
+    const HttpRequest request = exchange->request;
+    lock.unlock();
+    QMetaObject::invokeMethod(
+        this, [this, id, request] { answer(id, m_handler(request)); }, Qt::QueuedConnection);
+}
+
+void HttpServer::answer(quint64 id, const HttpResponse &response)
+{
+    QMutexLocker lock(&m_mutex);
+    Exchange *exchange = m_waiting.take(id);
+    if (!exchange)
+        return;
+    exchange->response = response;
+    MHD_resume_connection(exchange->connection);
+}

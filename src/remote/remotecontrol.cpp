@@ -1,0 +1,71 @@
+#include "remotecontrol.h"
+
+#include <QDebug>
+#include <QSettings>
+
+namespace {
+
+// The machine's addresses change rarely (a cable, a Wi-Fi network); the help
+// page need not follow faster than this.
+constexpr int kAddressCheckInterval = 5000;
+
+} // namespace
+
+RemoteControl::RemoteControl(Controller &controller, ListModel &listModel, QObject *parent,
+                             NetworkInterfaceSource interfaces)
+    : QObject(parent)
+    , m_api(controller, listModel, m_pairing)
+    , m_server([this](const HttpRequest &request) { return m_api.handle(request); })
+    , m_interfaces(std::move(interfaces))
+{
+    connect(&m_addressTimer, &QTimer::timeout, this, &RemoteControl::refreshAddresses);
+}
+
+bool RemoteControl::start(const QHostAddress &address)
+{
+    QSettings settings;
+    if (!DisplaySettings::read(settings, kEnabled)) {
+        qDebug() << "Remote page switched off";
+        return false;
+    }
+    const int port = DisplaySettings::read(settings, kPort);
+    if (startOn(address, quint16(port)))
+        return true;
+    qWarning().noquote()
+        << QStringLiteral("Remote page off: port %1 cannot be opened (in use?)").arg(port);
+    return false;
+}
+
+bool RemoteControl::startOn(const QHostAddress &address, quint16 port)
+{
+    if (!m_server.listen(address, port))
+        return false;
+    qDebug() << "Remote page served on port" << m_server.port();
+    refreshAddresses();
+    m_addressTimer.start(kAddressCheckInterval);
+    emit runningChanged(true);
+    return true;
+}
+
+void RemoteControl::stop()
+{
+    if (!m_server.isListening())
+        return;
+    m_server.close();
+    m_addressTimer.stop();
+    refreshAddresses();
+    emit runningChanged(false);
+}
+
+void RemoteControl::refreshAddresses()
+{
+    QStringList addresses;
+    if (m_server.isListening()) {
+        for (const QString &address : NetworkInterfaces::usableAddresses(m_interfaces()))
+            addresses.append(QStringLiteral("http://%1:%2/").arg(address).arg(m_server.port()));
+    }
+    if (addresses == m_addresses)
+        return;
+    m_addresses = addresses;
+    emit addressesChanged(m_addresses);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "controller/displaysettings.h"
+#include "controller/networkinterfaces.h"
+#include "httpserver.h"
+#include "pairing.h"
+#include "remoteapi.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+class Controller;
+class ListModel;
+
+// The remote page as the scene sees it: whether it is served, the addresses
+// to type on a phone, and the pairing whose code the scene shows.
+class RemoteControl : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Pairing *pairing READ pairing CONSTANT)
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+    Q_PROPERTY(QStringList addresses READ addresses NOTIFY addressesChanged)
+
+public:
+    static constexpr BoolSetting kEnabled{"remoteEnabled", true};
+    static constexpr IntSetting kPort{"remotePort", 5480, 1, 65535, 1};
+
+    RemoteControl(Controller &controller, ListModel &listModel, QObject *parent = nullptr,
+                  NetworkInterfaceSource interfaces = &NetworkInterfaces::system);
+
+    // Serves the page on the stored port unless the remote is switched off.
+    // A port that cannot be opened is logged once; the display goes on
+    // without the remote.
+    bool start(const QHostAddress &address = QHostAddress::Any);
+    // Serves on the given port whatever the settings say (0: any free one).
+    bool startOn(const QHostAddress &address, quint16 port);
+    void stop();
+
+    Pairing *pairing() { return &m_pairing; }
+    RemoteApi &api() { return m_api; }
+    bool isRunning() const { return m_server.isListening(); }
+    quint16 port() const { return m_server.port(); }
+    // "http://address:port/" for each usable address of this machine.
+    QStringList addresses() const { return m_addresses; }
+
+signals:
+    void runningChanged(bool running);
+    void addressesChanged(QStringList addresses);
+
+private:
+    void refreshAddresses();
+
+    Pairing m_pairing;
+    RemoteApi m_api;
+    HttpServer m_server;
+    NetworkInterfaceSource m_interfaces;
+    QStringList m_addresses;
+    QTimer m_addressTimer;
+};

@@ -1,0 +1,569 @@
+#include "isolatedsettings.h"
+#include "logcapture.h"
+#include "rawhttp.h"
+
+#include "controller/controller.h"
+#include "model/listmodel.h"
+#include "remote/httpserver.h"
+#include "remote/pairing.h"
+#include "remote/remoteapi.h"
+#include "remote/remotecontrol.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+NetworkInterfaceList noInterfaces()
+{
+    return {};
+}
+
+QJsonObject jsonOf(const RawAnswer &answer)
+{
+    return QJsonDocument::fromJson(answer.body).object();
+}
+
+} // namespace
+
+// The remote page's requests through the real server on loopback, as a phone
+// would send them, with a clock the test moves for the pairing's deadlines.
+class TestRemoteServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pageIsServedToAnyDevice_data();
+    void pageIsServedToAnyDevice();
+    void unpairedDeviceIsRefused_data();
+    void unpairedDeviceIsRefused();
+    void pairing_data();
+    void pairing();
+    void fiveWrongCodesBlockPairingForAMinute();
+    void settingIsAccepted_data();
+    void settingIsAccepted();
+    void settingIsRefusedAndNothingChanges_data();
+    void settingIsRefusedAndNothingChanges();
+    void otherPagesCannotChangeState_data();
+    void otherPagesCannotChangeState();
+    void stateFollowsTheDisplay();
+    void pairingSurvivesRestartAsAHashOnly();
+    void forgettingDevicesRefusesTheirTokens();
+    void requestsAreBounded();
+    void remoteFollowsItsSettings();
+    void takenPortIsLoggedOnce();
+
+private:
+    void startServer();
+    QByteArray pairDevice();
+    QJsonObject stateFor(const QByteArray &token);
+
+    std::unique_ptr<IsolatedSettings> m_settings;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<ListModel> m_listModel;
+    qint64 m_now = 0;
+    std::unique_ptr<Pairing> m_pairing;
+    std::unique_ptr<RemoteApi> m_api;
+    std::unique_ptr<HttpServer> m_server;
+    std::unique_ptr<RawHttp> m_http;
+};
+
+void TestRemoteServer::init()
+{
+    m_settings = std::make_unique<IsolatedSettings>();
+    m_controller = std::make_unique<Controller>(nullptr, noInterfaces);
+    m_listModel = std::make_unique<ListModel>();
+    m_now = 1000000;
+    startServer();
+}
+
+void TestRemoteServer::cleanup()
+{
+    m_http.reset();
+    m_server.reset();
+    m_api.reset();
+    m_pairing.reset();
+    m_listModel.reset();
+    m_controller.reset();
+    m_settings.reset();
+}
+
+// A new server, pairing and request handling over the same settings, as
+// after a restart of the program.
+void TestRemoteServer::startServer()
+{
+    m_server.reset();
+    m_api.reset();
+    m_pairing = std::make_unique<Pairing>(nullptr, [this] { return m_now; });
+    m_api = std::make_unique<RemoteApi>(*m_controller, *m_listModel, *m_pairing);
+    m_server = std::make_unique<HttpServer>(
+        [this](const HttpRequest &request) { return m_api->handle(request); });
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    m_http = std::make_unique<RawHttp>(m_server->port());
+}
+
+QByteArray TestRemoteServer::pairDevice()
+{
+    if (m_http->request("POST", "/api/pair/request", "{}").status != 202)
+        return {};
+    const QByteArray body = QJsonDocument(QJsonObject{{"code", m_pairing->code()}}).toJson();
+    const RawAnswer answer = m_http->request("POST", "/api/pair", body);
+    const QByteArray cookie = answer.headers.value("set-cookie");
+    const QByteArray prefix = QByteArray(RemoteApi::kCookieName) + '=';
+    if (answer.status != 200 || !cookie.startsWith(prefix))
+        return {};
+    return cookie.mid(prefix.size()).split(';').first();
+}
+
+QJsonObject TestRemoteServer::stateFor(const QByteArray &token)
+{
+    const RawAnswer answer = m_http->request("GET", "/api/state", {}, token);
+    return answer.status == 200 ? jsonOf(answer) : QJsonObject();
+}
+
+void TestRemoteServer::pageIsServedToAnyDevice_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("root") << QByteArray("/") << QByteArray("text/html")
+                          << QByteArray("<html lang=\"fr\">");
+    QTest::newRow("index") << QByteArray("/index.html") << QByteArray("text/html")
+                           << QByteArray("Appairer cet appareil");
+    QTest::newRow("style") << QByteArray("/remote.css") << QByteArray("text/css")
+                           << QByteArray("body");
+    QTest::newRow("script") << QByteArray("/remote.js") << QByteArray("text/javascript")
+                            << QByteArray("/api/state");
+}
+
+void TestRemoteServer::pageIsServedToAnyDevice()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, content);
+
+    const RawAnswer answer = m_http->request("GET", path);
+    QCOMPARE(answer.status, 200);
+    QVERIFY(answer.headers.value("content-type").startsWith(type));
+    QVERIFY(answer.body.contains(content));
+    // Nothing of another site, and no framing by one.
+    QVERIFY(answer.headers.value("content-security-policy").contains("default-src 'self'"));
+    QCOMPARE(answer.headers.value("x-frame-options"), QByteArray("DENY"));
+}
+
+void TestRemoteServer::unpairedDeviceIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<int>("status");
+
+    const QByteArray body = "{\"speed\": 500}";
+    const QByteArray unknownToken(64, 'a');
+    QTest::newRow("state") << QByteArray("GET") << QByteArray("/api/state") << QByteArray() << 401;
+    QTest::newRow("state, unknown token")
+        << QByteArray("GET") << QByteArray("/api/state") << unknownToken << 401;
+    QTest::newRow("settings by PUT")
+        << QByteArray("PUT") << QByteArray("/api/settings") << QByteArray() << 401;
+    QTest::newRow("settings by POST")
+        << QByteArray("POST") << QByteArray("/api/settings") << QByteArray() << 401;
+    QTest::newRow("settings, unknown token")
+        << QByteArray("PUT") << QByteArray("/api/settings") << unknownToken << 401;
+    QTest::newRow("settings, empty token")
+        << QByteArray("PUT") << QByteArray("/api/settings") << QByteArray(" ") << 401;
+    QTest::newRow("unknown endpoint")
+        << QByteArray("POST") << QByteArray("/api/quit") << QByteArray() << 404;
+    QTest::newRow("unknown file") << QByteArray("GET") << QByteArray("/../settings.conf")
+                                  << QByteArray() << 404;
+    QTest::newRow("other method") << QByteArray("DELETE") << QByteArray("/api/settings")
+                                  << QByteArray() << 405;
+}
+
+void TestRemoteServer::unpairedDeviceIsRefused()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, token);
+    QFETCH(int, status);
+
+    QVERIFY(!pairDevice().isEmpty()); // another device is paired
+    const RawAnswer answer = m_http->request(method, path, "{\"speed\": 500}", token);
+    QCOMPARE(answer.status, status);
+    QVERIFY(!jsonOf(answer).value("error").toString().isEmpty());
+    QVERIFY(!answer.body.contains("\"settings\""));
+    QCOMPARE(m_controller->speed(), 700);
+}
+
+void TestRemoteServer::pairing_data()
+{
+    QTest::addColumn<bool>("askForCode");
+    QTest::addColumn<qint64>("waitMs");
+    QTest::addColumn<QString>("typed"); // "right" stands for the code shown
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("right code") << true << qint64(0) << "right" << 200;
+    QTest::newRow("right code at the last moment") << true << qint64(119999) << "right" << 200;
+    QTest::newRow("wrong code") << true << qint64(0) << "000000" << 403;
+    QTest::newRow("expired code") << true << qint64(120000) << "right" << 403;
+    QTest::newRow("no code asked for") << false << qint64(0) << "123456" << 403;
+    QTest::newRow("not six digits") << true << qint64(0) << "12345" << 403;
+}
+
+void TestRemoteServer::pairing()
+{
+    QFETCH(bool, askForCode);
+    QFETCH(qint64, waitMs);
+    QFETCH(QString, typed);
+    QFETCH(int, status);
+
+    QSignalSpy shown(m_pairing.get(), &Pairing::codeChanged);
+    if (askForCode) {
+        const RawAnswer asked = m_http->request("POST", "/api/pair/request", "{}");
+        QCOMPARE(asked.status, 202);
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(QRegularExpression("^[0-9]{6}$").match(m_pairing->code()).hasMatch());
+    }
+    if (typed == QLatin1String("right")) {
+        typed = m_pairing->code();
+        // The wrong guess must not be the right one by chance.
+    } else if (typed == m_pairing->code()) {
+        typed = typed == QLatin1String("000000") ? QStringLiteral("000001") : typed;
+    }
+    m_now += waitMs;
+    const RawAnswer answer =
+        m_http->request("POST", "/api/pair", QJsonDocument(QJsonObject{{"code", typed}}).toJson());
+    QCOMPARE(answer.status, status);
+
+    const QByteArray cookie = answer.headers.value("set-cookie");
+    if (status != 200) {
+        QVERIFY(cookie.isEmpty());
+        QCOMPARE(m_pairing->pairedDeviceCount(), 0);
+        return;
+    }
+    // At least 128 random bits, out of reach of the page's scripts and of
+    // requests another site makes.
+    const QRegularExpressionMatch token =
+        QRegularExpression("^kolven_remote=([0-9a-f]{32,});").match(QString::fromLatin1(cookie));
+    QVERIFY2(token.hasMatch(), cookie.constData());
+    QVERIFY(cookie.contains("; HttpOnly"));
+    QVERIFY(cookie.contains("; SameSite=Strict"));
+    QCOMPARE(m_pairing->code(), QString()); // the band goes
+    QCOMPARE(stateFor(token.captured(1).toLatin1()).value("status").toString(),
+             m_controller->status());
+    // A code serves once.
+    const RawAnswer again =
+        m_http->request("POST", "/api/pair", QJsonDocument(QJsonObject{{"code", typed}}).toJson());
+    QCOMPARE(again.status, 403);
+}
+
+void TestRemoteServer::fiveWrongCodesBlockPairingForAMinute()
+{
+    QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 202);
+    const QString code = m_pairing->code();
+    const QString wrong = code == QLatin1String("999999") ? "999998" : "999999";
+    const QByteArray wrongBody = QJsonDocument(QJsonObject{{"code", wrong}}).toJson();
+    for (int attempt = 1; attempt < Pairing::kMaxWrongCodes; ++attempt)
+        QCOMPARE(m_http->request("POST", "/api/pair", wrongBody).status, 403);
+    QCOMPARE(m_pairing->code(), code); // four wrong codes leave it shown
+
+    QCOMPARE(m_http->request("POST", "/api/pair", wrongBody).status, 403);
+    QCOMPARE(m_pairing->code(), QString());
+    const QByteArray rightBody = QJsonDocument(QJsonObject{{"code", code}}).toJson();
+    QCOMPARE(m_http->request("POST", "/api/pair", rightBody).status, 429);
+    QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 429);
+    QCOMPARE(m_pairing->code(), QString());
+
+    m_now += 59999;
+    QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 429);
+    m_now += 1;
+    QVERIFY(!pairDevice().isEmpty());
+}
+
+void TestRemoteServer::settingIsAccepted_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("speed, lowest") << QByteArray("{\"speed\": 100}") << "speed" << QVariant(100);
+    QTest::newRow("speed, highest") << QByteArray("{\"speed\": 2000}") << "speed" << QVariant(2000);
+    QTest::newRow("speed, whole float")
+        << QByteArray("{\"speed\": 650.0}") << "speed" << QVariant(650);
+    QTest::newRow("font ratio") << QByteArray("{\"fontRatio\": 30}") << "fontRatio" << QVariant(30);
+    QTest::newRow("row height") << QByteArray("{\"rowHeight\": 150}") << "rowHeight"
+                                << QVariant(150);
+    QTest::newRow("advert rows") << QByteArray("{\"advertLineCount\": 31}") << "advertLineCount"
+                                 << QVariant(31);
+    QTest::newRow("position") << QByteArray("{\"positionChecked\": false}") << "positionChecked"
+                              << QVariant(false);
+    QTest::newRow("progress") << QByteArray("{\"progressChecked\": false}") << "progressChecked"
+                              << QVariant(false);
+    QTest::newRow("trend") << QByteArray("{\"trendChecked\": false}") << "trendChecked"
+                           << QVariant(false);
+    QTest::newRow("club") << QByteArray("{\"clubChecked\": true}") << "clubChecked"
+                          << QVariant(true);
+    QTest::newRow("marquee switch")
+        << QByteArray("{\"displayMarquee\": false}") << "displayMarquee" << QVariant(false);
+    QTest::newRow("marquee") << QByteArray("{\"marquee\": \"Finales à 14 h <b>\"}") << "marquee"
+                             << QVariant(QStringLiteral("Finales à 14 h <b>"));
+    QTest::newRow("marquee, 1000 characters")
+        << QByteArray("{\"marquee\": \"" + QByteArray(1000, 'x') + "\"}") << "marquee"
+        << QVariant(QString(1000, QLatin1Char('x')));
+    QTest::newRow("advert switch")
+        << QByteArray("{\"displayAdvert\": true}") << "displayAdvert" << QVariant(true);
+}
+
+void TestRemoteServer::settingIsAccepted()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    const QByteArray token = pairDevice();
+    const RawAnswer answer = m_http->request("PUT", "/api/settings", body, token);
+    QCOMPARE(answer.status, 200);
+    // The answer is the new state; the display and the stored value follow.
+    QCOMPARE(jsonOf(answer).value("settings").toObject().value(key).toVariant(), value);
+    QObject *owner = m_controller->metaObject()->indexOfProperty(qPrintable(key)) >= 0
+                         ? static_cast<QObject *>(m_controller.get())
+                         : static_cast<QObject *>(m_listModel.get());
+    QCOMPARE(owner->property(qPrintable(key)), value);
+    QCOMPARE(QSettings().value(key).toString(), value.toString());
+}
+
+void TestRemoteServer::settingIsRefusedAndNothingChanges_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("speed too low") << QByteArray("{\"speed\": 99}") << 400 << "hors limites";
+    QTest::newRow("speed too high") << QByteArray("{\"speed\": 2001}") << 400 << "hors limites";
+    QTest::newRow("speed huge") << QByteArray("{\"speed\": 1e300}") << 400 << "hors limites";
+    QTest::newRow("font ratio too high")
+        << QByteArray("{\"fontRatio\": 101}") << 400 << "hors limites";
+    QTest::newRow("row height too low")
+        << QByteArray("{\"rowHeight\": 14}") << 400 << "hors limites";
+    QTest::newRow("advert rows too high")
+        << QByteArray("{\"advertLineCount\": 32}") << 400 << "hors limites";
+    QTest::newRow("speed as text") << QByteArray("{\"speed\": \"500\"}") << 400 << "entier";
+    QTest::newRow("speed with a fraction") << QByteArray("{\"speed\": 500.5}") << 400 << "entier";
+    QTest::newRow("switch as number")
+        << QByteArray("{\"clubChecked\": 1}") << 400 << "true ou false";
+    QTest::newRow("marquee as number") << QByteArray("{\"marquee\": 5}") << 400 << "texte";
+    QTest::newRow("marquee too long")
+        << QByteArray("{\"marquee\": \"" + QByteArray(1001, 'x') + "\"}") << 400 << "trop long";
+    QTest::newRow("unknown setting") << QByteArray("{\"volume\": 3}") << 400 << "inconnu";
+    QTest::newRow("one good, one bad")
+        << QByteArray("{\"speed\": 500, \"clubChecked\": \"yes\"}") << 400 << "true ou false";
+    QTest::newRow("empty object") << QByteArray("{}") << 400 << "Aucun réglage";
+    QTest::newRow("array") << QByteArray("[{\"speed\": 500}]") << 400 << "objet JSON";
+    QTest::newRow("not JSON") << QByteArray("speed=500") << 400 << "objet JSON";
+    QTest::newRow("oversized body")
+        << QByteArray("{\"marquee\": \"" + QByteArray(HttpServer::kMaxBodyBytes, 'x') + "\"}")
+        << 413 << "trop longue";
+}
+
+void TestRemoteServer::settingIsRefusedAndNothingChanges()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    const QByteArray token = pairDevice();
+    const QJsonObject before = stateFor(token);
+    const QStringList storedBefore = QSettings().allKeys();
+
+    const RawAnswer answer = m_http->request("PUT", "/api/settings", body, token);
+    QCOMPARE(answer.status, status);
+    const QString error = jsonOf(answer).value("error").toString();
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(stateFor(token), before);
+    QCOMPARE(QSettings().allKeys(), storedBefore);
+}
+
+void TestRemoteServer::otherPagesCannotChangeState_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("status");
+
+    const QByteArray settings = "/api/settings";
+    const QByteArray ask = "/api/pair/request";
+    QTest::newRow("form post") << settings << QByteArray("Content-Type: text/plain") << 415;
+    QTest::newRow("form post, pairing")
+        << ask << QByteArray("Content-Type: application/x-www-form-urlencoded") << 415;
+    QTest::newRow("other origin") << settings << QByteArray("Origin: http://example.test") << 403;
+    QTest::newRow("other origin, pairing")
+        << ask << QByteArray("Origin: http://example.test") << 403;
+    QTest::newRow("opaque origin") << settings << QByteArray("Origin: null") << 403;
+    // A name of another site pointed at this machine's address.
+    QTest::newRow("other host") << settings << QByteArray("Host: results.example.test") << 403;
+    QTest::newRow("other host, pairing") << ask << QByteArray("Host: results.example.test") << 403;
+}
+
+void TestRemoteServer::otherPagesCannotChangeState()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, header);
+    QFETCH(int, status);
+
+    const QByteArray token = pairDevice();
+    QSignalSpy codes(m_pairing.get(), &Pairing::codeChanged);
+    const RawAnswer answer = m_http->request("POST", path, "{\"speed\": 500}", token, {header});
+    QCOMPARE(answer.status, status);
+    QCOMPARE(m_controller->speed(), 700);
+    QCOMPARE(codes.count(), 0);
+}
+
+void TestRemoteServer::stateFollowsTheDisplay()
+{
+    const QByteArray token = pairDevice();
+    QJsonObject state = stateFor(token);
+    QCOMPARE(state.value("connected").toBool(), false);
+    QCOMPARE(state.value("settings").toObject().value("speed").toInt(), 700);
+    QCOMPARE(state.value("limits").toObject().value("speed").toObject(),
+             QJsonObject({{"min", 100}, {"max", 2000}, {"step", 10}}));
+
+    m_controller->incSpeed();
+    m_listModel->incRowHeight();
+    m_controller->connected();
+    QFile sample(QStringLiteral(":/json/democontent.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    m_listModel->processJsonDocument(QJsonDocument::fromJson(sample.readAll()));
+
+    state = stateFor(token);
+    QCOMPARE(state.value("connected").toBool(), true);
+    QCOMPARE(state.value("status").toString(), m_controller->status());
+    QCOMPARE(state.value("title").toString(), m_listModel->title());
+    QVERIFY(!state.value("title").toString().isEmpty());
+    QCOMPARE(state.value("documentType").toString(), m_listModel->documentType());
+    QCOMPARE(state.value("settings").toObject().value("speed").toInt(), 710);
+    QCOMPARE(state.value("settings").toObject().value("rowHeight").toInt(), 31);
+}
+
+void TestRemoteServer::pairingSurvivesRestartAsAHashOnly()
+{
+    const QByteArray token = pairDevice();
+    QVERIFY(!token.isEmpty());
+    m_settings->path(); // the same store after the restart
+    startServer();
+    QVERIFY(!stateFor(token).isEmpty());
+
+    QSettings settings;
+    const QString stored = settings.value("remoteDevices").toStringList().join(',');
+    QVERIFY(!stored.contains(QString::fromLatin1(token)));
+    QVERIFY(stored.contains(
+        QString::fromLatin1(QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex())));
+}
+
+void TestRemoteServer::forgettingDevicesRefusesTheirTokens()
+{
+    const QByteArray phone = pairDevice();
+    const QByteArray laptop = pairDevice();
+    QVERIFY(phone != laptop);
+    QCOMPARE(m_pairing->pairedDeviceCount(), 2);
+    QVERIFY(!stateFor(phone).isEmpty());
+    QVERIFY(!stateFor(laptop).isEmpty());
+
+    QSignalSpy count(m_pairing.get(), &Pairing::pairedDeviceCountChanged);
+    m_pairing->forgetAllDevices();
+    QCOMPARE(count.count(), 1);
+    QCOMPARE(m_pairing->pairedDeviceCount(), 0);
+    QCOMPARE(m_http->request("GET", "/api/state", {}, phone).status, 401);
+    QCOMPARE(m_http->request("PUT", "/api/settings", "{\"speed\": 500}", laptop).status, 401);
+    startServer();
+    QCOMPARE(m_http->request("GET", "/api/state", {}, phone).status, 401);
+}
+
+void TestRemoteServer::requestsAreBounded()
+{
+    const QByteArray token = pairDevice();
+
+    // Headers beyond the connection's memory: refused, never handled.
+    const RawAnswer hugeHeader =
+        m_http->request("GET", "/api/state", {}, token,
+                        {"X-Filler: " + QByteArray(int(HttpServer::kConnectionMemory), 'x')});
+    QVERIFY2(hugeHeader.status == 0 || hugeHeader.status >= 400,
+             qPrintable(QString::number(hugeHeader.status)));
+    QVERIFY(hugeHeader.status != 200);
+
+    // A body without a length that runs past the limit ends the connection.
+    QByteArray chunked = "PUT /api/settings HTTP/1.1\r\nHost: " + m_http->host() +
+                         "\r\nContent-Type: application/json\r\nCookie: kolven_remote=" + token +
+                         "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    const QByteArray piece(4096, ' ');
+    for (int i = 0; i < 5; ++i)
+        chunked += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    chunked += "0\r\n\r\n";
+    QVERIFY(m_http->send(chunked).status != 200);
+
+    // Connections from one address are limited; the server still answers
+    // once they close.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (unsigned i = 0; i < HttpServer::kMaxConnectionsPerAddress; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(idle.back()->waitForConnected(5000));
+    }
+    QTcpSocket extra;
+    QSignalSpy refused(&extra, &QTcpSocket::disconnected);
+    extra.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(refused.wait(10000));
+    idle.clear();
+    QTRY_COMPARE(m_http->request("GET", "/api/state", {}, token).status, 200);
+}
+
+void TestRemoteServer::remoteFollowsItsSettings()
+{
+    // The remote's own object on the stored port, and off when switched off.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QSettings().setValue("remotePort", port);
+    {
+        RemoteControl remote(*m_controller, *m_listModel, nullptr, noInterfaces);
+        QVERIFY(remote.start(QHostAddress::LocalHost));
+        QVERIFY(remote.isRunning());
+        QCOMPARE(remote.port(), port);
+        QCOMPARE(RawHttp(port).request("GET", "/").status, 200);
+    }
+    QSettings().setValue("remoteEnabled", false);
+    RemoteControl remote(*m_controller, *m_listModel, nullptr, noInterfaces);
+    QVERIFY(!remote.start(QHostAddress::LocalHost));
+    QVERIFY(!remote.isRunning());
+    QCOMPARE(RawHttp(port).request("GET", "/").status, 0);
+}
+
+void TestRemoteServer::takenPortIsLoggedOnce()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    QSettings().setValue("remotePort", taken.serverPort());
+    LogCapture log;
+    RemoteControl remote(*m_controller, *m_listModel, nullptr, noInterfaces);
+    QVERIFY(!remote.start(QHostAddress::LocalHost));
+    QVERIFY(!remote.isRunning());
+    const QString line = QStringLiteral("Remote page off: port %1 cannot be opened (in use?)")
+                             .arg(taken.serverPort());
+    QCOMPARE(log.messages(QtWarningMsg), QStringList{line});
+    // The display goes on: its settings still change.
+    m_controller->incSpeed();
+    QCOMPARE(m_controller->speed(), 710);
+}
+
+QTEST_MAIN(TestRemoteServer)
+#include "tst_remoteserver.moc"
