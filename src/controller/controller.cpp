@@ -65,12 +65,14 @@ void Controller::store(T &member, const T &value, const QString &key, Signal sig
 
 void Controller::setFontRatio(int fontRatio)
 {
-    store(m_fontRatio, fontRatio, DisplaySettings::fontRatio.key, &Controller::fontRatioChanged);
+    store(m_fontRatio, DisplaySettings::fontRatio.bounded(fontRatio),
+          DisplaySettings::fontRatio.key, &Controller::fontRatioChanged);
 }
 
 void Controller::setSpeed(int speed)
 {
-    store(m_speed, speed, DisplaySettings::speed.key, &Controller::speedChanged);
+    store(m_speed, DisplaySettings::speed.bounded(speed), DisplaySettings::speed.key,
+          &Controller::speedChanged);
 }
 
 void Controller::decFontRatio()

@@ -44,6 +44,7 @@ public:
     QString message() const { return m_message; }
     QString status() const { return m_status; }
     bool busy() const { return m_busy; }
+    bool isConnected() const { return m_connected; }
     QString marquee() const { return m_marquee; }
     bool displayMarquee() const { return m_displayMarquee; }
     bool positionChecked() const { return m_positionChecked; }
@@ -85,6 +86,9 @@ public slots:
     // Does nothing while no results server is connected.
     void pinToConnectedServer();
     void unpin();
+    // Out-of-range values are brought to the nearest bound.
+    void setFontRatio(int fontRatio);
+    void setSpeed(int speed);
     void connected(QString host = QString());
     void disconnected(QString msg);
     void quit();
@@ -96,8 +100,6 @@ private:
     // Store-and-notify: an unchanged value writes nothing and emits nothing.
     template <typename T, typename Signal>
     void store(T &member, const T &value, const QString &key, Signal signal);
-    void setFontRatio(int fontRatio);
-    void setSpeed(int speed);
     void setConnectedFlag(bool connected);
     void setConnectedServer(const QString &host);
 

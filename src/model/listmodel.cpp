@@ -339,6 +339,7 @@ void ListModel::incRowHeight()
 
 void ListModel::setRowHeight(int rowHeight)
 {
+    rowHeight = DisplaySettings::rowHeight.bounded(rowHeight);
     if (rowHeight == m_rowHeight)
         return;
     m_rowHeight = rowHeight;
@@ -413,6 +414,7 @@ void ListModel::incAdvertLineCount()
 
 void ListModel::setAdvertLineCount(int count)
 {
+    count = DisplaySettings::advertLineCount.bounded(count);
     if (count == m_advertLineCount)
         return;
     m_advertLineCount = count;

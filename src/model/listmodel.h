@@ -91,6 +91,9 @@ public slots:
     // Each applies to the document on screen at once.
     void setShownCategories(QStringList categories);
     void setShownDocumentTypes(QStringList types);
+    // Out-of-range values are brought to the nearest bound.
+    void setRowHeight(int rowHeight);
+    void setAdvertLineCount(int count);
 
 private:
     const DisplayRow *rowAt(int row) const;
@@ -102,10 +105,8 @@ private:
     int rowsCountedOnce() const;
     bool titleFor(const QJsonObject &root, DisplayRows &rows);
     void loadDocumentFile(const QString &path);
-    void setRowHeight(int rowHeight);
     void updateScrolling();
     void setScroll(bool scroll);
-    void setAdvertLineCount(int count);
     void rebuildAdvertBlock();
     void checkStoredAdvertFile();
     void readStoredContentChoice();

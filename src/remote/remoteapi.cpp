@@ -198,6 +198,11 @@ HttpResponse RemoteApi::changeSettings(const HttpRequest &request)
     const SettingsRequest::Result result = SettingsRequest::parse(request.body);
     if (!result.accepted())
         return HttpResponse::error(400, result.error);
+    // Checked before anything changes, like the values themselves.
+    if (result.changes.value(QStringLiteral("pinned")).toBool() &&
+        m_controller.connectedServer().isEmpty())
+        return HttpResponse::error(
+            409, QStringLiteral("Aucun serveur de résultats connecté : rien à épingler"));
     apply(result.changes);
     return HttpResponse::json(200, state());
 }
@@ -221,11 +226,11 @@ QJsonObject RemoteApi::state() const
         {QStringLiteral("marquee"), m_controller.marquee()},
         {QLatin1String(DisplaySettings::displayAdvert.key), m_listModel.displayAdvert()},
         {QLatin1String(DisplaySettings::advertLineCount.key), m_listModel.advertLineCount()},
-        // Wired when the controller and the model hold them.
-        {QStringLiteral("fullScreen"), false},
-        {QStringLiteral("shownCategories"), QJsonArray()},
-        {QStringLiteral("shownDocumentTypes"), QJsonArray()},
-        {QStringLiteral("pinnedServer"), QString()},
+        {QLatin1String(DisplaySettings::shownCategories.key),
+         QJsonArray::fromStringList(m_listModel.shownCategories())},
+        {QLatin1String(DisplaySettings::shownDocumentTypes.key),
+         QJsonArray::fromStringList(m_listModel.shownDocumentTypes())},
+        {QLatin1String(DisplaySettings::pinnedServer.key), m_controller.pinnedServer()},
     };
     const QJsonObject limits{
         {QLatin1String(DisplaySettings::speed.key), limitsOf(DisplaySettings::speed)},
@@ -235,11 +240,13 @@ QJsonObject RemoteApi::state() const
          limitsOf(DisplaySettings::advertLineCount)},
     };
     return {
-        {QStringLiteral("connected"), !m_controller.busy() && m_controller.message().isEmpty()},
+        {QStringLiteral("connected"), m_controller.isConnected()},
         {QStringLiteral("status"), m_controller.status()},
         {QStringLiteral("title"), m_listModel.title()},
         {QStringLiteral("documentType"), m_listModel.documentType()},
-        {QStringLiteral("categories"), QJsonArray()},
+        {QStringLiteral("server"), m_controller.connectedServer()},
+        {QStringLiteral("categories"),
+         QJsonArray::fromStringList(m_listModel.documentCategories())},
         {QStringLiteral("settings"), settings},
         {QStringLiteral("limits"), limits},
     };
@@ -251,10 +258,13 @@ void RemoteApi::apply(const QVariantMap &changes)
         const QString &name = it.key();
         const QVariant &value = it.value();
         if (name == QLatin1String(DisplaySettings::speed.key)) {
-            while (m_controller.speed() < value.toInt())
-                m_controller.incSpeed();
-            while (m_controller.speed() > value.toInt())
-                m_controller.decSpeed();
+            m_controller.setSpeed(value.toInt());
+        } else if (name == QLatin1String(DisplaySettings::fontRatio.key)) {
+            m_controller.setFontRatio(value.toInt());
+        } else if (name == QLatin1String(DisplaySettings::rowHeight.key)) {
+            m_listModel.setRowHeight(value.toInt());
+        } else if (name == QLatin1String(DisplaySettings::advertLineCount.key)) {
+            m_listModel.setAdvertLineCount(value.toInt());
         } else if (name == QLatin1String(DisplaySettings::positionChecked.key)) {
             m_controller.setPositionChecked(value.toBool());
         } else if (name == QLatin1String(DisplaySettings::progressChecked.key)) {
@@ -269,6 +279,15 @@ void RemoteApi::apply(const QVariantMap &changes)
             m_controller.setMarquee(value.toString());
         } else if (name == QLatin1String(DisplaySettings::displayAdvert.key)) {
             m_listModel.setDisplayAdvert(value.toBool());
+        } else if (name == QLatin1String(DisplaySettings::shownCategories.key)) {
+            m_listModel.setShownCategories(value.toStringList());
+        } else if (name == QLatin1String(DisplaySettings::shownDocumentTypes.key)) {
+            m_listModel.setShownDocumentTypes(value.toStringList());
+        } else if (name == QLatin1String("pinned")) {
+            if (value.toBool())
+                m_controller.pinToConnectedServer();
+            else
+                m_controller.unpin();
         }
     }
 }

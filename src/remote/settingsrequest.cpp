@@ -1,6 +1,7 @@
 #include "settingsrequest.h"
 
 #include "controller/displaysettings.h"
+#include "model/contentfilter.h"
 #include "model/jsonreader.h"
 
 #include <QJsonArray>
@@ -40,7 +41,6 @@ bool isSwitch(const QString &name)
                                          QString::fromLatin1(DisplaySettings::clubChecked.key),
                                          QString::fromLatin1(DisplaySettings::displayMarquee.key),
                                          QString::fromLatin1(DisplaySettings::displayAdvert.key),
-                                         QStringLiteral("fullScreen"),
                                          QStringLiteral("pinned")};
     return switches.contains(name);
 }
@@ -57,6 +57,13 @@ QString checkMember(const QString &name, const QJsonValue &value, QVariantMap &c
                 .arg(name)
                 .arg(setting->minimum)
                 .arg(setting->maximum);
+        // The panel's buttons reach only the values a whole number of steps
+        // from the lowest.
+        if ((int(number) - setting->minimum) % setting->step != 0)
+            return QStringLiteral("%1 : valeur hors des pas de %2 (depuis %3)")
+                .arg(name)
+                .arg(setting->step)
+                .arg(setting->minimum);
         changes.insert(name, int(number));
         return {};
     }
@@ -77,22 +84,22 @@ QString checkMember(const QString &name, const QJsonValue &value, QVariantMap &c
         changes.insert(name, text);
         return {};
     }
-    const bool types = name == QLatin1String("shownDocumentTypes");
-    if (types || name == QLatin1String("shownCategories")) {
+    const bool types = name == QLatin1String(DisplaySettings::shownDocumentTypes.key);
+    if (types || name == QLatin1String(DisplaySettings::shownCategories.key)) {
         if (!value.isArray())
             return QStringLiteral("%1 : liste de textes attendue").arg(name);
         const QJsonArray array = value.toArray();
-        if (array.size() > SettingsRequest::kMaxCategories)
-            return QStringLiteral("%1 : %2 éléments au plus")
-                .arg(name)
-                .arg(SettingsRequest::kMaxCategories);
+        const int maxCount = types ? DisplaySettings::shownDocumentTypes.maxCount
+                                   : DisplaySettings::shownCategories.maxCount;
+        if (array.size() > maxCount)
+            return QStringLiteral("%1 : %2 éléments au plus").arg(name).arg(maxCount);
         QStringList list;
         for (const QJsonValue &item : array) {
+            // A category is named as the screen shows it, cut to the shown length.
             const QString text = item.toString();
-            if (!item.isString() || text.isEmpty() ||
-                text.size() > SettingsRequest::kMaxCategoryLength)
+            if (!item.isString() || text.isEmpty() || text.size() > JsonReader::kMaxShownLength)
                 return QStringLiteral("%1 : liste de textes non vides attendue").arg(name);
-            if (types && !SettingsRequest::documentTypes().contains(text))
+            if (types && !ContentFilter::isDocumentType(text))
                 return QStringLiteral("%1 : type inconnu « %2 »").arg(name, text);
             if (!list.contains(text))
                 list.append(text);
@@ -100,8 +107,7 @@ QString checkMember(const QString &name, const QJsonValue &value, QVariantMap &c
         changes.insert(name, list);
         return {};
     }
-    return QStringLiteral("Réglage inconnu : %1")
-        .arg(name.left(SettingsRequest::kMaxCategoryLength));
+    return QStringLiteral("Réglage inconnu : %1").arg(name.left(100));
 }
 
 } // namespace
@@ -122,11 +128,4 @@ SettingsRequest::Result SettingsRequest::parse(const QByteArray &body)
             return refused(problem);
     }
     return result;
-}
-
-const QStringList &SettingsRequest::documentTypes()
-{
-    static const QStringList types = {QStringLiteral("ranking"), QStringLiteral("position"),
-                                      QStringLiteral("matches")};
-    return types;
 }

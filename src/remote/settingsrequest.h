@@ -23,10 +23,5 @@ public:
         bool accepted() const { return error.isEmpty(); }
     };
 
-    static constexpr int kMaxCategories = 200;
-    static constexpr int kMaxCategoryLength = 200;
-
     static Result parse(const QByteArray &body);
-    // The document types a screen may be limited to.
-    static const QStringList &documentTypes();
 };

@@ -10,6 +10,7 @@
 #include "remote/remotecontrol.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -58,6 +59,7 @@ private slots:
     void otherPagesCannotChangeState_data();
     void otherPagesCannotChangeState();
     void stateFollowsTheDisplay();
+    void pinsTheConnectedServer();
     void pairingSurvivesRestartAsAHashOnly();
     void forgettingDevicesRefusesTheirTokens();
     void requestsAreBounded();
@@ -323,6 +325,15 @@ void TestRemoteServer::settingIsAccepted_data()
         << QVariant(QString(1000, QLatin1Char('x')));
     QTest::newRow("advert switch")
         << QByteArray("{\"displayAdvert\": true}") << "displayAdvert" << QVariant(true);
+    QTest::newRow("categories") << QByteArray(
+                                       "{\"shownCategories\": [\"Senior Homme\", \"Cadet Femme\"]}")
+                                << "shownCategories"
+                                << QVariant(QStringList{"Senior Homme", "Cadet Femme"});
+    QTest::newRow("all categories")
+        << QByteArray("{\"shownCategories\": []}") << "shownCategories" << QVariant(QStringList());
+    QTest::newRow("document types")
+        << QByteArray("{\"shownDocumentTypes\": [\"ranking\", \"matches\", \"ranking\"]}")
+        << "shownDocumentTypes" << QVariant(QStringList{"ranking", "matches"});
 }
 
 void TestRemoteServer::settingIsAccepted()
@@ -340,7 +351,7 @@ void TestRemoteServer::settingIsAccepted()
                          ? static_cast<QObject *>(m_controller.get())
                          : static_cast<QObject *>(m_listModel.get());
     QCOMPARE(owner->property(qPrintable(key)), value);
-    QCOMPARE(QSettings().value(key).toString(), value.toString());
+    QCOMPARE(QSettings().value(key), value);
 }
 
 void TestRemoteServer::settingIsRefusedAndNothingChanges_data()
@@ -358,6 +369,8 @@ void TestRemoteServer::settingIsRefusedAndNothingChanges_data()
         << QByteArray("{\"rowHeight\": 14}") << 400 << "hors limites";
     QTest::newRow("advert rows too high")
         << QByteArray("{\"advertLineCount\": 32}") << 400 << "hors limites";
+    QTest::newRow("speed off the panel's steps") << QByteArray("{\"speed\": 705}") << 400 << "pas";
+    QTest::newRow("advert rows even") << QByteArray("{\"advertLineCount\": 6}") << 400 << "pas";
     QTest::newRow("speed as text") << QByteArray("{\"speed\": \"500\"}") << 400 << "entier";
     QTest::newRow("speed with a fraction") << QByteArray("{\"speed\": 500.5}") << 400 << "entier";
     QTest::newRow("switch as number")
@@ -374,6 +387,21 @@ void TestRemoteServer::settingIsRefusedAndNothingChanges_data()
     QTest::newRow("oversized body")
         << QByteArray("{\"marquee\": \"" + QByteArray(HttpServer::kMaxBodyBytes, 'x') + "\"}")
         << 413 << "trop longue";
+    QTest::newRow("unknown document type")
+        << QByteArray("{\"shownDocumentTypes\": [\"ranking\", \"video\"]}") << 400
+        << "type inconnu";
+    QTest::newRow("categories as text")
+        << QByteArray("{\"shownCategories\": \"Senior\"}") << 400 << "liste";
+    QTest::newRow("empty category")
+        << QByteArray("{\"shownCategories\": [\"\"]}") << 400 << "non vides";
+    QTest::newRow("category as number")
+        << QByteArray("{\"shownCategories\": [3]}") << 400 << "non vides";
+    QTest::newRow("too many categories")
+        << QByteArray("{\"shownCategories\": [" + QByteArray("\"c\",").repeated(256) + "\"c\"]}")
+        << 400 << "au plus";
+    QTest::newRow("pin as text") << QByteArray("{\"pinned\": \"yes\"}") << 400 << "true ou false";
+    QTest::newRow("pin with no server")
+        << QByteArray("{\"pinned\": true, \"speed\": 500}") << 409 << "rien à épingler";
 }
 
 void TestRemoteServer::settingIsRefusedAndNothingChanges()
@@ -450,8 +478,29 @@ void TestRemoteServer::stateFollowsTheDisplay()
     QCOMPARE(state.value("title").toString(), m_listModel->title());
     QVERIFY(!state.value("title").toString().isEmpty());
     QCOMPARE(state.value("documentType").toString(), m_listModel->documentType());
+    QCOMPARE(state.value("categories").toArray().toVariantList(),
+             QVariant(m_listModel->documentCategories()).toList());
     QCOMPARE(state.value("settings").toObject().value("speed").toInt(), 710);
     QCOMPARE(state.value("settings").toObject().value("rowHeight").toInt(), 31);
+}
+
+void TestRemoteServer::pinsTheConnectedServer()
+{
+    const QByteArray token = pairDevice();
+    m_controller->connected(QStringLiteral("192.168.1.10"));
+    RawAnswer answer = m_http->request("PUT", "/api/settings", "{\"pinned\": true}", token);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(m_controller->pinnedServer(), QStringLiteral("192.168.1.10"));
+    QCOMPARE(jsonOf(answer).value("settings").toObject().value("pinnedServer").toString(),
+             QStringLiteral("192.168.1.10"));
+
+    // Pinned, the display keeps its pin while the server is away.
+    m_controller->disconnected(QString());
+    QCOMPARE(stateFor(token).value("settings").toObject().value("pinnedServer").toString(),
+             QStringLiteral("192.168.1.10"));
+    answer = m_http->request("PUT", "/api/settings", "{\"pinned\": false}", token);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(m_controller->pinnedServer(), QString());
 }
 
 void TestRemoteServer::pairingSurvivesRestartAsAHashOnly()

@@ -88,6 +88,8 @@
       stepper.querySelector(".value").textContent = stepperText(name, settings[name]);
     });
     document.querySelectorAll("input[type=checkbox][data-setting]").forEach((box) => {
+      // A switch this display does not offer is not shown.
+      box.parentElement.hidden = settings[box.dataset.setting] === undefined;
       box.checked = !!settings[box.dataset.setting];
     });
     // The operator's typing is not overwritten by the next poll.
@@ -183,7 +185,9 @@
         if (!state) return;
         const limits = state.limits[name];
         const next = state.settings[name] + direction * sign * limits.step;
-        change(name, Math.min(limits.max, Math.max(limits.min, next)));
+        // On the panel's steps, even from a value stored off them.
+        const onStep = limits.min + Math.round((next - limits.min) / limits.step) * limits.step;
+        change(name, Math.min(limits.max, Math.max(limits.min, onStep)));
       };
       minus.addEventListener("click", () => step(-1));
       plus.addEventListener("click", () => step(1));

@@ -1,0 +1,157 @@
+#include "isolatedsettings.h"
+#include "webdriver.h"
+
+#include "controller/controller.h"
+#include "model/listmodel.h"
+#include "remote/remotecontrol.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+// A phone's browser (Debian's Chromium, headless, on loopback) against the
+// display as the program builds it: the organiser pairs with the code the big
+// screen shows, changes the speed and a column switch and sees the display
+// follow; a change on the display reaches the page.
+class TestRemoteBrowser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pairWithTheCodeOnTheScreen();
+    void pageChangesTheDisplay();
+    void displayChangesReachThePage();
+
+private:
+    QObject *sceneItem(const char *name) const;
+    QImage picture() const;
+
+    std::unique_ptr<IsolatedSettings> m_settings;
+    std::unique_ptr<ListModel> m_listModel;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<RemoteControl> m_remote;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    std::unique_ptr<WebDriver> m_browser;
+};
+
+void TestRemoteBrowser::initTestCase()
+{
+    m_settings = std::make_unique<IsolatedSettings>();
+    m_listModel = std::make_unique<ListModel>();
+    m_controller = std::make_unique<Controller>(nullptr, [] { return NetworkInterfaceList(); });
+    m_remote = std::make_unique<RemoteControl>(*m_controller, *m_listModel);
+    QVERIFY(m_remote->startOn(QHostAddress::LocalHost, 0));
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    QQmlContext *context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("listModel"), m_listModel.get());
+    context->setContextProperty(QStringLiteral("controller"), m_controller.get());
+    context->setContextProperty(QStringLiteral("remote"), m_remote.get());
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    QVERIFY(m_window);
+    m_window->resize(1280, 720);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    QFile sample(QStringLiteral(":/json/democontent.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    m_listModel->processJsonDocument(QJsonDocument::fromJson(sample.readAll()));
+    m_controller->connected();
+    // A still list, so that a picture taken twice differs only by the change.
+    sceneItem("scrollingList")->setProperty("scroll", false);
+
+    m_browser = std::make_unique<WebDriver>();
+    QVERIFY2(m_browser->start(390, 844), qPrintable(m_browser->error()));
+    QVERIFY2(m_browser->open(QStringLiteral("http://127.0.0.1:%1/").arg(m_remote->port())),
+             qPrintable(m_browser->error()));
+}
+
+void TestRemoteBrowser::cleanupTestCase()
+{
+    m_browser.reset();
+    m_engine.reset();
+    m_remote.reset();
+    m_controller.reset();
+    m_listModel.reset();
+}
+
+QObject *TestRemoteBrowser::sceneItem(const char *name) const
+{
+    return m_window->findChild<QObject *>(QLatin1String(name));
+}
+
+QImage TestRemoteBrowser::picture() const
+{
+    return m_window->grabWindow();
+}
+
+void TestRemoteBrowser::pairWithTheCodeOnTheScreen()
+{
+    Pairing *pairing = m_remote->pairing();
+    QTRY_VERIFY2_WITH_TIMEOUT(m_browser->isDisplayed(QStringLiteral("#askCode")),
+                              qPrintable(m_browser->error()), 20000);
+    QVERIFY(!m_browser->isDisplayed(QStringLiteral("#remote")));
+
+    QVERIFY(m_browser->click(QStringLiteral("#askCode")));
+    QTRY_VERIFY_WITH_TIMEOUT(!pairing->code().isEmpty(), 10000);
+    QObject *band = sceneItem("pairingBand");
+    QVERIFY(band);
+    QTRY_VERIFY(band->property("visible").toBool());
+
+    // What the organiser reads on the big screen and types on the phone.
+    QVERIFY(m_browser->type(QStringLiteral("#code"), pairing->code()));
+    QVERIFY(m_browser->click(QStringLiteral("#sendCode")));
+    QTRY_COMPARE_WITH_TIMEOUT(pairing->pairedDeviceCount(), 1, 10000);
+    QTRY_VERIFY(!band->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->isDisplayed(QStringLiteral("#remote")), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->text(QStringLiteral("#title")), m_listModel->title(),
+                              10000);
+
+    // The phone-sized picture of the page for the README.
+    const QString shot = QDir::current().filePath(QStringLiteral("remote-phone.png"));
+    QFile file(shot);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(m_browser->screenshot()) > 0);
+}
+
+void TestRemoteBrowser::pageChangesTheDisplay()
+{
+    QObject *list = sceneItem("scrollingList");
+    QCOMPARE(m_controller->speed(), 700);
+    QVERIFY(m_browser->click(QStringLiteral(".stepper[data-setting=speed] button:last-of-type")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->speed(), 690, 10000);
+    QCOMPARE(list->property("duration").toInt(), 690);
+
+    const QImage before = picture();
+    QVERIFY(!m_controller->clubChecked());
+    QVERIFY(m_browser->click(QStringLiteral("input[data-setting=clubChecked]")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_controller->clubChecked(), 10000);
+    QVERIFY(list->property("clubVisible").toBool());
+    QTRY_VERIFY(picture() != before);
+}
+
+void TestRemoteBrowser::displayChangesReachThePage()
+{
+    // The operator's keys on the display; the page polls its state.
+    m_controller->decFontRatio();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_browser->text(QStringLiteral(".stepper[data-setting=fontRatio] .value")),
+        QStringLiteral("85 %"), 10000);
+    m_controller->setClubChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !m_browser->isSelected(QStringLiteral("input[data-setting=clubChecked]")), 10000);
+}
+
+QTEST_MAIN(TestRemoteBrowser)
+#include "tst_remotebrowser.moc"
