@@ -42,6 +42,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kolven.fr")
 # dialogs module brings its own run-time needs (folder list model, settings)
 # through its dependencies.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5qml5 (>= 5.15), libqt5quick5 (>= 5.15), qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs")
+    "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5qml5 (>= 5.15), libqt5quick5 (>= 5.15), libmicrohttpd12, qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs")
 
 include(CPack)

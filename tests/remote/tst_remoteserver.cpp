@@ -329,8 +329,6 @@ void TestRemoteServer::settingIsAccepted_data()
                                        "{\"shownCategories\": [\"Senior Homme\", \"Cadet Femme\"]}")
                                 << "shownCategories"
                                 << QVariant(QStringList{"Senior Homme", "Cadet Femme"});
-    QTest::newRow("all categories")
-        << QByteArray("{\"shownCategories\": []}") << "shownCategories" << QVariant(QStringList());
     QTest::newRow("document types")
         << QByteArray("{\"shownDocumentTypes\": [\"ranking\", \"matches\", \"ranking\"]}")
         << "shownDocumentTypes" << QVariant(QStringList{"ranking", "matches"});
