@@ -3,6 +3,7 @@
 #include "applicationidentity.h"
 #include "controller/controller.h"
 #include "framestats.h"
+#include "link/documentmailbox.h"
 #include "link/hellolistener.h"
 #include "link/serverpin.h"
 #include "link/socketadapter.h"
@@ -18,6 +19,9 @@
 
 int Application::run(int &argc, char **argv)
 {
+    // A supervisor's SIGTERM may come while the program is still starting:
+    // it takes the quit chain as soon as the event loop runs.
+    UnixSignalNotifier::catchSignals();
     LogHandler::install();
 
     QGuiApplication app(argc, argv);
@@ -43,7 +47,11 @@ int Application::run(int &argc, char **argv)
 
     // The application ends only once the data connection has
     // closed: needToQuit -> close() -> closed() -> quit().
-    QObject::connect(&socketAdapter, &SocketAdapter::incomingJsonDocument, &listModel,
+    // Documents can come faster than the model converts them: only the newest
+    // one waits for the main thread.
+    DocumentMailbox mailbox;
+    mailbox.attach(socketAdapter);
+    QObject::connect(&mailbox, &DocumentMailbox::delivered, &listModel,
                      &ListModel::processJsonDocument);
     QObject::connect(&socketAdapter, &SocketAdapter::connected, &controller,
                      &Controller::connected);

@@ -12,6 +12,7 @@ namespace {
 // [0] is written by the handler, [1] is read by the event loop. Only one
 // notifier can own the process's signal handlers.
 int s_pipe[2] = {-1, -1};
+bool s_owned = false;
 
 void restoreDefaultHandlers()
 {
@@ -21,8 +22,7 @@ void restoreDefaultHandlers()
 
 } // namespace
 
-UnixSignalNotifier::UnixSignalNotifier(QObject *parent)
-    : QObject(parent)
+void UnixSignalNotifier::catchSignals()
 {
     if (s_pipe[0] >= 0)
         return;
@@ -30,15 +30,23 @@ UnixSignalNotifier::UnixSignalNotifier(QObject *parent)
         return;
     ::fcntl(s_pipe[0], F_SETFL, O_NONBLOCK);
 
-    m_notifier = new QSocketNotifier(s_pipe[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &UnixSignalNotifier::drain);
-
     struct sigaction action = {};
     action.sa_handler = &UnixSignalNotifier::handleSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+}
+
+UnixSignalNotifier::UnixSignalNotifier(QObject *parent)
+    : QObject(parent)
+{
+    catchSignals();
+    if (s_pipe[1] < 0 || s_owned)
+        return;
+    s_owned = true;
+    m_notifier = new QSocketNotifier(s_pipe[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &UnixSignalNotifier::drain);
 }
 
 UnixSignalNotifier::~UnixSignalNotifier()
@@ -50,6 +58,7 @@ UnixSignalNotifier::~UnixSignalNotifier()
     ::close(s_pipe[0]);
     ::close(s_pipe[1]);
     s_pipe[0] = s_pipe[1] = -1;
+    s_owned = false;
 }
 
 void UnixSignalNotifier::handleSignal(int)

@@ -13,6 +13,11 @@ class UnixSignalNotifier : public QObject
     Q_OBJECT
 
 public:
+    // Catches the signals from now on, before any Qt object exists: a signal
+    // that comes before the notifier is made waits for it. Called again by the
+    // constructor; once is enough.
+    static void catchSignals();
+
     explicit UnixSignalNotifier(QObject *parent = nullptr);
     ~UnixSignalNotifier() override;
 

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QJsonParseError>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -18,11 +19,21 @@ QString attemptFailedText(const QString &host, int port)
 
 } // namespace
 
-SocketAdapter::SocketAdapter(qsizetype documentLimit)
+SocketAdapter::SocketAdapter(qsizetype documentLimit, HostLookup::Resolver resolver)
     : m_framer(documentLimit)
+    , m_resolver(std::move(resolver))
 {
     moveToThread(this);
     m_socket.moveToThread(this);
+    m_attemptTimer.moveToThread(this);
+    m_attemptTimer.setSingleShot(true);
+    m_attemptTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_attemptTimer, &QTimer::timeout, this, &SocketAdapter::failAttempt);
+    connect(&m_socket, &QTcpSocket::connected, this, &SocketAdapter::attemptSucceeded);
+    // Queued: the socket may not take a new connection from inside its own
+    // error signal.
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, &SocketAdapter::attemptError,
+            Qt::QueuedConnection);
     connect(&m_socket, &QTcpSocket::disconnected, this, &SocketAdapter::disconnectedFromServer);
     connect(&m_socket, &QTcpSocket::readyRead, this, &SocketAdapter::read);
     // The socket's notifiers belong to this thread and must be released there,
@@ -60,57 +71,130 @@ QJsonDocument SocketAdapter::lastDocument() const
 
 void SocketAdapter::connectToServer(QString host, int port)
 {
-    // Announcements keep coming while a connection is open or being made.
-    if (m_socket.isOpen() || m_closing)
+    if (m_closing)
         return;
+    const Endpoint endpoint{host, port};
+    switch (m_state) {
+    case State::Connected:
+        // Announcements keep coming while a connection is open.
+        return;
+    case State::LookingUp:
+    case State::Connecting:
+        // Only the newest endpoint is worth a try once this attempt ends.
+        if (endpoint == m_attempt)
+            m_nextAttempt.reset();
+        else
+            m_nextAttempt = endpoint;
+        return;
+    case State::Idle:
+        startAttempt(endpoint);
+        return;
+    }
+}
 
+void SocketAdapter::startAttempt(const Endpoint &endpoint)
+{
+    m_attempt = endpoint;
     resetSocket();
     // A document cut off by the end of the previous connection would spoil
     // the first one of the next.
     m_framer.clear();
 
-    if (!attemptConnection(host, port)) {
-        failAttempt(host, port);
-        return;
-    }
-    setConnectedFlag(true, host);
-    emit connected(host);
-}
-
-bool SocketAdapter::attemptConnection(const QString &host, int port)
-{
     // Connecting to the low 16 bits of a wrong port would reach some other
     // service.
-    if (!isTcpPort(port))
-        return false;
-    m_socket.connectToHost(host, quint16(port), QIODevice::ReadWrite,
-                           QAbstractSocket::AnyIPProtocol);
-    return m_socket.waitForConnected(kConnectTimeoutMs);
+    if (!isTcpPort(endpoint.port)) {
+        failAttempt();
+        return;
+    }
+    m_attemptTimer.start(kConnectTimeoutMs);
+    QHostAddress address;
+    if (address.setAddress(endpoint.host)) {
+        connectToAddresses({address});
+        return;
+    }
+    m_state = State::LookingUp;
+    m_lookup = std::make_unique<HostLookup>(m_resolver, endpoint.host, this,
+                                            [this](const QList<QHostAddress> &addresses) {
+                                                if (addresses.isEmpty())
+                                                    failAttempt();
+                                                else
+                                                    connectToAddresses(addresses);
+                                            });
 }
 
-void SocketAdapter::failAttempt(const QString &host, int port)
+void SocketAdapter::connectToAddresses(const QList<QHostAddress> &addresses)
+{
+    m_state = State::Connecting;
+    m_remainingAddresses = addresses;
+    m_socket.connectToHost(m_remainingAddresses.takeFirst(), quint16(m_attempt.port));
+}
+
+void SocketAdapter::attemptSucceeded()
+{
+    if (m_state != State::Connecting)
+        return;
+    m_attemptTimer.stop();
+    m_remainingAddresses.clear();
+    m_nextAttempt.reset();
+    m_state = State::Connected;
+    setConnectedFlag(true, m_attempt.host);
+    emit connected(m_attempt.host);
+}
+
+void SocketAdapter::attemptError()
+{
+    // Queued: the error may belong to an attempt that has ended since.
+    if (m_state != State::Connecting || m_socket.state() != QAbstractSocket::UnconnectedState)
+        return;
+    if (m_remainingAddresses.isEmpty()) {
+        failAttempt();
+        return;
+    }
+    resetSocket();
+    m_socket.connectToHost(m_remainingAddresses.takeFirst(), quint16(m_attempt.port));
+}
+
+void SocketAdapter::failAttempt()
 {
     qCritical() << "Cannot connect to KOLVEN !";
     // A socket left open by a failed attempt would make every later
     // announcement look like a duplicate: the display would stay deaf.
+    endAttempt();
+    emit disconnected(attemptFailedText(m_attempt.host, m_attempt.port));
+    if (m_nextAttempt && !m_closing) {
+        const Endpoint next = *m_nextAttempt;
+        m_nextAttempt.reset();
+        startAttempt(next);
+    }
+}
+
+void SocketAdapter::endAttempt()
+{
+    m_attemptTimer.stop();
+    m_lookup.reset();
+    m_remainingAddresses.clear();
     resetSocket();
-    emit disconnected(attemptFailedText(host, port));
+    m_state = State::Idle;
 }
 
 void SocketAdapter::resetSocket()
 {
     // abort() alone leaves an unconnected socket open: starting a connection
     // first takes it through a full abort, pending data discarded and device
-    // closed.
+    // closed. Nobody listens to the socket while it is being reset.
+    const QSignalBlocker blocker(&m_socket);
     m_socket.connectToHost(QString(), 0);
     m_socket.abort();
 }
 
 void SocketAdapter::disconnectedFromServer()
 {
+    if (m_state != State::Connected)
+        return;
     qDebug() << "Disconnecting from server";
     m_socket.close();
     m_framer.clear();
+    m_state = State::Idle;
     setConnectedFlag(false);
     emit disconnected(QStringLiteral("Déconnecté de KOLVEN serveur"));
 }
@@ -161,6 +245,10 @@ void SocketAdapter::close()
 {
     qDebug() << "Closing SocketAdapter";
     m_closing = true;
+    m_nextAttempt.reset();
+    // An attempt under way ends at once, quietly: the program is ending.
+    if (m_state == State::LookingUp || m_state == State::Connecting)
+        endAttempt();
     // An open connection ends here, and disconnectedFromServer() runs before
     // closed() is emitted.
     m_socket.close();
@@ -170,6 +258,8 @@ void SocketAdapter::close()
 void SocketAdapter::releaseSocket()
 {
     // The program is ending: nobody listens for the end of the connection.
+    m_attemptTimer.stop();
+    m_lookup.reset();
     m_socket.disconnect(this);
     m_socket.abort();
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,25 +1,36 @@
 #pragma once
 
 #include "documentframer.h"
+#include "hostlookup.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QString>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
+#include <memory>
 #include <mutex>
+#include <optional>
 
 // The TCP client that receives the results documents. It lives in a thread of
 // its own: the constructor moves it there and starts the thread, so it accepts
 // connection requests from the moment it exists. It never sends anything.
+//
+// A connection attempt never blocks the thread: announcements, documents and a
+// request to close are handled while an attempt is under way. At most one
+// attempt runs, and at most one waits, for the newest endpoint announced.
 class SocketAdapter : public QThread
 {
     Q_OBJECT
 
 public:
+    // Bounds a whole attempt, name lookup included.
     static constexpr int kConnectTimeoutMs = 5000;
 
-    explicit SocketAdapter(qsizetype documentLimit = DocumentFramer::kDefaultLimit);
+    explicit SocketAdapter(qsizetype documentLimit = DocumentFramer::kDefaultLimit,
+                           HostLookup::Resolver resolver = &HostLookup::systemResolver);
     ~SocketAdapter() override;
 
     // Safe from any thread: the start-up routine reads both once while this
@@ -32,6 +43,8 @@ public:
 signals:
     void connected(QString host);
     void disconnected(QString error);
+    // Emitted in the adapter's thread for every document: a receiver that may
+    // fall behind takes them through a DocumentMailbox.
     void incomingJsonDocument(QJsonDocument jsonDoc);
     void closed();
 
@@ -45,8 +58,23 @@ private slots:
     void releaseSocket();
 
 private:
-    bool attemptConnection(const QString &host, int port);
-    void failAttempt(const QString &host, int port);
+    struct Endpoint
+    {
+        QString host;
+        int port = 0;
+        bool operator==(const Endpoint &other) const
+        {
+            return host == other.host && port == other.port;
+        }
+    };
+    enum class State { Idle, LookingUp, Connecting, Connected };
+
+    void startAttempt(const Endpoint &endpoint);
+    void connectToAddresses(const QList<QHostAddress> &addresses);
+    void attemptSucceeded();
+    void attemptError();
+    void failAttempt();
+    void endAttempt();
     void resetSocket();
     DocumentFramer::Outcome frameUpToEndOfDocument();
     void handleCompleteDocument();
@@ -55,6 +83,14 @@ private:
 
     QTcpSocket m_socket;
     DocumentFramer m_framer;
+    HostLookup::Resolver m_resolver;
+    std::unique_ptr<HostLookup> m_lookup;
+    QTimer m_attemptTimer;
+    State m_state = State::Idle;
+    Endpoint m_attempt;
+    // The newest endpoint announced while an attempt was under way.
+    std::optional<Endpoint> m_nextAttempt;
+    QList<QHostAddress> m_remainingAddresses;
     bool m_closing = false;
 
     // Guards the members below, which the main thread reads at start-up.

@@ -1,10 +1,15 @@
 #include "adapterprobe.h"
 #include "fakeresultsserver.h"
 #include "link/documentframer.h"
+#include "link/documentmailbox.h"
 #include "link/socketadapter.h"
 #include "logcapture.h"
+#include "silentport.h"
 
+#include <QSemaphore>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -30,6 +35,31 @@ quint16 closedPort()
 QJsonDocument json(const char *text)
 {
     return QJsonDocument::fromJson(text);
+}
+
+// A name lookup that hangs, as the system's does when no name server
+// answers, until the test lets it go.
+struct HangingResolver
+{
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
+
+    HostLookup::Resolver resolver() const
+    {
+        return [gate = gate](const QString &) {
+            gate->acquire();
+            return QList<QHostAddress>{QHostAddress::LocalHost};
+        };
+    }
+    ~HangingResolver() { gate->release(1000); }
+};
+
+// The program's end: a request to close, then the thread must end.
+void closeAndWaitForTheThread(SocketAdapter &adapter, AdapterProbe &probe)
+{
+    QMetaObject::invokeMethod(&adapter, &SocketAdapter::close);
+    QVERIFY(probe.closedSpy.wait(6000));
+    adapter.quit();
+    QVERIFY(adapter.wait(6000));
 }
 
 int parsingErrorCount(const LogCapture &log)
@@ -60,6 +90,13 @@ private slots:
     void forgetsDocumentCutByLostConnection();
     void closeWhileConnected();
     void oversizedDocumentIsDropped();
+    void silentPortFailsAtTheTimeout();
+    void closeEndsAnAttemptAtOnce_data();
+    void closeEndsAnAttemptAtOnce();
+    void onlyTheNewestEndpointWaits();
+    void hangingLookupFailsAtTheTimeout();
+    void hostNameIsLookedUp();
+    void burstLeavesOnlyTheNewestDocumentWaiting();
 
 private:
     // Connects a fresh adapter to the server; the test fails if it does not.
@@ -340,6 +377,147 @@ void TestDataConnection::oversizedDocumentIsDropped()
     QCOMPARE(log.messages(QtWarningMsg).size(), 1);
     QCOMPARE(parsingErrorCount(log), 0);
     QVERIFY(adapter.isConnected());
+}
+
+void TestDataConnection::silentPortFailsAtTheTimeout()
+{
+    LogCapture log;
+    SilentPort silent;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+
+    QElapsedTimer clock;
+    clock.start();
+    // Announced every second, as a server does: no attempt queues behind it.
+    for (int i = 0; i < 3; ++i)
+        AdapterProbe::requestConnection(adapter, kLocalHost, silent.port());
+    QVERIFY(probe.disconnectedSpy.wait(SocketAdapter::kConnectTimeoutMs + 3000));
+    QVERIFY(clock.elapsed() >= SocketAdapter::kConnectTimeoutMs);
+    QCOMPARE(probe.disconnectedTexts(), QStringList{attemptFailedText(silent.port())});
+    QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Cannot connect to KOLVEN !"});
+    closeAndWaitForTheThread(adapter, probe);
+    QCOMPARE(probe.disconnectedSpy.count(), 1);
+}
+
+void TestDataConnection::closeEndsAnAttemptAtOnce_data()
+{
+    QTest::addColumn<bool>("hangingLookup");
+    QTest::addColumn<int>("announcements");
+
+    QTest::newRow("silent port announced once") << false << 1;
+    QTest::newRow("silent port announced thirty times") << false << 30;
+    QTest::newRow("name lookup that hangs") << true << 5;
+}
+
+void TestDataConnection::closeEndsAnAttemptAtOnce()
+{
+    QFETCH(bool, hangingLookup);
+    QFETCH(int, announcements);
+
+    LogCapture log;
+    SilentPort silent;
+    HangingResolver hanging;
+    SocketAdapter adapter(DocumentFramer::kDefaultLimit, hanging.resolver());
+    AdapterProbe probe(adapter);
+    const QString host = hangingLookup ? QStringLiteral("results-server") : kLocalHost;
+    for (int i = 0; i < announcements; ++i)
+        AdapterProbe::requestConnection(adapter, host, silent.port());
+    AdapterProbe::drain(adapter);
+
+    closeAndWaitForTheThread(adapter, probe);
+    // The attempt ended quietly: the program is ending.
+    QCOMPARE(probe.disconnectedSpy.count(), 0);
+    QVERIFY(log.messages(QtCriticalMsg).isEmpty());
+}
+
+void TestDataConnection::onlyTheNewestEndpointWaits()
+{
+    SilentPort silent;
+    FakeResultsServer older;
+    FakeResultsServer newest;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+
+    AdapterProbe::requestConnection(adapter, kLocalHost, silent.port());
+    AdapterProbe::requestConnection(adapter, kLocalHost, older.port());
+    AdapterProbe::requestConnection(adapter, kLocalHost, newest.port());
+    QVERIFY(probe.disconnectedSpy.wait(SocketAdapter::kConnectTimeoutMs + 3000));
+    QTRY_COMPARE(probe.connectedSpy.count(), 1);
+    QVERIFY(newest.waitForViewer());
+    QCOMPARE(older.connectionCount(), 0);
+}
+
+void TestDataConnection::hangingLookupFailsAtTheTimeout()
+{
+    HangingResolver hanging;
+    FakeResultsServer server;
+    SocketAdapter adapter(DocumentFramer::kDefaultLimit, hanging.resolver());
+    AdapterProbe probe(adapter);
+
+    QElapsedTimer clock;
+    clock.start();
+    AdapterProbe::requestConnection(adapter, QStringLiteral("results-server"), server.port());
+    QVERIFY(probe.disconnectedSpy.wait(SocketAdapter::kConnectTimeoutMs + 3000));
+    QVERIFY(clock.elapsed() >= SocketAdapter::kConnectTimeoutMs);
+    QCOMPARE(probe.disconnectedTexts().value(0),
+             QStringLiteral("Délai dépassé pour se connecter à KOLVEN serveur "
+                            "(hote=results-server, port=%1)")
+                 .arg(server.port()));
+
+    // A late answer to the abandoned lookup connects nothing.
+    hanging.gate->release();
+    connectAdapter(adapter, probe, server);
+    QCOMPARE(server.connectionCount(), 1);
+}
+
+void TestDataConnection::hostNameIsLookedUp()
+{
+    FakeResultsServer server;
+    QStringList looked;
+    SocketAdapter adapter(DocumentFramer::kDefaultLimit, [&looked](const QString &host) {
+        looked.append(host);
+        // The first address refuses: the next one is tried in the same attempt.
+        return QList<QHostAddress>{QHostAddress("127.0.0.2"), QHostAddress::LocalHost};
+    });
+    AdapterProbe probe(adapter);
+    AdapterProbe::requestConnection(adapter, QStringLiteral("results-server"), server.port());
+    QTRY_COMPARE(probe.connectedSpy.count(), 1);
+    QVERIFY(server.waitForViewer());
+    QCOMPARE(looked, QStringList{"results-server"});
+    QCOMPARE(probe.disconnectedSpy.count(), 0);
+}
+
+void TestDataConnection::burstLeavesOnlyTheNewestDocumentWaiting()
+{
+    LogCapture log;
+    FakeResultsServer server;
+    SocketAdapter adapter;
+    AdapterProbe probe(adapter);
+    DocumentMailbox mailbox;
+    mailbox.attach(adapter);
+    QSignalSpy delivered(&mailbox, &DocumentMailbox::delivered);
+    connectAdapter(adapter, probe, server);
+
+    constexpr int kBurst = 500;
+    QByteArray burst;
+    for (int i = 1; i <= kBurst; ++i)
+        burst += QByteArray("{\"n\":") + QByteArray::number(i) + "}\x04";
+    server.send(burst);
+    // This thread is busy, as a main thread converting a document is, until
+    // the adapter has read the whole burst.
+    const QJsonDocument last =
+        json((QByteArray("{\"n\":") + QByteArray::number(kBurst) + "}").constData());
+    QDeadlineTimer deadline(30000);
+    while (adapter.lastDocument() != last && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QCOMPARE(adapter.lastDocument(), last);
+
+    QTRY_COMPARE(delivered.count(), 1);
+    QCOMPARE(delivered.first().first().value<QJsonDocument>(), last);
+    QCOMPARE(log.messages(QtWarningMsg),
+             QStringList{QStringLiteral("Dropped %1 documents: newer ones arrived before they "
+                                        "were shown")
+                             .arg(kBurst - 1)});
 }
 
 QTEST_GUILESS_MAIN(TestDataConnection)

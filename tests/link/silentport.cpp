@@ -1,0 +1,46 @@
+#include "silentport.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+sockaddr_in loopback(quint16 port)
+{
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+}
+
+} // namespace
+
+SilentPort::SilentPort()
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    // A backlog of 0 holds one connection; the next ones are never completed.
+    ::listen(m_listener, 0);
+    socklen_t length = sizeof address;
+    ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+    m_port = ntohs(address.sin_port);
+
+    const sockaddr_in target = loopback(m_port);
+    for (int i = 0; i < 2; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ::connect(filler, reinterpret_cast<const sockaddr *>(&target), sizeof target);
+        m_fillers.push_back(filler);
+    }
+}
+
+SilentPort::~SilentPort()
+{
+    for (int filler : m_fillers)
+        ::close(filler);
+    ::close(m_listener);
+}
