@@ -1,5 +1,6 @@
 # The Debian package of the hall display: kolven-viewer and the kolven-feed
-# simulator, a menu entry, an icon and the AppStream metadata.
+# simulator, a menu entry, an icon, the AppStream metadata and a systemd user
+# service.
 #   cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #         -DKOLVEN_BUILD_TESTS=OFF -DKOLVEN_BUILD_BENCH=OFF
 #   cmake --build build-package && (cd build-package && cpack -G DEB)
@@ -12,6 +13,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KOLVEN_APP_ID}.metainfo.xml
         DESTINATION share/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/images/kolven-viewer.png
         DESTINATION share/icons/hicolor/256x256/apps)
+
+# The user service that starts the display with the graphical session and
+# restarts it after an abnormal end. The package installs under /usr.
+set(KOLVEN_PACKAGE_PREFIX /usr)
+set(KOLVEN_BINDIR ${KOLVEN_PACKAGE_PREFIX}/bin)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/kolven-viewer.service.in
+               ${PROJECT_BINARY_DIR}/packaging/kolven-viewer.service @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/kolven-viewer.service
+        DESTINATION lib/systemd/user)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kolven-viewer)
@@ -30,7 +40,7 @@ set(CPACK_PACKAGE_CONTACT "KOLVEN <contact@kolven.fr>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Live results display for archery competition halls")
 set(CPACK_PACKAGE_DESCRIPTION
     "KOLVENViewer runs on the PC attached to the big screen of an archery hall. It finds the results server on the local network by its UDP announcements (ports 5433 and 5434), receives the results documents over TCP and shows rankings, team rankings, target positions and matches as a full-screen list that scrolls endlessly. The package also holds kolven-feed, a results-server simulator for rehearsals.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${KOLVEN_PACKAGE_PREFIX})
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

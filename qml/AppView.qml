@@ -20,10 +20,13 @@ FocusScope {
         var window = Window.window
         if (!window)
             return
-        if (window.visibility === Window.FullScreen)
-            window.showNormal()
-        else
+        // Remembered, so that a display that restarts comes back full screen.
+        var full = window.visibility !== Window.FullScreen
+        controller.setFullScreen(full)
+        if (full)
             window.showFullScreen()
+        else
+            window.showNormal()
     }
 
     function toggleConfigPanel() {

@@ -42,6 +42,12 @@ Window {
         }
     }
 
+    // Full screen from the start when it was on at the end of the last run.
+    Component.onCompleted: {
+        if (controller.fullScreen)
+            showFullScreen()
+    }
+
     // Closing goes through the quit chain, so the data connection is closed
     // before the event loop ends.
     onClosing: {

@@ -41,9 +41,12 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >/dev/null
 for installed in /usr/bin/kolven-viewer /usr/bin/kolven-feed \
     /usr/share/applications/fr.kolven.KOLVENViewer.desktop \
     /usr/share/metainfo/fr.kolven.KOLVENViewer.metainfo.xml \
-    /usr/share/icons/hicolor/256x256/apps/kolven-viewer.png; do
+    /usr/share/icons/hicolor/256x256/apps/kolven-viewer.png \
+    /usr/lib/systemd/user/kolven-viewer.service; do
   [ -e "$installed" ] || { echo "FAIL: $installed is not installed" >&2; exit 1; }
 done
+grep -qx "ExecStart=/usr/bin/kolven-viewer" /usr/lib/systemd/user/kolven-viewer.service ||
+  { echo "FAIL: the user service does not start the installed display" >&2; exit 1; }
 /usr/bin/kolven-feed --help >/dev/null
 
 PYTHONPATH="$root/bench/lib" PYTHONDONTWRITEBYTECODE=1 timeout 120 python3 - <<'PY'

@@ -29,6 +29,7 @@ Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
     m_progressChecked = DisplaySettings::read(m_settings, DisplaySettings::progressChecked);
     m_trendChecked = DisplaySettings::read(m_settings, DisplaySettings::trendChecked);
     m_clubChecked = DisplaySettings::read(m_settings, DisplaySettings::clubChecked);
+    m_fullScreen = DisplaySettings::read(m_settings, DisplaySettings::fullScreen);
     m_fontRatio = DisplaySettings::read(m_settings, DisplaySettings::fontRatio);
     m_speed = DisplaySettings::read(m_settings, DisplaySettings::speed);
     m_marquee = m_settings.value(kMarqueeKey, defaultMarquee()).toString();
@@ -122,6 +123,12 @@ void Controller::setTrendChecked(bool checked)
 {
     store(m_trendChecked, checked, DisplaySettings::trendChecked.key,
           &Controller::trendCheckedChanged);
+}
+
+void Controller::setFullScreen(bool fullScreen)
+{
+    store(m_fullScreen, fullScreen, DisplaySettings::fullScreen.key,
+          &Controller::fullScreenChanged);
 }
 
 void Controller::setClubChecked(bool checked)

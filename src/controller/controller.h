@@ -24,6 +24,7 @@ class Controller : public QObject
     Q_PROPERTY(bool progressChecked READ progressChecked NOTIFY progressCheckedChanged)
     Q_PROPERTY(bool trendChecked READ trendChecked NOTIFY trendCheckedChanged)
     Q_PROPERTY(bool clubChecked READ clubChecked NOTIFY clubCheckedChanged)
+    Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY fullScreenChanged)
     // The announced host of the results server this display is pinned to;
     // empty: any announced server is followed.
     Q_PROPERTY(QString pinnedServer READ pinnedServer NOTIFY pinnedServerChanged)
@@ -51,6 +52,7 @@ public:
     bool progressChecked() const { return m_progressChecked; }
     bool trendChecked() const { return m_trendChecked; }
     bool clubChecked() const { return m_clubChecked; }
+    bool fullScreen() const { return m_fullScreen; }
     QString pinnedServer() const { return m_pinnedServer; }
     QString connectedServer() const { return m_connectedServer; }
 
@@ -66,6 +68,7 @@ signals:
     void progressCheckedChanged(bool progressChecked);
     void trendCheckedChanged(bool trendChecked);
     void clubCheckedChanged(bool clubChecked);
+    void fullScreenChanged(bool fullScreen);
     void pinnedServerChanged(QString host);
     void connectedServerChanged(QString host);
     void needToQuit();
@@ -81,6 +84,7 @@ public slots:
     void setProgressChecked(bool checked);
     void setTrendChecked(bool checked);
     void setClubChecked(bool checked);
+    void setFullScreen(bool fullScreen);
     // An empty host unpins.
     void setPinnedServer(QString host);
     // Does nothing while no results server is connected.
@@ -119,6 +123,7 @@ private:
     bool m_progressChecked = false;
     bool m_trendChecked = false;
     bool m_clubChecked = false;
+    bool m_fullScreen = false;
     QString m_pinnedServer;
     QString m_connectedServer;
     NetworkInterfaceSource m_interfaces;

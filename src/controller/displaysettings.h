@@ -70,6 +70,9 @@ inline constexpr BoolSetting trendChecked{"trendChecked", true};
 inline constexpr BoolSetting clubChecked{"clubChecked", false};
 inline constexpr BoolSetting displayMarquee{"displayMarquee", true};
 inline constexpr BoolSetting displayAdvert{"displayAdvert", false};
+// Whether the window is full screen: a display that comes back after a crash
+// or a power cut comes back as the operator left it.
+inline constexpr BoolSetting fullScreen{"fullScreen", false};
 
 // The announced host of the results server the display is pinned to; empty:
 // any announced server is followed. No host name is longer.

@@ -88,6 +88,8 @@ void TestControllerSettings::setterStoresAndNotifies_data()
     QTest::newRow("trendChecked") << QByteArray("setTrendChecked(bool)")
                                   << QByteArray("trendChecked") << QVariant(false)
                                   << QVariant(true);
+    QTest::newRow("fullScreen") << QByteArray("setFullScreen(bool)") << QByteArray("fullScreen")
+                                << QVariant(true) << QVariant(false);
     QTest::newRow("clubChecked") << QByteArray("setClubChecked(bool)") << QByteArray("clubChecked")
                                  << QVariant(true) << QVariant(false);
     QTest::newRow("pinnedServer") << QByteArray("setPinnedServer(QString)")

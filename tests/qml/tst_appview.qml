@@ -111,8 +111,11 @@ Item {
             verify(window.visibility !== Window.FullScreen)
             keyClick(Qt.Key_P)
             tryCompare(window, "visibility", Window.FullScreen)
+            // Remembered for the next run.
+            compare(controller.fullScreen, true)
             keyClick(Qt.Key_P)
             tryVerify(function() { return window.visibility !== Window.FullScreen })
+            compare(controller.fullScreen, false)
         }
 
         function test_unmappedKeyTogglesPanel_data() {
