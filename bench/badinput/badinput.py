@@ -20,6 +20,7 @@ import os
 import random
 import re
 import shutil
+import signal
 import socket
 import sys
 import threading
@@ -86,9 +87,17 @@ class OneShotServer:
 
 
 class Rig:
-    def __init__(self, args):
+    def __init__(self, args, settings_lines=()):
         self.args = args
         self.settings = hallrig.isolated_settings(display_advert=False)
+        if settings_lines:
+            # Later lines of a key win: these replace the rig's own values.
+            conf = os.path.join(self.settings, "KOLVEN", "KOLVENViewer.conf")
+            with open(conf) as f:
+                kept = [l for l in f if l.split("=")[0] not in
+                        {s.split("=")[0] for s in settings_lines}]
+            with open(conf, "w") as f:
+                f.writelines(kept + [l + "\n" for l in settings_lines])
         self.viewer = hallrig.Viewer(args.viewer, self.settings, keep_all=True)
         self.port = self.viewer.discovery_port()
         # The list reports its height once the window is up: from then on
@@ -546,6 +555,259 @@ CASES = [
 KNOWN_FAULTS = []
 
 
+# ---------------------------------------------------------------------------
+# Cases on a viewer of their own: stored settings it starts with, and the way
+# it quits. Each returns an outcome text or raises CaseFailure.
+
+QUIT_LIMIT_S = 6.0
+STACK_OVERFLOW = "Maximum call stack size exceeded"
+
+
+def silent_port():
+    """A loopback port that never answers: it listens, its accept queue is
+    full and nobody accepts, so the kernel drops every further SYN."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind((LOOPBACK, 0))
+    listener.listen(0)
+    fillers = []
+    for _ in range(2):
+        filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        filler.setblocking(False)
+        try:
+            filler.connect((LOOPBACK, listener.getsockname()[1]))
+        except BlockingIOError:
+            pass
+        fillers.append(filler)
+    return listener, fillers
+
+
+def timed_quit(rig):
+    """SIGTERM to the viewer: it must end with 0 within QUIT_LIMIT_S, timed
+    to the viewer's own end (not xvfb-run's)."""
+    start = time.time()
+    try:
+        os.kill(rig.viewer.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    while viewer_running(rig.viewer.pid) and time.time() - start < 60:
+        time.sleep(0.02)
+    seconds = time.time() - start
+    status = rig.viewer.terminate(timeout=30)
+    if seconds > QUIT_LIMIT_S:
+        raise CaseFailure("exit took %.1f s" % seconds)
+    if status != 0:
+        raise CaseFailure("exit status %s after %.1f s" % (status, seconds))
+    return seconds
+
+
+def viewer_running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def case_quit_idle(rig):
+    return "exit 0 in %.2f s" % timed_quit(rig)
+
+
+def case_quit_silent_port(rig):
+    """30 announcements of a port that never answers (a firewall dropping
+    packets), then SIGTERM while an attempt is under way."""
+    listener, fillers = silent_port()
+    try:
+        for _ in range(30):
+            rig.announce(LOOPBACK, listener.getsockname()[1])
+            time.sleep(0.2)
+        failed = sum(1 for l in rig.lines_since(0) if l.endswith(CANNOT_CONNECT[1]))
+        seconds = timed_quit(rig)
+    finally:
+        for s in fillers + [listener]:
+            s.close()
+    return "%d attempts had failed by then (5 s each); exit 0 in %.2f s" % (failed, seconds)
+
+
+def case_quit_connected(rig):
+    mark = rig.mark()
+    rows, doc = rig.next_good()
+    server = OneShotServer(lambda c: (c.sendall(doc + b"\x04"), time.sleep(60)))
+    deadline = time.time() + 20
+    while not rig.rows_seen(mark, rows):
+        if time.time() > deadline:
+            raise CaseFailure("the document was not shown")
+        rig.announce(LOOPBACK, server.port)
+        time.sleep(0.3)
+    seconds = timed_quit(rig)
+    server.close()
+    return "exit 0 in %.2f s" % seconds
+
+
+def flood_document(index, rows):
+    doc = good_document(rows, "FLOT %d" % index)
+    return doc + b" " * max(0, 55 * 1024 - len(doc))  # 55 kB each
+
+
+def case_document_flood(rig):
+    """200 documents a second of 55 kB each for 15 s; the last one has a row
+    count of its own and must be on screen within 1 s of the burst's end.
+    Then a second flood, and SIGTERM in its middle."""
+    peak = [0.0]
+    mark = rig.mark()
+    last_rows = 17
+    shown_after = [None]
+    result = {}
+
+    def flood(connection, seconds, last):
+        sent, start = 0, time.time()
+        while time.time() - start < seconds:
+            connection.sendall(flood_document(sent, 11 + 2 * (sent % 2)) + b"\x04")
+            sent += 1
+            if sent % 20 == 0:
+                peak[0] = max(peak[0], hallrig.rss_kib(rig.viewer.pid) / 1024.0)
+                time.sleep(max(0.0, start + sent / 200.0 - time.time()))
+        if last:
+            connection.sendall(flood_document(sent, last_rows) + b"\x04")
+            sent += 1
+        return sent, time.time() - start
+
+    def script(connection):
+        result["sent"], result["seconds"] = flood(connection, 15, True)
+        end = time.time()
+        if rig.wait_rows(mark, last_rows, 10):
+            shown_after[0] = time.time() - end
+        # The second flood, with the quit in its middle.
+        done = threading.Event()
+
+        def quit_later():
+            time.sleep(3)
+            result["quit"] = None
+            try:
+                result["quit"] = timed_quit(rig)
+            except CaseFailure as failure:
+                result["quit_failure"] = str(failure)
+            done.set()
+        threading.Thread(target=quit_later, daemon=True).start()
+        try:
+            flood(connection, 30, False)
+        except OSError:
+            pass  # the viewer went away: that is the point
+        done.wait(60)
+
+    server = OneShotServer(script)
+    deadline = time.time() + 20
+    while not server.accepted.wait(0.3):
+        if time.time() > deadline:
+            raise CaseFailure("the viewer did not connect")
+        rig.announce(LOOPBACK, server.port)
+    server.done.wait(120)
+    server.close()
+    if "quit_failure" in result:
+        raise CaseFailure("quit during the flood: " + result["quit_failure"])
+    if shown_after[0] is None:
+        raise CaseFailure("the burst's last document was not shown")
+    if shown_after[0] > 1.0:
+        raise CaseFailure("the burst's last document was shown %.2f s after its end"
+                          % shown_after[0])
+    dropped = [l for l in rig.lines_since(mark) if "|Dropped " in l]
+    if peak[0] > 600:
+        raise CaseFailure("peak RSS %.0f MiB" % peak[0])
+    return ("%d documents in %.1f s; %d drop lines; peak RSS %.0f MiB; last shown %.2f s "
+            "after the burst; exit 0 in %.2f s during a second flood"
+            % (result["sent"], result["seconds"], len(dropped), peak[0], shown_after[0],
+               result["quit"]))
+
+
+def settings_case(expected):
+    """`expected`: {key: (stored text, value used)}. The viewer must start,
+    warn once per key, write the value used back, scroll without a stack
+    overflow and show the next good document with the row height used."""
+    def case(rig):
+        lines = rig.lines_since(0)
+        for key, (stored, used) in expected.items():
+            warning = "|Setting \"%s\": stored value \"%s\"" % (key, stored)
+            found = [l for l in lines if warning in l]
+            if len(found) != 1 or not found[0].endswith(", using %d" % used):
+                raise CaseFailure("warning for %s: %s" % (key, found))
+        if any(STACK_OVERFLOW in l for l in lines):
+            raise CaseFailure(STACK_OVERFLOW)
+        rows, doc = rig.next_good()
+        mark = rig.mark()
+
+        def script(connection):
+            connection.sendall(doc + b"\x04")
+            rig.wait_line(mark, lambda l: "|# rows: " in l, 20)
+        rig.serve(script)
+        shown = rig.new_rows_lines(mark)
+        if not shown:
+            raise CaseFailure("the document was not shown")
+        height = expected.get("rowHeight", (None, 30))[1]
+        if (" rowHeight: %d " % height) not in shown[-1]:
+            raise CaseFailure("row height: %s" % shown[-1])
+        time.sleep(3)  # a few scroll steps
+        if any(STACK_OVERFLOW in l for l in rig.lines_since(0)):
+            raise CaseFailure(STACK_OVERFLOW)
+        conf = open(os.path.join(rig.settings, "KOLVEN", "KOLVENViewer.conf")).read()
+        for key, (_, used) in expected.items():
+            if "\n%s=%d\n" % (key, used) not in conf:
+                raise CaseFailure("%s=%d not written back" % (key, used))
+        peak = hallrig.rss_kib(rig.viewer.pid) / 1024.0
+        return "started, %d warnings, values written back, %s; RSS %.0f MiB" % (
+            len(expected), shown[-1].split("|")[-1].strip(), peak)
+    return case
+
+
+def settings_lines(expected, extra=()):
+    return list(extra) + ["%s=%s" % (k, v[0]) for k, v in expected.items()]
+
+
+SETTINGS_CASES = [
+    ("settings: advertLineCount=100000000 with adverts on",
+     {"advertLineCount": ("100000000", 31)}, ["displayAdvert=true"]),
+    ("settings: advertLineCount=2147483646 with adverts on",
+     {"advertLineCount": ("2147483646", 31)}, ["displayAdvert=true"]),
+    ("settings: speed=0", {"speed": ("0", 100)}, []),
+    ("settings: speed=fast", {"speed": ("fast", 700)}, []),
+    ("settings: speed=, rowHeight=0, fontRatio=-5",
+     {"speed": ("", 700), "rowHeight": ("0", 15), "fontRatio": ("-5", 30)}, []),
+    ("settings: rowHeight=100000", {"rowHeight": ("100000", 150)}, []),
+]
+
+OWN_VIEWER_CASES = [
+    ("quit: SIGTERM while idle", [], case_quit_idle),
+    ("quit: SIGTERM after 30 announcements of a silent port", [], case_quit_silent_port),
+    ("quit: SIGTERM while connected", [], case_quit_connected),
+    ("stream: 200 documents a second of 55 kB, then SIGTERM in a second flood", [],
+     case_document_flood),
+] + [(name, settings_lines(expected, extra), settings_case(expected))
+     for name, expected, extra in SETTINGS_CASES]
+
+
+def own_viewer_session(args, name, settings, case):
+    start = time.time()
+    rig = None
+    try:
+        rig = Rig(args, settings)
+        outcome = case(rig)
+        ok = True
+    except CaseFailure as failure:
+        outcome, ok = str(failure), False
+    except Exception as error:
+        outcome, ok = "%s: %s" % (type(error).__name__, error), False
+    finally:
+        if rig is not None:
+            if rig.viewer.alive():
+                rig.viewer.terminate()
+            shutil.rmtree(rig.settings, ignore_errors=True)
+    verdict = "ok" if ok else "FAIL"
+    print("%-5s %-66s %5.1fs  %s" % (verdict, name, time.time() - start, outcome[:220]),
+          flush=True)
+    if not ok and rig is not None:
+        for line in rig.viewer.tail(30):
+            print("      " + line[:200])
+    return [(name, verdict, outcome, time.time() - start)]
+
+
 def session(args, cases, known_fault=False):
     """Runs `cases` on one viewer; returns [(name, verdict, outcome, seconds)].
     The verdict is "ok" or "FAIL", or for a known fault "KNOWN" (it still
@@ -617,6 +879,9 @@ def run(args):
     cases = chosen(CASES)
     if cases:
         results += session(args, cases)
+    for name, settings, case in OWN_VIEWER_CASES:
+        if not args.only or args.only in name:
+            results += own_viewer_session(args, name, settings, case)
     if args.known_faults:
         for case in chosen(KNOWN_FAULTS):
             results += session(args, [case], known_fault=True)
