@@ -8,11 +8,10 @@ Rectangle {
 
     color: "yellow"
 
-    Text {
+    RowText {
+        objectName: "cutText"
         anchors.fill: parent
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: Math.max(1, Math.round(cutItem.height * cutItem.fontRatio / 100))
+        fontRatio: cutItem.fontRatio
         color: "black"
         text: "Limite qualification phases finales"
     }

@@ -4,7 +4,7 @@ import QtQuick 2.7
 Rectangle {
     id: header
 
-    property alias titleText: title.text
+    property alias titleText: title.documentText
     property alias marqueeText: marquee.marqueeText
     property int fontRatio: 90
     property alias marqueeVisible: marquee.visible
@@ -15,15 +15,18 @@ Rectangle {
     height: 30
     color: "white"
 
-    Text {
+    // As wide as its text, but never so wide that the marquee would get less
+    // than a third of the band: a longer title is elided.
+    RowText {
         id: title
         objectName: "title"
         x: 10
+        width: Math.min(implicitWidth, Math.max(0, Math.floor(header.width * 2 / 3) - x - marquee.anchors.leftMargin))
         height: parent.height
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: Math.max(1, Math.round(header.height * header.fontRatio * 0.8 / 100))
+        fit: false
+        horizontalAlignment: Text.AlignLeft
+        fontRatio: header.fontRatio * 0.8
         color: "black"
-        textFormat: Text.PlainText
     }
 
     Marquee {

@@ -10,9 +10,6 @@ Item {
     property string marqueeText: "Default QML text for marquee"
     property string processedText: marqueeText + " --- " + marqueeText + " --- "
     readonly property bool scrolling: scrollAnimation.running
-    readonly property alias _scrollAnimation: scrollAnimation
-
-    readonly property int _pixelSize: Math.max(1, Math.round(height * fontRatio / 100))
 
     clip: true
 
@@ -27,30 +24,28 @@ Item {
         }
     }
 
-    Text {
+    RowText {
         id: movingText
         objectName: "movingText"
         height: parent.height
-        verticalAlignment: Text.AlignVCenter
+        fit: false
+        elide: Text.ElideNone
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: marquee._pixelSize
+        fontRatio: marquee.fontRatio
         color: "black"
-        textFormat: Text.PlainText
         text: marquee.processedText
     }
 
     // Never seen: tells by its elision whether the message fits.
-    Text {
+    RowText {
         id: measuringText
         width: marquee.width
         height: parent.height
         visible: false
-        verticalAlignment: Text.AlignVCenter
+        fit: false
         horizontalAlignment: Text.AlignLeft
-        elide: Text.ElideRight
-        font.pixelSize: marquee._pixelSize
+        fontRatio: marquee.fontRatio
         color: "red"
-        textFormat: Text.PlainText
         text: marquee.marqueeText
 
         onFontChanged: marquee.checkIfScrollNeeded()
@@ -61,6 +56,7 @@ Item {
 
     NumberAnimation {
         id: scrollAnimation
+        objectName: "scrollAnimation"
         target: movingText
         property: "x"
         from: 0

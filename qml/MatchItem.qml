@@ -14,17 +14,14 @@ Item {
     property var markers: [false, false, false, false, false]
 
     readonly property int _h: height
-    readonly property int _pixelSize: Math.max(1, Math.round(_h * fontRatio / 100))
 
-    Text {
+    RowText {
         id: rankText
+        objectName: "rankText"
         width: Math.round(1.4 * matchItem._h)
         height: parent.height
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: matchItem._pixelSize
+        fontRatio: matchItem.fontRatio
         color: "yellow"
-        textFormat: Text.PlainText
         text: matchItem.rank
     }
 
@@ -36,15 +33,15 @@ Item {
         height: parent.height
         color: matchItem.winner ? "white" : "black"
 
-        Text {
+        RowText {
             objectName: "nameText"
             anchors.fill: parent
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            font.pixelSize: matchItem._pixelSize
+            fit: false
+            horizontalAlignment: Text.AlignLeft
+            fontRatio: matchItem.fontRatio
             color: matchItem.winner ? "black" : "white"
-            textFormat: Text.PlainText
-            text: " " + matchItem.name
+            lead: " "
+            documentText: matchItem.name
         }
     }
 
@@ -73,7 +70,7 @@ Item {
                     // The model marks volleys beyond the marker list with -1,
                     // which counts as marked.
                     marker: !!matchItem.markers[index]
-                    fontPixelSize: matchItem._pixelSize
+                    fontRatio: matchItem.fontRatio
                 }
             }
         }
@@ -95,16 +92,15 @@ Item {
         }
     }
 
-    Text {
+    RowText {
         id: scoreText
+        objectName: "scoreText"
         anchors.right: parent.right
         width: Math.round(1.5 * matchItem._h)
         height: parent.height
         horizontalAlignment: Text.AlignRight
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: matchItem._pixelSize
+        fontRatio: matchItem.fontRatio
         color: "white"
-        textFormat: Text.PlainText
         text: matchItem.score
     }
 }

@@ -6,17 +6,15 @@ Rectangle {
 
     property bool marker: false
     property alias text: volleyText.text
-    property alias fontPixelSize: volleyText.font.pixelSize
+    property alias fontRatio: volleyText.fontRatio
 
     radius: 20
     color: marker ? "white" : "black"
 
-    Text {
+    RowText {
         id: volleyText
+        objectName: "volleyText"
         anchors.fill: parent
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
         color: matchVolley.marker ? "#010101" : "#FEFEFE"
-        textFormat: Text.PlainText
     }
 }

@@ -13,21 +13,22 @@ Item {
     property bool trispot: false
 
     readonly property int _h: height
-    readonly property int _pixelSize: Math.max(1, Math.round(_h * fontRatio / 100))
-    readonly property int _categX: Math.round(width * 2 / 3)
+    // At two thirds of the row; further left only where the right group
+    // would leave the category less than two row heights.
+    readonly property int _categX: Math.max(0, Math.min(Math.round(width * 2 / 3),
+                                                        rightGroup.x - 2 * _h))
 
-    Text {
+    RowText {
         objectName: "nameText"
         anchors.left: parent.left
         anchors.leftMargin: Math.round(1.4 * positionItem._h)
         anchors.right: clubCell.left
         height: parent.height
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        font.pixelSize: positionItem._pixelSize
+        fit: false
+        horizontalAlignment: Text.AlignLeft
+        fontRatio: positionItem.fontRatio
         color: "white"
-        textFormat: Text.PlainText
-        text: positionItem.name
+        documentText: positionItem.name
     }
 
     Item {
@@ -38,51 +39,54 @@ Item {
         height: parent.height
         visible: positionItem.visibleClub
 
-        Text {
+        RowText {
+            objectName: "clubText"
             anchors.fill: parent
             anchors.leftMargin: Math.round(positionItem._h / 2)
             anchors.rightMargin: Math.round(positionItem._h / 2)
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            font.pixelSize: positionItem._pixelSize
+            fit: false
+            horizontalAlignment: Text.AlignLeft
+            fontRatio: positionItem.fontRatio
             color: "white"
-            textFormat: Text.PlainText
-            text: " " + positionItem.club
+            lead: " "
+            documentText: positionItem.club
         }
     }
 
-    // Not elided: a long category runs on under the position box, which is
-    // drawn over it.
-    Text {
+    // Ends before the right group: a long category is drawn smaller, then
+    // elided, never under the position box or the target face.
+    RowText {
         objectName: "categText"
         x: positionItem._categX
+        width: Math.max(0, rightGroup.x - x)
         height: parent.height
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: positionItem._pixelSize
+        horizontalAlignment: Text.AlignLeft
+        fontRatio: positionItem.fontRatio
         color: "white"
-        textFormat: Text.PlainText
-        text: positionItem.categ
+        documentText: positionItem.categ
     }
 
     Row {
+        id: rightGroup
+        objectName: "rightGroup"
         anchors.right: parent.right
         anchors.rightMargin: Math.round(1.4 * positionItem._h)
         spacing: 5
 
         Rectangle {
+            objectName: "positionBox"
             width: Math.round(1.8 * positionItem._h)
             height: Math.round(0.9 * positionItem._h)
             radius: Math.round(0.3 * positionItem._h)
             color: "cyan"
 
-            Text {
+            // Sized from the box, not from the row.
+            RowText {
+                objectName: "positionText"
                 anchors.fill: parent
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                // Sized from the box, not from the row.
-                font.pixelSize: Math.max(1, Math.round(0.9 * positionItem._h * positionItem.fontRatio / 100))
+                rowHeight: 0.9 * positionItem._h
+                fontRatio: positionItem.fontRatio
                 color: "black"
-                textFormat: Text.PlainText
                 text: positionItem.position
             }
         }

@@ -22,7 +22,6 @@ Item {
     property bool currentRound: true
 
     readonly property int _h: height
-    readonly property int _pixelSize: Math.max(1, Math.round(_h * fontRatio / 100))
     readonly property color _textColor: currentRound ? "white" : "yellow"
     // A rank of "--" marks an archer without a rank.
     readonly property bool _unranked: rank === "--"
@@ -45,87 +44,76 @@ Item {
         height: parent.height
         color: rankItem._unranked ? "black" : "white"
 
-        Text {
+        RowText {
+            objectName: "rankText"
             anchors.fill: parent
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: rankItem._pixelSize
+            fontRatio: rankItem.fontRatio
             color: rankItem._unranked ? "white" : "black"
-            textFormat: Text.PlainText
             text: rankItem.rank
         }
     }
 
-    Text {
+    RowText {
         id: nameText
         objectName: "nameText"
         anchors.left: rankBox.right
         anchors.right: clubText.left
         height: parent.height
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        font.pixelSize: rankItem._pixelSize
+        fit: false
+        horizontalAlignment: Text.AlignLeft
+        fontRatio: rankItem.fontRatio
         color: rankItem._textColor
-        textFormat: Text.PlainText
-        text: " " + rankItem.name
+        lead: " "
+        documentText: rankItem.name
     }
 
-    Text {
+    RowText {
         id: clubText
         objectName: "clubText"
         anchors.right: volleyText.left
         width: rankItem.visibleClub ? Math.round(0.38 * (volleyText.x - rankBox.width)) : 0
         height: parent.height
         visible: rankItem.visibleClub
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        font.pixelSize: rankItem._pixelSize
+        fit: false
+        horizontalAlignment: Text.AlignLeft
+        fontRatio: rankItem.fontRatio
         color: rankItem._textColor
-        textFormat: Text.PlainText
-        text: " " + rankItem.club
+        lead: " "
+        documentText: rankItem.club
     }
 
-    Text {
+    RowText {
         id: volleyText
         objectName: "volleyText"
         anchors.right: scoreText.left
         width: Math.round(2.3 * rankItem._h)
         height: parent.height
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: rankItem._pixelSize
+        fontRatio: rankItem.fontRatio
         color: rankItem._textColor
-        textFormat: Text.PlainText
         text: rankItem.volley < 0 ? "(?)" : "(" + rankItem.volley + ")"
     }
 
-    Text {
+    RowText {
         id: scoreText
         objectName: "scoreText"
         anchors.right: overallScoreText.left
         width: Math.round(2.3 * rankItem._h)
         height: parent.height
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: rankItem._pixelSize
+        fontRatio: rankItem.fontRatio
         color: rankItem._textColor
-        textFormat: Text.PlainText
         text: rankItem.score
     }
 
     // Keeps its place when there is no overall score, leaving a gap.
-    Text {
+    RowText {
         id: overallScoreText
         objectName: "overallScoreText"
         anchors.right: options.left
         width: Math.round(2.3 * rankItem._h)
         height: parent.height
         visible: rankItem.overallScore > -1
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: rankItem._pixelSize
+        fontRatio: rankItem.fontRatio
         color: rankItem._textColor
-        textFormat: Text.PlainText
         text: rankItem.overallScore
     }
 
@@ -160,15 +148,15 @@ Item {
                 }
             }
 
-            Text {
+            RowText {
                 objectName: "shiftText"
                 anchors.left: arrowCell.right
+                anchors.right: parent.right
                 height: parent.height
                 visible: rankItem.shift !== 0
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: rankItem._pixelSize
+                horizontalAlignment: Text.AlignLeft
+                fontRatio: rankItem.fontRatio
                 color: rankItem._textColor
-                textFormat: Text.PlainText
                 text: rankItem.shift
             }
         }
@@ -198,13 +186,13 @@ Item {
             visible: rankItem.visiblePosition
             color: "cyan"
 
-            Text {
+            // Sized from the row, not from the box.
+            RowText {
+                objectName: "positionText"
                 anchors.fill: parent
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: rankItem._pixelSize
+                rowHeight: rankItem._h
+                fontRatio: rankItem.fontRatio
                 color: "black"
-                textFormat: Text.PlainText
                 text: rankItem.position
             }
         }

@@ -4,20 +4,20 @@ import QtQuick 2.7
 Rectangle {
     id: subtitle
 
-    property alias text: label.text
+    property alias text: label.documentText
     property int fontRatio: 80
 
     color: "white"
 
-    Text {
+    // From the top of the band; a text taller or wider than the band is
+    // drawn smaller, so that it stays whole inside it.
+    RowText {
         id: label
-        anchors.left: parent.left
-        anchors.top: parent.top
-        width: parent.width
-        horizontalAlignment: Text.AlignHCenter
-        elide: Text.ElideRight
-        font.pixelSize: Math.max(1, Math.round(subtitle.height * subtitle.fontRatio / 100))
+        objectName: "subtitleText"
+        anchors.fill: parent
+        fontSizeMode: Text.Fit
+        verticalAlignment: Text.AlignTop
+        fontRatio: subtitle.fontRatio
         color: "black"
-        textFormat: Text.PlainText
     }
 }

@@ -10,7 +10,6 @@ Item {
     property int score: -1
 
     readonly property int _h: height
-    readonly property int _pixelSize: Math.max(1, Math.round(_h * fontRatio / 100))
 
     Rectangle {
         id: rankBox
@@ -18,43 +17,38 @@ Item {
         height: parent.height
         color: "white"
 
-        Text {
+        RowText {
+            objectName: "rankText"
             anchors.fill: parent
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: teamItem._pixelSize
+            fontRatio: teamItem.fontRatio
             color: "black"
-            textFormat: Text.PlainText
             text: teamItem.rank
         }
     }
 
-    Text {
+    RowText {
         objectName: "nameText"
         anchors.left: rankBox.right
         anchors.right: scoreText.left
         height: parent.height
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        font.pixelSize: teamItem._pixelSize
+        fit: false
+        horizontalAlignment: Text.AlignLeft
+        fontRatio: teamItem.fontRatio
         color: "white"
-        textFormat: Text.PlainText
-        text: " " + teamItem.name
+        lead: " "
+        documentText: teamItem.name
     }
 
     // Keeps its place when there is no score.
-    Text {
+    RowText {
         id: scoreText
         objectName: "scoreText"
         anchors.right: parent.right
         width: Math.round(2.3 * teamItem._h)
         height: parent.height
         visible: teamItem.score > -1
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: teamItem._pixelSize
+        fontRatio: teamItem.fontRatio
         color: "white"
-        textFormat: Text.PlainText
         text: teamItem.score
     }
 }

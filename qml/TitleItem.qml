@@ -9,16 +9,18 @@ Rectangle {
 
     color: "white"
 
-    Text {
+    RowText {
         objectName: "titleText"
         // In line with the names of the ranking rows.
         x: Math.round(1.4 * titleItem.height)
         width: parent.width - x
         height: parent.height
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: Math.max(1, Math.round(titleItem.height * titleItem.fontRatio / 100))
+        fit: false
+        // Runs to the right edge, not elided.
+        elide: Text.ElideNone
+        horizontalAlignment: Text.AlignLeft
+        fontRatio: titleItem.fontRatio
         color: "black"
-        textFormat: Text.PlainText
-        text: titleItem.name
+        documentText: titleItem.name
     }
 }

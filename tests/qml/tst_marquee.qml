@@ -110,7 +110,7 @@ Item {
         function test_loopIsSeamless() {
             var marquee = createMarquee(100, message)
             var moving = findChild(marquee, "movingText")
-            var animation = marquee._scrollAnimation
+            var animation = findChild(marquee, "scrollAnimation")
             compare(animation.from, 0)
             compare(animation.to, -moving.width / 2)
             fuzzyCompare(moving.width / 2, widthOf(message + " --- ", 20), 1)
@@ -133,7 +133,7 @@ Item {
             compare(marquee.fontRatio, Math.round(0.65 * 90))
             verify(marquee.scrolling)
             // 75 pixels per second: half the drawn text in one pass.
-            var animation = marquee._scrollAnimation
+            var animation = findChild(marquee, "scrollAnimation")
             fuzzyCompare((-animation.to) / (animation.duration / 1000), 75, 0.5)
 
             header.marqueeVisible = false

@@ -116,11 +116,11 @@ Item {
                 { tag: "volley zero", props: { volley: 0 }, name: "volleyText", text: "(0)" },
                 { tag: "no volley", props: { volley: -1 }, name: "volleyText", text: "(?)" },
                 { tag: "any negative volley", props: { volley: -7 }, name: "volleyText", text: "(?)" },
-                { tag: "name", props: {}, name: "nameText", text: " Julien Marchetti" },
-                { tag: "club", props: { visibleClub: true }, name: "clubText", text: " Arc Club de Lyon" },
+                { tag: "name", props: {}, name: "nameText", text: " \u2068Julien Marchetti\u2069" },
+                { tag: "club", props: { visibleClub: true }, name: "clubText", text: " \u2068Arc Club de Lyon\u2069" },
                 { tag: "negative shift", props: { shift: -3 }, name: "shiftText", text: "-3" },
                 { tag: "positive shift", props: { shift: 3 }, name: "shiftText", text: "3" },
-                { tag: "markup stays text", props: { name: "<b>X</b>" }, name: "nameText", text: " <b>X</b>" },
+                { tag: "markup stays text", props: { name: "<b>X</b>" }, name: "nameText", text: " \u2068<b>X</b>\u2069" },
             ]
         }
 
@@ -250,7 +250,7 @@ Item {
             var text = part(row, "titleText")
             compare(String(row.color), "#ffffff")
             compare(text.x, Math.round(1.4 * h))
-            compare(text.text, "Arc classique Hommes")
+            compare(text.text, "\u2068Arc classique Hommes\u2069")
             compare(text.elide, Text.ElideNone)
         }
 
@@ -293,7 +293,7 @@ Item {
             row.score = -1
             verify(!score.visible)
             compare(name.width, nameWidth)
-            compare(name.text, " Archers du Val")
+            compare(name.text, " \u2068Archers du Val\u2069")
         }
 
         // --- match rows
@@ -389,18 +389,20 @@ Item {
             compare(right(club), 800)
             compare(name.x, Math.round(1.4 * h))
             compare(right(name), club.x)
-            compare(name.text, "Camille Ferraudin")
+            compare(name.text, "\u2068Camille Ferraudin\u2069")
             row.visibleClub = false
             verify(!club.visible)
             compare(right(name), 800)
         }
 
-        function test_longCategoryRunsUnderThePositionBox() {
+        function test_longCategoryEndsBeforeThePositionBox() {
             var row = createTemporaryObject(positionComponent, scene,
                                             { categ: new Array(20).join("Arc classique ") })
             var categ = part(row, "categText")
-            compare(categ.elide, Text.ElideNone)
-            verify(right(categ) > row.width - Math.round(1.4 * h))
+            compare(categ.x, 800)
+            verify(right(categ) <= part(row, "rightGroup").x)
+            verify(categ.paintedWidth <= categ.width)
+            verify(categ.truncated)
         }
     }
 }
