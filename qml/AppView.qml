@@ -1,6 +1,7 @@
 import QtQuick 2.7
 import QtQuick.Window 2.2
 import QtQuick.Controls 1.4
+import "SpeedFigure.js" as SpeedFigure
 
 FocusScope {
     id: appView
@@ -11,10 +12,6 @@ FocusScope {
 
     anchors.fill: parent
     focus: true
-
-    function speedFigure(speed) {
-        return Math.round(100000 / speed)
-    }
 
     function toggleFullScreen() {
         var window = Window.window
@@ -82,7 +79,7 @@ FocusScope {
 
     onScrollSpeedChanged: {
         if (_built)
-            toaster.toast("Vitesse: " + speedFigure(scrollSpeed))
+            toaster.toast("Vitesse: " + SpeedFigure.of(scrollSpeed))
     }
 
     Component.onCompleted: _built = true

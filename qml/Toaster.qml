@@ -6,8 +6,6 @@ Rectangle {
     id: toaster
 
     readonly property alias text: toastText.text
-    readonly property alias _holdTimer: holdTimer
-    readonly property alias _fade: fade
 
     anchors.left: parent.left
     anchors.right: parent.right
@@ -40,12 +38,14 @@ Rectangle {
 
     Timer {
         id: holdTimer
+        objectName: "holdTimer"
         interval: 200
         onTriggered: fade.start()
     }
 
     NumberAnimation {
         id: fade
+        objectName: "fade"
         target: toaster
         property: "opacity"
         from: 1

@@ -34,8 +34,8 @@ Item {
 
         function init() {
             toaster = createTemporaryObject(toasterComponent, scene)
-            holdTimer = toaster._holdTimer
-            fade = toaster._fade
+            holdTimer = findChild(toaster, "holdTimer")
+            fade = findChild(toaster, "fade")
             verify(holdTimer && fade)
             holdSpy.target = holdTimer
             holdSpy.clear()
