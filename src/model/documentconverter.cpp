@@ -90,7 +90,12 @@ DisplayRows DocumentConverter::teams(const QJsonObject &team)
 DisplayRows DocumentConverter::positions(const QJsonArray &archerList)
 {
     DisplayRows rows;
-    rows.reserve(archerList.size());
+    if (archerList.isEmpty())
+        return rows;
+    rows.reserve(archerList.size() + 1);
+    // A blank first row, as in rankings: a list that does not scroll has its
+    // top row under the header for good.
+    rows.append(DisplayRow::blank());
     for (const QJsonValue &value : archerList) {
         const JsonReader entry(value.toObject());
         rows.append(DisplayRow::position(entry.shownText(QLatin1String("name"), kUnknown),

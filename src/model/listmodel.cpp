@@ -363,6 +363,19 @@ void ListModel::updateScrolling()
         qDebug() << "It is scrolling => stop scroll !";
         setScroll(false);
     }
+    if (!m_scroll)
+        showSubtitleOfStandingList();
+}
+
+void ListModel::showSubtitleOfStandingList()
+{
+    // A list that stands still shows every row in its place and nothing
+    // passes under the header: a band naming the category of an earlier
+    // document would hide the second row for good.
+    if (m_subtitle.isEmpty())
+        return;
+    m_subtitle.clear();
+    emit subtitleChanged(m_subtitle);
 }
 
 void ListModel::setScroll(bool scroll)

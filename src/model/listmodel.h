@@ -107,6 +107,7 @@ private:
     void loadDocumentFile(const QString &path);
     void updateScrolling();
     void setScroll(bool scroll);
+    void showSubtitleOfStandingList();
     void rebuildAdvertBlock();
     void checkStoredAdvertFile();
     void readStoredContentChoice();

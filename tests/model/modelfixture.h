@@ -17,7 +17,8 @@ inline QJsonDocument document(const char *json)
     return QJsonDocument::fromJson(QByteArray(json));
 }
 
-// A "position" document of n archers: exactly n result rows.
+// A "position" document of n archers: a blank row and n archer rows (none
+// for no archer).
 inline QJsonDocument positions(int n)
 {
     QJsonArray archers;

@@ -71,11 +71,11 @@ void TestAdvertBlock::blockFollowsStoredSettings()
     QSettings().setValue("displayAdvert", display);
     QSettings().setValue("advertLineCount", storedCount);
     ListModel model;
-    model.processJsonDocument(positions(2));
+    model.processJsonDocument(positions(2)); // a blank row and two archers
 
     QCOMPARE(model.displayAdvert(), display);
     QCOMPARE(model.advertLineCount(), count);
-    QCOMPARE(advertRows(model, 2), rows);
+    QCOMPARE(advertRows(model, 3), rows);
     // Raising an even count is not a change of the operator's: nothing is stored.
     QCOMPARE(QSettings().value("advertLineCount").toInt(), storedCount);
 }
@@ -125,12 +125,12 @@ void TestAdvertBlock::countSteps()
 void TestAdvertBlock::setDisplayAdvertAlwaysWritesAndRebuilds()
 {
     ListModel model;
-    model.processJsonDocument(positions(1));
+    model.processJsonDocument(positions(1)); // a blank row and one archer
     QSignalSpy changed(&model, &ListModel::displayAdvertChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
     model.setDisplayAdvert(true);
-    QCOMPARE(advertRows(model, 1).size(), 6);
+    QCOMPARE(advertRows(model, 2).size(), 6);
     QSettings().remove("displayAdvert");
     model.setDisplayAdvert(true);
     QCOMPARE(changed.count(), 2);
@@ -139,7 +139,7 @@ void TestAdvertBlock::setDisplayAdvertAlwaysWritesAndRebuilds()
     QCOMPARE(QSettings().value("displayAdvert").toBool(), true);
 
     model.setDisplayAdvert(false);
-    QCOMPARE(advertRows(model, 1), QStringList());
+    QCOMPARE(advertRows(model, 2), QStringList());
 }
 
 void TestAdvertBlock::setAdvertFileAlwaysLogsWritesAndRebuilds()
@@ -187,10 +187,11 @@ void TestAdvertBlock::documentsKeepTheBlock()
 {
     QSettings().setValue("displayAdvert", true);
     ListModel model;
+    // Each target list starts with a blank row.
     model.processJsonDocument(positions(4));
-    QCOMPARE(advertRows(model, 4).size(), 6);
+    QCOMPARE(advertRows(model, 5).size(), 6);
     model.processJsonDocument(positions(1));
-    QCOMPARE(advertRows(model, 1).size(), 6);
+    QCOMPARE(advertRows(model, 2).size(), 6);
 }
 
 QTEST_GUILESS_MAIN(TestAdvertBlock)

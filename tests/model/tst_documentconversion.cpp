@@ -268,7 +268,8 @@ void TestDocumentConversion::convertsDocuments_data()
     QTest::newRow("positions") << QByteArray(R"({"dataType":"position","archerList":[
                {"name":"Ann","club":"C","position":"3A","categ":"CHF","trispot":true},
                {},{"trispot":1},{"trispot":"true"},5]})")
-                               << Rows{position("Ann", "C", "CHF", "3A", true),
+                               << Rows{blank(),
+                                       position("Ann", "C", "CHF", "3A", true),
                                        position("?", "?", "?", "?", false),
                                        position("?", "?", "?", "?", false),
                                        position("?", "?", "?", "?", false),
@@ -436,7 +437,7 @@ void TestDocumentConversion::unusableDocumentsChangeNothing()
 
     ListModel model;
     model.setScrollAreaHeight(100);
-    model.processJsonDocument(positions(5));
+    model.processJsonDocument(positions(4)); // a blank row and four archers
     model.processJsonDocument(ModelFixture::document(R"({"dataType":"before","x":1})"));
     QVERIFY(model.scroll());
     QSignalSpy titleSpy(&model, &ListModel::titleChanged);
@@ -491,7 +492,8 @@ void TestDocumentConversion::testDataDocumentsConvert_data()
 
     QTest::newRow("ranking with teams and cut")
         << "ranking-teams-cut.json" << 2 + 12 + 1 + 2 + 6 + 1 + (2 + 3) + (2 + 2) << "Volée 6";
-    QTest::newRow("positions") << "positions-trispot.json" << 40 << "DEPART 2 - Samedi après-midi";
+    QTest::newRow("positions") << "positions-trispot.json" << 1 + 40
+                               << "DEPART 2 - Samedi après-midi";
     QTest::newRow("matches") << "matches-tiebreak.json" << 8 * 4 + 4 + 2 << "1/8 de finale";
 }
 

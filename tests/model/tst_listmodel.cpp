@@ -37,6 +37,8 @@ private slots:
 
     void subtitleFollowsRowBelowTop_data();
     void subtitleFollowsRowBelowTop();
+    void standingListHasNoSubtitle_data();
+    void standingListHasNoSubtitle();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -170,25 +172,26 @@ void TestListModel::rowCountDoublesWhileScrolling()
     ListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setScrollAreaHeight(300);
+    // A target list starts with a blank row.
     model.processJsonDocument(positions(3));
     QVERIFY(!model.scroll());
-    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.rowCount(), 4);
 
-    model.processJsonDocument(positions(11));
+    model.processJsonDocument(positions(10));
     QVERIFY(model.scroll());
     QCOMPARE(model.rowCount(), 22);
-    QCOMPARE(value(model, 12, Roles::Name), QVariant("Archer 1"));
+    QCOMPARE(value(model, 12, Roles::Name), QVariant("Archer 0"));
 }
 
 void TestListModel::secondHalfRepeatsResultsAndAdverts()
 {
     ListModel model;
     model.setScrollAreaHeight(10);
-    model.processJsonDocument(positions(3));
-    model.setDisplayAdvert(true); // count 5: six advert block rows
+    model.processJsonDocument(positions(2)); // a blank row and two archers
+    model.setDisplayAdvert(true);            // count 5: six advert block rows
     QVERIFY(model.scroll());
     QCOMPARE(model.rowCount(), 18);
-    QCOMPARE(value(model, 9, Roles::Name), QVariant("Archer 0"));
+    QCOMPARE(value(model, 10, Roles::Name), QVariant("Archer 0"));
     QCOMPARE(rowType(model, 12), QStringLiteral("blank"));
     QCOMPARE(rowType(model, 15), QStringLiteral("advert"));
     QCOMPARE(rowType(model, 17), QStringLiteral("blank"));
@@ -264,7 +267,7 @@ void TestListModel::scrollDecision()
     QSignalSpy scrollSpy(&model, &ListModel::scrollChanged);
     QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
     LogCapture capture;
-    model.processJsonDocument(positions(rows));
+    model.processJsonDocument(positions(rows - 1)); // a blank row first
 
     QCOMPARE(model.scroll(), scrollingAfter);
     QCOMPARE(capture.messages(), log);
@@ -292,10 +295,11 @@ void TestListModel::scrollAreaHeightAlwaysResetsAndDecides()
 void TestListModel::defaultAreaKeepsLongListsStill()
 {
     // Before the scene reports its height the area is 9999 pixels.
+    // A target list starts with a blank row.
     ListModel model;
-    model.processJsonDocument(positions(333));
+    model.processJsonDocument(positions(332));
     QVERIFY(!model.scroll());
-    model.processJsonDocument(positions(334));
+    model.processJsonDocument(positions(333));
     QVERIFY(model.scroll());
 }
 
@@ -389,13 +393,14 @@ void TestListModel::subtitleFollowsRowBelowTop()
     QFETCH(QString, subtitle);
 
     ListModel model;
+    model.setScrollAreaHeight(1); // every list scrolls
     model.processJsonDocument(document(
         R"({"dataType":"ranking","ranking":[{"runningCateg":true,"categName":"before",
             "archerList":[{}]}]})"));
     model.setCurrentRowIndex(0);
     QCOMPARE(model.subtitle(), QStringLiteral("before"));
 
-    // A document never touches the subtitle.
+    // A document for a scrolling list never touches the subtitle.
     model.processJsonDocument(QJsonDocument::fromJson(json));
     QCOMPARE(model.subtitle(), QStringLiteral("before"));
 
@@ -405,6 +410,41 @@ void TestListModel::subtitleFollowsRowBelowTop()
     QCOMPARE(spy.count(), emitted ? 1 : 0);
     if (emitted)
         QCOMPARE(spy.first().first().toString(), subtitle);
+}
+
+void TestListModel::standingListHasNoSubtitle_data()
+{
+    QTest::addColumn<QByteArray>("json");
+
+    QTest::newRow("ranking") << QByteArray(R"({"dataType":"ranking","ranking":[
+            {"runningCateg":true,"categName":"Men","archerList":[{}]}]})");
+    QTest::newRow("target list") << QByteArray(R"({"dataType":"position","archerList":[{}, {}]})");
+    QTest::newRow("matches") << QByteArray(
+        R"({"dataType":"matches","targetList":[{"target":1,"archerList":[{},{}]}]})");
+}
+
+void TestListModel::standingListHasNoSubtitle()
+{
+    QFETCH(QByteArray, json);
+
+    // A short list stands still at its top: the band under the header must
+    // not go on naming the category of an earlier document over its rows.
+    ListModel model;
+    model.setScrollAreaHeight(1);
+    model.processJsonDocument(document(
+        R"({"dataType":"ranking","ranking":[{"runningCateg":true,"categName":"before",
+            "archerList":[{}]}]})"));
+    model.setCurrentRowIndex(0);
+    QCOMPARE(model.subtitle(), QStringLiteral("before"));
+    QSignalSpy spy(&model, &ListModel::subtitleChanged);
+    model.setScrollAreaHeight(1000);
+    QVERIFY(!model.scroll());
+    QCOMPARE(model.subtitle(), QString());
+    QCOMPARE(spy.count(), 1);
+    model.processJsonDocument(QJsonDocument::fromJson(json));
+    QVERIFY(!model.scroll());
+    QCOMPARE(model.subtitle(), QString());
+    QCOMPARE(spy.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestListModel)

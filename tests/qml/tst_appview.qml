@@ -198,6 +198,45 @@ Item {
             compare(subtitle.height, listModel.rowHeight)
         }
 
+        // A list short enough to stand still shows every archer below the
+        // header and the band under it, even after a ranking left a category
+        // in that band.
+        function test_standingListHidesNoRow_data() {
+            return [
+                { tag: "six archers on their targets", document: "positions-six.json",
+                  rows: ["positionRow"], count: 6 },
+                { tag: "one target of matches", document: "matches-one-target.json",
+                  rows: ["titleRow", "matchRow"], count: 3 },
+            ]
+        }
+
+        function test_standingListHidesNoRow(data) {
+            verify(sceneFixture.loadDocument("sample"))
+            listModel.setCurrentRowIndex(0)
+            verify(listModel.subtitle !== "")
+
+            verify(sceneFixture.loadDocument(data.document))
+            tryCompare(listModel, "scroll", false)
+            var list = child("scrollingList")
+            var covered = child("header").height
+            var subtitle = child("subtitleHeader")
+            if (subtitle.visible)
+                covered += subtitle.height
+            var shown = 0
+            tryVerify(function() { return list.count > 0 })
+            var loaders = list.contentItem.children
+            for (var i = 0; i < loaders.length; ++i) {
+                var row = loaders[i].item
+                if (!row || data.rows.indexOf(row.objectName) < 0)
+                    continue
+                ++shown
+                var top = row.mapToItem(view, 0, 0).y
+                verify(top >= covered, row.objectName + " at " + top + " under " + covered)
+                verify(top + row.height <= view.height)
+            }
+            compare(shown, data.count)
+        }
+
         function test_listReportsItsHeight() {
             // The list fills the 600-pixel view; the sample's rows do not fit at
             // the default row height, and do when the view is tall enough.
