@@ -120,6 +120,28 @@ Item {
             verify(moving.x >= -moving.width / 2)
         }
 
+        // A long title is elided where it would leave the marquee less than a
+        // third of the band; a shorter one keeps its whole width.
+        function test_titleLeavesTheMarqueeAThird_data() {
+            return [
+                { tag: "short", title: "Volée 3", elided: false },
+                { tag: "long", title: new Array(12).join("DEPART 2 - Samedi après-midi "), elided: true },
+            ]
+        }
+
+        function test_titleLeavesTheMarqueeAThird(data) {
+            var header = createTemporaryObject(headerComponent, scene,
+                                               { titleText: data.title, marqueeText: message })
+            var title = findChild(header, "title")
+            var marquee = findChild(header, "marquee")
+            verify(marquee.width >= header.width / 3)
+            compare(marquee.x, title.x + title.width + 50)
+            compare(title.truncated, data.elided)
+            if (!data.elided)
+                compare(title.width, title.implicitWidth)
+            verify(title.paintedWidth <= title.width)
+        }
+
         function test_headerMarquee() {
             var header = createTemporaryObject(headerComponent, scene,
                                                { marqueeText: message + message + message + message })

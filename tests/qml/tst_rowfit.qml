@@ -76,6 +76,13 @@ Item {
         }
     }
     Component {
+        id: subtitleComponent
+        Subtitle {
+            width: 1280
+            text: "Arc classique Seniors Hommes - ogives"
+        }
+    }
+    Component {
         id: cutComponent
         CutItem {
             width: 1280
@@ -197,6 +204,35 @@ Item {
                 // Smaller, whole, and not below half the size.
                 verify(cell.paintedWidth >= widthOf(data.text, half) - 1)
             }
+        }
+
+        // The band under the header holds its text whole, descenders included.
+        function test_subtitleStaysInItsBand_data() {
+            var rows = []
+            var heights = [20, 30, 60, 120]
+            var ratios = [50, 90, 100]
+            for (var h = 0; h < heights.length; ++h) {
+                for (var r = 0; r < ratios.length; ++r)
+                    rows.push({ tag: "h" + heights[h] + " r" + ratios[r],
+                                height: heights[h], fontRatio: ratios[r] })
+            }
+            return rows
+        }
+
+        function test_subtitleStaysInItsBand(data) {
+            var band = createTemporaryObject(subtitleComponent, scene,
+                                             { height: data.height, fontRatio: data.fontRatio })
+            verify(band)
+            var label = cellOf(band, "subtitleText")
+            verify(label.y >= 0)
+            verify(label.y + label.topPadding + label.paintedHeight <= band.height,
+                   label.paintedHeight + " in " + band.height)
+            verify(label.paintedWidth <= band.width)
+            var size = Math.max(1, Math.round(data.height * data.fontRatio / 100))
+            ruler.font.pixelSize = size
+            ruler.text = label.text
+            if (ruler.implicitHeight <= band.height && ruler.implicitWidth <= label.width - label.leftPadding - label.rightPadding)
+                fuzzyCompare(label.paintedHeight, ruler.implicitHeight, 0.01)
         }
 
         // The drawn extent of a text, in the row's coordinates.
