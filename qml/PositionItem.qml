@@ -13,10 +13,15 @@ Item {
     property bool trispot: false
 
     readonly property int _h: height
-    // At two thirds of the row; further left only where the right group
-    // would leave the category less than two row heights.
-    readonly property int _categX: Math.max(0, Math.min(Math.round(width * 2 / 3),
-                                                        rightGroup.x - 2 * _h))
+    // The category column starts at two thirds of the row, and further left
+    // only where the right group would leave it less than nine times the
+    // font size (a category of some thirty characters at half size). The
+    // room it takes then comes from the club, whose column keeps its left
+    // edge; the name keeps its room as long as there is club room to give.
+    readonly property int _thirds: Math.round(width * 2 / 3)
+    readonly property int _categX: Math.max(0, Math.min(_thirds,
+                                                        rightGroup.x - 9 * categText.rowPixelSize))
+    readonly property int _clubX: Math.min(_categX, _thirds - Math.round(0.38 * _thirds))
 
     RowText {
         objectName: "nameText"
@@ -35,9 +40,10 @@ Item {
         id: clubCell
         objectName: "clubCell"
         x: positionItem._categX - width
-        width: positionItem.visibleClub ? Math.round(0.38 * positionItem._categX) : 0
+        width: positionItem.visibleClub ? positionItem._categX - positionItem._clubX : 0
         height: parent.height
-        visible: positionItem.visibleClub
+        // Without room for a character beside its margins, no club at all.
+        visible: positionItem.visibleClub && width > 2 * positionItem._h
 
         RowText {
             objectName: "clubText"
@@ -56,6 +62,7 @@ Item {
     // Ends before the right group: a long category is drawn smaller, then
     // elided, never under the position box or the target face.
     RowText {
+        id: categText
         objectName: "categText"
         x: positionItem._categX
         width: Math.max(0, rightGroup.x - x)

@@ -24,7 +24,7 @@ Text {
     property string documentText
 
     readonly property int rowPixelSize: Math.max(1, Math.round(rowHeight * fontRatio / 100))
-    readonly property int _gap: fit ? Math.max(2, Math.round(rowHeight / 15)) : 0
+    readonly property int _gap: fit ? Math.max(1, Math.round(rowHeight / 30)) : 0
 
     // First strong isolate ... pop directional isolate.
     text: lead + "\u2068" + documentText + "\u2069"

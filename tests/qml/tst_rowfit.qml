@@ -186,8 +186,9 @@ Item {
             var half = Math.max(1, Math.ceil(size / 2))
             compare(cell.font.pixelSize, size)
 
-            verify(cell.paintedWidth <= room,
-                   cell.paintedWidth + " drawn in " + room)
+            // Within the room left by the gaps, but for the fraction of a
+            // pixel by which the layout rounds widths.
+            verify(cell.paintedWidth < room + 1, cell.paintedWidth + " drawn in " + room)
             verify(cell.paintedWidth <= cell.width)
             if (widthOf(data.text, size) <= room) {
                 // Fits: exactly as the row's font size draws it.
@@ -201,8 +202,15 @@ Item {
                 // Elided only when half the size does not fit either.
                 verify(widthOf(data.text, half) > room - 1)
             } else {
-                // Smaller, whole, and not below half the size.
-                verify(cell.paintedWidth >= widthOf(data.text, half) - 1)
+                // Smaller, whole, not below half the size, and just small
+                // enough: one pixel larger would not fit.
+                var drawn = -1
+                for (var s = half; s < size && drawn < 0; ++s) {
+                    if (Math.abs(widthOf(data.text, s) - cell.paintedWidth) < 0.01)
+                        drawn = s
+                }
+                verify(drawn >= half, "drawn " + cell.paintedWidth + " wide")
+                verify(widthOf(data.text, drawn + 1) > room)
             }
         }
 
@@ -268,7 +276,7 @@ Item {
                 for (var i = 1; i < data.cells.length; ++i) {
                     var before = drawnSpan(row, cellOf(row, data.cells[i - 1]))
                     var after = drawnSpan(row, cellOf(row, data.cells[i]))
-                    verify(after.left - before.right >= 2,
+                    verify(after.left - before.right >= 1,
                            data.cells[i - 1] + " ends at " + before.right + ", "
                            + data.cells[i] + " starts at " + after.left + " (h " + heights[h] + ")")
                 }

@@ -56,7 +56,7 @@ Item {
         Component {
             id: positionComponent
             PositionItem {
-                width: 1200
+                width: 1500
                 height: 40
                 name: "Camille Ferraudin"
                 club: "Compagnie d'Arc"
@@ -384,25 +384,41 @@ Item {
             var name = part(row, "nameText")
             var club = part(row, "clubCell")
             var categ = part(row, "categText")
-            compare(categ.x, 800)
-            compare(club.width, Math.round(0.38 * 800))
-            compare(right(club), 800)
+            compare(categ.x, 1000)
+            compare(club.width, Math.round(0.38 * 1000))
+            compare(right(club), 1000)
             compare(name.x, Math.round(1.4 * h))
             compare(right(name), club.x)
             compare(name.text, "\u2068Camille Ferraudin\u2069")
             row.visibleClub = false
             verify(!club.visible)
-            compare(right(name), 800)
+            compare(right(name), 1000)
         }
 
         function test_longCategoryEndsBeforeThePositionBox() {
             var row = createTemporaryObject(positionComponent, scene,
                                             { categ: new Array(20).join("Arc classique ") })
             var categ = part(row, "categText")
-            compare(categ.x, 800)
+            compare(categ.x, 1000)
             verify(right(categ) <= part(row, "rightGroup").x)
             verify(categ.paintedWidth <= categ.width)
             verify(categ.truncated)
+        }
+
+        // Where two thirds of the row would leave the category too little
+        // room, its column moves left into the club's, and the name keeps
+        // its room.
+        function test_narrowRowGivesTheClubsRoomToTheCategory() {
+            var row = createTemporaryObject(positionComponent, scene,
+                                            { width: 1280, height: 60, fontRatio: 90 })
+            var categ = part(row, "categText")
+            var name = part(row, "nameText")
+            var group = part(row, "rightGroup")
+            compare(group.x - categ.x, 9 * Math.round(60 * 90 / 100))
+            compare(right(name), 853 - Math.round(0.38 * 853))
+            compare(right(categ), group.x)
+            row.visibleClub = false
+            compare(right(name), categ.x)
         }
     }
 }
