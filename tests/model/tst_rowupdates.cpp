@@ -70,52 +70,52 @@ void TestRowUpdates::newDocumentSignalsWhatChanged_data()
     QTest::addColumn<int>("areaHeight");
     QTest::addColumn<QStringList>("expected");
 
-    // Rows of 30 pixels: up to 3 rows stand still, 4 or more scroll and are
-    // reported twice.
-    const int area = 100;
+    // Rows of 30 pixels, a blank row before the archers: up to 3 archers
+    // stand still, 4 or more scroll and are reported twice.
+    const int area = 130;
     QTest::newRow("same document")
         << named(letters("ABCD")) << named(letters("ABCD")) << area << QStringList();
     QTest::newRow("values change") << named(letters("ABC")) << named(letters("AXC")) << area
-                                   << QStringList{"changed 1-1 name"};
+                                   << QStringList{"changed 2-2 name"};
     QTest::newRow("neighbouring changes share a signal")
         << named(letters("ABCD")) << named(letters("AXYD")) << area
-        << QStringList{"changed 1-2 name", "changed 5-6 name"};
+        << QStringList{"changed 2-3 name", "changed 7-8 name"};
     QTest::newRow("values change while scrolling: both halves")
         << named(letters("ABCDE")) << named(letters("ABXDE")) << area
-        << QStringList{"changed 2-2 name", "changed 7-7 name"};
+        << QStringList{"changed 3-3 name", "changed 9-9 name"};
     QTest::newRow("roles of another type")
         << positions(2) << document(R"({"dataType":"position","archerList":[{"name":"Archer 0"},
                         {"name":"Archer 1","club":"Arc","position":"2B","trispot":true}]})")
-        << area << QStringList{"changed 1-1 club,position,trispot"};
+        << area << QStringList{"changed 2-2 club,position,trispot"};
     QTest::newRow("row inserted in the middle while scrolling")
         << named(letters("ABCDE")) << named(letters("ABXCDE")) << area
-        << QStringList{"inserted 7-7", "inserted 2-2"};
+        << QStringList{"inserted 9-9", "inserted 3-3"};
     QTest::newRow("row removed in the middle while scrolling")
         << named(letters("ABCDEF")) << named(letters("ABDEF")) << area
-        << QStringList{"removed 8-8", "removed 2-2"};
+        << QStringList{"removed 10-10", "removed 3-3"};
     // Unchanged rows keep their place in the list even when others change.
     QTest::newRow("insert and change around unchanged rows")
         << named(letters("ABCDEFG")) << named(letters("XABQDEFGZ")) << area
-        << QStringList{"inserted 14-14", "inserted 7-7",     "inserted 7-7",
-                       "inserted 0-0",   "changed 3-3 name", "changed 12-12 name"};
+        << QStringList{"inserted 16-16", "inserted 9-9",     "inserted 8-8",
+                       "inserted 1-1",   "changed 4-4 name", "changed 14-14 name"};
     QTest::newRow("reversed: one row kept, the others replaced")
         << named(letters("ABC")) << named(letters("CBA")) << area
-        << QStringList{"inserted 3-4", "removed 0-1"};
+        << QStringList{"inserted 4-5", "removed 1-2"};
     QTest::newRow("more rows: the list starts scrolling")
         << named(letters("ABC")) << named(letters("ABCDE")) << area
-        << QStringList{"inserted 3-4", "inserted 5-9"};
+        << QStringList{"inserted 4-5", "inserted 6-11"};
     QTest::newRow("fewer rows: the list stops scrolling")
         << named(letters("ABCDE")) << named(letters("ACD")) << area
-        << QStringList{"removed 9-9", "removed 6-6", "removed 4-4", "removed 1-1", "removed 3-5"};
+        << QStringList{"removed 11-11", "removed 8-8", "removed 5-5", "removed 2-2", "removed 4-7"};
     QTest::newRow("emptied while scrolling") << named(letters("ABCDE")) << positions(0) << area
-                                             << QStringList{"removed 5-9", "removed 0-4"};
+                                             << QStringList{"removed 6-11", "removed 0-5"};
     QTest::newRow("another document type")
         << positions(2) << document(R"({"dataType":"ranking","ranking":[{"runningCateg":true,
                         "archerList":[{"rank":"1"}]}]})")
-        << area << QStringList{"removed 0-1", "inserted 0-2"};
+        << area << QStringList{"removed 1-2", "inserted 1-2"};
     QTest::newRow("more rows than the pairing table: paired in place")
         << positions(600) << named(QVector<QString>(600, QStringLiteral("Same")).toList()) << 99999
-        << QStringList{"changed 0-599 name"};
+        << QStringList{"changed 1-600 name"};
 }
 
 void TestRowUpdates::newDocumentSignalsWhatChanged()
@@ -161,11 +161,11 @@ void TestRowUpdates::advertBlockFollowsBothHalves()
     SignalLog log(&model);
 
     model.processJsonDocument(named(letters("AXB")));
-    QCOMPARE(log.lines, (QStringList{"inserted 9-9", "inserted 1-1"}));
-    QCOMPARE(model.rowCount(), 18);
-    QCOMPARE(value(model, 10, Roles::Name), QVariant("X"));
-    QCOMPARE(rowType(model, 3), QStringLiteral("blank"));
-    QCOMPARE(rowType(model, 15), QStringLiteral("advert"));
+    QCOMPARE(log.lines, (QStringList{"inserted 11-11", "inserted 2-2"}));
+    QCOMPARE(model.rowCount(), 20);
+    QCOMPARE(value(model, 12, Roles::Name), QVariant("X"));
+    QCOMPARE(rowType(model, 4), QStringLiteral("blank"));
+    QCOMPARE(rowType(model, 17), QStringLiteral("advert"));
 }
 
 namespace {

@@ -223,7 +223,7 @@ Item {
             if (subtitle.visible)
                 covered += subtitle.height
             var shown = 0
-            tryVerify(function() { return list.count > 0 })
+            list.forceLayout()
             var loaders = list.contentItem.children
             for (var i = 0; i < loaders.length; ++i) {
                 var row = loaders[i].item

@@ -97,6 +97,8 @@ QHash<QString, QQuickItem *> TestRowDelegates::delegatesByName()
             return {};
         auto *item = loader->property("item").value<QQuickItem *>();
         const QString name = item ? item->property("name").toString() : QString();
+        if (name.isEmpty())
+            continue; // the blank row before the archers
         delegates.insert(name + (row < half ? "" : "'"), item);
     }
     return delegates;
