@@ -592,15 +592,19 @@ void TestDocumentConversion::showsOnlyChosenCategories_data()
     QTest::newRow("empty ranking stays empty")
         << rankingOf("[]") << QStringList{"Femmes"} << Rows();
 
-    QTest::newRow("positions, none chosen")
-        << kPositionsByCategory << QStringList()
-        << Rows{positionIn("Ann", "CHF"), positionIn("Bob", "SHH"), positionIn("Cal", "CHF"),
-                positionIn("Dan", "?"), positionIn("Eve", "SHF")};
-    QTest::newRow("positions, one") << kPositionsByCategory << QStringList{"CHF"}
-                                    << Rows{positionIn("Ann", "CHF"), positionIn("Cal", "CHF")};
-    QTest::newRow("positions, several")
-        << kPositionsByCategory << QStringList{"SHF", "CHF"}
-        << Rows{positionIn("Ann", "CHF"), positionIn("Cal", "CHF"), positionIn("Eve", "SHF")};
+    QTest::newRow("positions, none chosen") << kPositionsByCategory << QStringList()
+                                            << Rows{blank(),
+                                                    positionIn("Ann", "CHF"),
+                                                    positionIn("Bob", "SHH"),
+                                                    positionIn("Cal", "CHF"),
+                                                    positionIn("Dan", "?"),
+                                                    positionIn("Eve", "SHF")};
+    QTest::newRow("positions, one")
+        << kPositionsByCategory << QStringList{"CHF"}
+        << Rows{blank(), positionIn("Ann", "CHF"), positionIn("Cal", "CHF")};
+    QTest::newRow("positions, several") << kPositionsByCategory << QStringList{"SHF", "CHF"}
+                                        << Rows{blank(), positionIn("Ann", "CHF"),
+                                                positionIn("Cal", "CHF"), positionIn("Eve", "SHF")};
     QTest::newRow("positions, a name that matches nothing")
         << kPositionsByCategory << QStringList{"?"} << nothingChosen;
 
@@ -702,7 +706,7 @@ void TestDocumentConversion::documentOfATypeNotShownLeavesThePicture()
     QCOMPARE(model.documentType(), QStringLiteral("position"));
     QCOMPARE(model.title(), QStringLiteral("DEPART ?"));
     QCOMPARE(model.documentCategories(), QStringList());
-    compareRows(model, {positionIn("Archer 0", "?"), positionIn("Archer 1", "?"),
+    compareRows(model, {blank(), positionIn("Archer 0", "?"), positionIn("Archer 1", "?"),
                         positionIn("Archer 2", "?")});
     QCOMPARE(rowSignals.count(), 0);
     QCOMPARE(titleSpy.count(), 0);
@@ -716,7 +720,7 @@ void TestDocumentConversion::newChoiceAppliesToTheDocumentOnScreen()
     QSignalSpy categoriesSpy(&model, &ListModel::documentCategoriesChanged);
 
     model.setShownCategories({"SHH"});
-    compareRows(model, {positionIn("Bob", "SHH")});
+    compareRows(model, {blank(), positionIn("Bob", "SHH")});
     QCOMPARE(chosenSpy.count(), 1);
     QCOMPARE(chosenSpy.first().first().toStringList(), QStringList{"SHH"});
     // Same document, same categories on offer.
@@ -727,7 +731,7 @@ void TestDocumentConversion::newChoiceAppliesToTheDocumentOnScreen()
     model.setShownCategories({"XYZ"});
     compareRows(model, {blank(), title(kNothingChosen)});
     model.setShownCategories({});
-    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.rowCount(), 6);
     QCOMPARE(chosenSpy.count(), 3);
 
     // The type choice waits for the next document: the screen keeps its picture.
@@ -736,7 +740,7 @@ void TestDocumentConversion::newChoiceAppliesToTheDocumentOnScreen()
     model.setShownDocumentTypes({"matches"});
     QCOMPARE(typesSpy.count(), 1);
     QCOMPARE(rowSignals.count(), 0);
-    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.rowCount(), 6);
 }
 
 void TestDocumentConversion::choiceIsStoredCleanedAndReadBack()
