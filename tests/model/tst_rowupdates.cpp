@@ -132,7 +132,8 @@ void TestRowUpdates::newDocumentSignalsWhatChanged()
     SignalLog log(&model);
 
     model.processJsonDocument(after);
-    QCOMPARE(log.lines, expected);
+    // Changes of rows out of sight follow the others a moment later.
+    QTRY_COMPARE(log.lines, expected);
 
     // The rows are those of a model that only ever saw the new document.
     ListModel fresh;
@@ -198,9 +199,9 @@ void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen_data()
     QTest::addColumn<QStringList>("atOnce");
     QTest::addColumn<int>("firstLater");
 
-    // 100 rows scrolling (200 reported) in an area of 4 rows of 30 pixels:
+    // A blank row and 99 archers scrolling (200 rows reported) in an area of 4 rows of 30 pixels:
     // the rows on screen, 8 below and 2 above change at once.
-    QTest::newRow("at the top") << 0 << QStringList{"changed 0-12 name", "changed 198-199 name"}
+    QTest::newRow("at the top") << 0 << QStringList{"changed 1-12 name", "changed 198-199 name"}
                                 << 13;
     QTest::newRow("further down") << 50 << QStringList{"changed 48-62 name"} << 63;
 }
@@ -213,20 +214,21 @@ void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen()
 
     ListModel model;
     model.setScrollAreaHeight(100);
-    model.processJsonDocument(named(numbered("A", 100)));
+    model.processJsonDocument(named(numbered("A", 99)));
     QCOMPARE(model.rowCount(), 200);
     model.setCurrentRowIndex(topRow);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     SignalLog log(&model);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
 
-    model.processJsonDocument(named(numbered("B", 100)));
+    model.processJsonDocument(named(numbered("B", 99)));
     QCOMPARE(log.lines, atOnce);
     // The model holds the new values at once; only the signals wait.
-    QCOMPARE(value(model, 150, Roles::Name), QVariant("B50"));
+    QCOMPARE(value(model, 150, Roles::Name), QVariant("B49"));
 
-    // Then every other row once, the rows about to come first.
-    QTRY_COMPARE(rowsSignalled(changes).size(), 200);
+    // Then every other row once (the two blank rows stay), the rows about to
+    // come first.
+    QTRY_COMPARE(rowsSignalled(changes).size(), 198);
     QVERIFY(
         log.lines.value(atOnce.size()).startsWith(QStringLiteral("changed %1-").arg(firstLater)));
     for (int count : rowsSignalled(changes))
@@ -237,18 +239,19 @@ void TestRowUpdates::pendingChangesComeBeforeNewRows()
 {
     ListModel model;
     model.setScrollAreaHeight(100);
-    model.processJsonDocument(named(numbered("A", 100)));
+    model.processJsonDocument(named(numbered("A", 99)));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    model.processJsonDocument(named(numbered("B", 100)));
-    QVERIFY(rowsSignalled(changes).size() < 200);
+    model.processJsonDocument(named(numbered("B", 99)));
+    QVERIFY(rowsSignalled(changes).size() < 198);
 
     // Their row numbers would not hold after the insertion.
     SignalLog log(&model);
-    model.processJsonDocument(named(QStringList{"X"} + numbered("B", 100)));
-    QCOMPARE(rowsSignalled(changes).size(), 200);
-    QCOMPARE(log.lines, (QStringList{"changed 13-197 name", "inserted 100-100", "inserted 0-0"}));
-    QCOMPARE(value(model, 101, Roles::Name), QVariant("X"));
+    model.processJsonDocument(named(QStringList{"X"} + numbered("B", 99)));
+    QCOMPARE(rowsSignalled(changes).size(), 198);
+    QCOMPARE(log.lines, (QStringList{"changed 13-99 name", "changed 101-197 name",
+                                     "inserted 101-101", "inserted 1-1"}));
+    QCOMPARE(value(model, 102, Roles::Name), QVariant("X"));
 }
 
 QTEST_GUILESS_MAIN(TestRowUpdates)
