@@ -48,6 +48,18 @@ Window {
             showFullScreen()
     }
 
+    // The remote page switches full screen through the controller; P has
+    // already shown the window as asked, so only a difference acts.
+    Connections {
+        target: controller
+        function onFullScreenChanged(fullScreen) {
+            if (fullScreen && rootWindow.visibility !== Window.FullScreen)
+                rootWindow.showFullScreen()
+            else if (!fullScreen && rootWindow.visibility === Window.FullScreen)
+                rootWindow.showNormal()
+        }
+    }
+
     // Closing goes through the quit chain, so the data connection is closed
     // before the event loop ends.
     onClosing: {

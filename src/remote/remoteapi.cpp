@@ -231,6 +231,7 @@ QJsonObject RemoteApi::state() const
         {QLatin1String(DisplaySettings::shownDocumentTypes.key),
          QJsonArray::fromStringList(m_listModel.shownDocumentTypes())},
         {QLatin1String(DisplaySettings::pinnedServer.key), m_controller.pinnedServer()},
+        {QLatin1String(DisplaySettings::fullScreen.key), m_controller.fullScreen()},
     };
     const QJsonObject limits{
         {QLatin1String(DisplaySettings::speed.key), limitsOf(DisplaySettings::speed)},
@@ -279,6 +280,8 @@ void RemoteApi::apply(const QVariantMap &changes)
             m_controller.setMarquee(value.toString());
         } else if (name == QLatin1String(DisplaySettings::displayAdvert.key)) {
             m_listModel.setDisplayAdvert(value.toBool());
+        } else if (name == QLatin1String(DisplaySettings::fullScreen.key)) {
+            m_controller.setFullScreen(value.toBool());
         } else if (name == QLatin1String(DisplaySettings::shownCategories.key)) {
             m_listModel.setShownCategories(value.toStringList());
         } else if (name == QLatin1String(DisplaySettings::shownDocumentTypes.key)) {

@@ -41,6 +41,7 @@ bool isSwitch(const QString &name)
                                          QString::fromLatin1(DisplaySettings::clubChecked.key),
                                          QString::fromLatin1(DisplaySettings::displayMarquee.key),
                                          QString::fromLatin1(DisplaySettings::displayAdvert.key),
+                                         QString::fromLatin1(DisplaySettings::fullScreen.key),
                                          QStringLiteral("pinned")};
     return switches.contains(name);
 }

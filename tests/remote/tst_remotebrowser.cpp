@@ -139,6 +139,14 @@ void TestRemoteBrowser::pageChangesTheDisplay()
     QTRY_VERIFY_WITH_TIMEOUT(m_controller->clubChecked(), 10000);
     QVERIFY(list->property("clubVisible").toBool());
     QTRY_VERIFY(picture() != before);
+
+    // Full screen on and off, remembered for the next start.
+    QVERIFY(m_browser->click(QStringLiteral("input[data-setting=fullScreen]")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_controller->fullScreen(), 10000);
+    QTRY_COMPARE(m_window->visibility(), QWindow::FullScreen);
+    QVERIFY(m_browser->click(QStringLiteral("input[data-setting=fullScreen]")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_controller->fullScreen(), 10000);
+    QTRY_VERIFY(m_window->visibility() != QWindow::FullScreen);
 }
 
 void TestRemoteBrowser::displayChangesReachThePage()

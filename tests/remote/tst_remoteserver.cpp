@@ -325,6 +325,8 @@ void TestRemoteServer::settingIsAccepted_data()
         << QVariant(QString(1000, QLatin1Char('x')));
     QTest::newRow("advert switch")
         << QByteArray("{\"displayAdvert\": true}") << "displayAdvert" << QVariant(true);
+    QTest::newRow("full screen") << QByteArray("{\"fullScreen\": true}") << "fullScreen"
+                                 << QVariant(true);
     QTest::newRow("categories") << QByteArray(
                                        "{\"shownCategories\": [\"Senior Homme\", \"Cadet Femme\"]}")
                                 << "shownCategories"
