@@ -48,9 +48,11 @@ def unknown_type(text):
 
 
 def good_document(rows, title):
+    """A target list the viewer shows as `rows` rows: a target list starts
+    with a blank row, then one row an archer."""
     return json.dumps({"dataType": "position", "title": title, "archerList": [
         {"name": "ARCHER %d" % i, "club": "Club", "position": "%dA" % (i + 1),
-         "categ": "CH", "trispot": False} for i in range(rows)]}).encode()
+         "categ": "CH", "trispot": False} for i in range(rows - 1)]}).encode()
 
 
 class OneShotServer:
@@ -343,8 +345,8 @@ def case_big_strings(rig, size, fields):
             doc["title"] = big
         elif field != "heatIndex":
             entry[field] = big
-    valid_case(rig, json.dumps(doc, ensure_ascii=False).encode(), 2)
-    return "shown (2 rows), next document shown"
+    valid_case(rig, json.dumps(doc, ensure_ascii=False).encode(), 3)
+    return "shown (a blank row and 2 archers), next document shown"
 
 
 def case_big_document_type(rig):
@@ -370,7 +372,7 @@ WRONG_TYPES = [
      (2 + 6) + (2 + 2 + 1) + (2 + 2), ()),
     ({"dataType": "position", "title": 12, "archerList": {"name": "x"}}, 0, ()),
     ({"dataType": "position", "title": None,
-      "archerList": [1, "x", None, True, [], {"trispot": "yes", "name": {}}]}, 6, ()),
+      "archerList": [1, "x", None, True, [], {"trispot": "yes", "name": {}}]}, 1 + 6, ()),
     ({"dataType": "matches", "title": ["x"], "targetList": [
         1, None, {"target": "3", "markerList": "0", "archerList": [1, 2]},
         {"target": 1e12, "winner": 7, "tieBreak": 1, "markerList": [0, 1, "x", 2.5, None, 1e40],

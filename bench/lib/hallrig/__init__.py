@@ -95,7 +95,9 @@ def position_document(rng, archers, title):
         "categ": "Catégorie %d" % (a % 12),
         "trispot": a % 3 == 0,
     } for a in range(archers)]
-    return {"dataType": "position", "title": title, "archerList": archer_list}, archers
+    # A target list starts with a blank row, then one row an archer.
+    return {"dataType": "position", "title": title, "archerList": archer_list}, (
+        1 + archers if archers else 0)
 
 
 def matches_document(rng, targets, title):
