@@ -37,6 +37,10 @@ EXPECTED_LOUD = [
     # An announcement of a feed that has just gone, or that arrives before
     # the new feed listens: the attempt is refused.
     re.compile(r"^CRITICAL\|[^|]*\|\(null\),0\|Cannot connect to KOLVEN !$"),
+    # Documents that arrive faster than the display converts them: only the
+    # newest waiting one is shown, the others are counted in this line.
+    re.compile(r"^WARNING\|[^|]*\|\(null\),0\|Dropped \d+ documents: "
+               r"newer ones arrived before they were shown$"),
 ]
 # Only when another program holds 5433 (a test running beside us): the viewer
 # then listens on 5434, which this run detects and announces to.
