@@ -22,6 +22,7 @@ import argparse
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
 import sys
@@ -65,6 +66,9 @@ def parse_args():
                    help="MiB of resident memory at any sample that fails the run")
     p.add_argument("--viewer", default=hallrig.DEFAULT_VIEWER)
     p.add_argument("--feed", default=hallrig.DEFAULT_FEED)
+    p.add_argument("--wrap", default="",
+                   help="command the viewer runs under, e.g. 'heaptrack -o FILE' for a "
+                        "heap profile of the whole soak")
     p.add_argument("--keep", action="store_true", help="keep the temporary folder")
     p.add_argument("--no-netns", action="store_true",
                    help="stay in the current network namespace (the viewer then hears "
@@ -98,7 +102,7 @@ class Soak:
         print("rotation: %s" % ", ".join("%s %d rows" % (n, r) for n, r in sorted(self.rows.items())))
         print("%.1f MiB of JSON per rotation, one document every %d ms, feed restarted every %.0f s"
               % (sizes / 2**20, a.interval, a.restart))
-        viewer = hallrig.Viewer(a.viewer, self.settings)
+        viewer = hallrig.Viewer(a.viewer, self.settings, wrap=shlex.split(a.wrap))
         try:
             port = viewer.discovery_port()
             print("viewer pid %d listens on UDP %d; duration %.0f s" % (viewer.pid, port, a.duration))

@@ -241,7 +241,7 @@ class Viewer:
     comes, nothing is kept but counters, the last row count and the lines
     above debug level."""
 
-    def __init__(self, binary, settings_home, keep_all=False):
+    def __init__(self, binary, settings_home, keep_all=False, wrap=()):
         self.lock = threading.Lock()
         self.all_lines = [] if keep_all else None
         self.rows = None
@@ -257,7 +257,7 @@ class Viewer:
             os.makedirs(runtime, mode=0o700, exist_ok=True)
             env["XDG_RUNTIME_DIR"] = runtime
         self.process = subprocess.Popen(
-            ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", binary],
+            ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", *wrap, binary],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
             start_new_session=True)
         self.reader = LineReader(self.process.stdout, self._line, self.lock)
@@ -313,7 +313,7 @@ class Viewer:
         with self.lock:
             return predicate(self)
 
-    def discovery_port(self, timeout=10):
+    def discovery_port(self, timeout=60):
         """The UDP port the viewer listens on: 5433, or 5434 when another
         program holds 5433."""
         deadline = time.time() + timeout
