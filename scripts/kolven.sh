@@ -76,7 +76,12 @@ cmd_test() {
 
   log "Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   configure_and_build asan
-  ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
+  # Leaks are looked for in every test, and in the display the end-to-end
+  # tests start: a leak of ours fails the run (tst_leakcheck proves the check
+  # is live). lsan.supp may name leaks inside the distribution's libraries,
+  # each with its reason.
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+  LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     run_ctest "$root/build-asan" -LE no-sanitizer
 
