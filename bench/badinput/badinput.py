@@ -583,12 +583,45 @@ def silent_port():
     return listener, fillers
 
 
-def timed_quit(rig):
-    """SIGTERM to the viewer: it must end with 0 within QUIT_LIMIT_S, timed
-    to the viewer's own end (not xvfb-run's)."""
+def quit_by_signal(rig):
+    os.kill(rig.viewer.pid, signal.SIGTERM)
+
+
+def quit_by_keys(rig):
+    """Escape twice, as the operator quits: the first shows the banner that
+    asks to confirm, the second quits."""
+    window = viewer_window(rig)
+    return lambda: (window.press("Escape"), window.press("Escape"), window.close())
+
+
+def quit_by_close(rig):
+    """The close request a window manager sends when the window is closed."""
+    window = viewer_window(rig)
+    return lambda: (window.request_close(), window.close())
+
+
+def viewer_window(rig):
+    # Imported here: only these cases need python3-xlib.
+    from hallrig.xwindow import ViewerWindow
+    return ViewerWindow(rig.viewer.pid)
+
+
+# How the viewer is asked to quit: a name, and a function of the rig that
+# makes everything ready and returns the request itself, which is timed.
+QUIT_WAYS = [
+    ("SIGTERM", lambda rig: lambda: quit_by_signal(rig)),
+    ("Escape twice", quit_by_keys),
+    ("a window close", quit_by_close),
+]
+
+
+def timed_quit(rig, way=QUIT_WAYS[0][1]):
+    """Asks the viewer to quit in `way`: it must end with 0 within
+    QUIT_LIMIT_S, timed to the viewer's own end (not xvfb-run's)."""
+    request = way(rig)
     start = time.time()
     try:
-        os.kill(rig.viewer.pid, signal.SIGTERM)
+        request()
     except ProcessLookupError:
         pass
     while viewer_running(rig.viewer.pid) and time.time() - start < 60:
@@ -610,27 +643,27 @@ def viewer_running(pid):
         return False
 
 
-def case_quit_idle(rig):
-    return "exit 0 in %.2f s" % timed_quit(rig)
+def case_quit_idle(rig, way):
+    return "exit 0 in %.2f s" % timed_quit(rig, way)
 
 
-def case_quit_silent_port(rig):
+def case_quit_silent_port(rig, way):
     """30 announcements of a port that never answers (a firewall dropping
-    packets), then SIGTERM while an attempt is under way."""
+    packets), then the quit while an attempt is under way."""
     listener, fillers = silent_port()
     try:
         for _ in range(30):
             rig.announce(LOOPBACK, listener.getsockname()[1])
             time.sleep(0.2)
         failed = sum(1 for l in rig.lines_since(0) if l.endswith(CANNOT_CONNECT[1]))
-        seconds = timed_quit(rig)
+        seconds = timed_quit(rig, way)
     finally:
         for s in fillers + [listener]:
             s.close()
     return "%d attempts had failed by then (5 s each); exit 0 in %.2f s" % (failed, seconds)
 
 
-def case_quit_connected(rig):
+def case_quit_connected(rig, way):
     mark = rig.mark()
     rows, doc = rig.next_good()
     server = OneShotServer(lambda c: (c.sendall(doc + b"\x04"), time.sleep(60)))
@@ -640,7 +673,7 @@ def case_quit_connected(rig):
             raise CaseFailure("the document was not shown")
         rig.announce(LOOPBACK, server.port)
         time.sleep(0.3)
-    seconds = timed_quit(rig)
+    seconds = timed_quit(rig, way)
     server.close()
     return "exit 0 in %.2f s" % seconds
 
@@ -775,10 +808,17 @@ SETTINGS_CASES = [
     ("settings: rowHeight=100000", {"rowHeight": ("100000", 150)}, []),
 ]
 
+LINK_STATES = [
+    ("while idle", case_quit_idle),
+    ("after 30 announcements of a silent port", case_quit_silent_port),
+    ("while connected", case_quit_connected),
+]
+
 OWN_VIEWER_CASES = [
-    ("quit: SIGTERM while idle", [], case_quit_idle),
-    ("quit: SIGTERM after 30 announcements of a silent port", [], case_quit_silent_port),
-    ("quit: SIGTERM while connected", [], case_quit_connected),
+    ("quit: %s %s" % (way_name, state_name), [],
+     (lambda case, way: lambda rig: case(rig, way))(case, way))
+    for state_name, case in LINK_STATES for way_name, way in QUIT_WAYS
+] + [
     ("stream: 200 documents a second of 55 kB, then SIGTERM in a second flood", [],
      case_document_flood),
 ] + [(name, settings_lines(expected, extra), settings_case(expected))

@@ -60,9 +60,12 @@ def parse_args():
                    help="seconds between two restarts of the feed")
     p.add_argument("--interval", type=int, default=200, help="ms between two documents")
     p.add_argument("--scale", type=float, default=1.0, help="size of the documents")
-    p.add_argument("--max-growth", type=float, default=64.0,
+    # A two-hour run levels near 250 MiB and stays flat after the warm-up;
+    # the allocator still settles for about half an hour, so runs much
+    # shorter than two hours need a looser growth limit.
+    p.add_argument("--max-growth", type=float, default=1.0,
                    help="MiB per hour of resident memory growth that fails the run")
-    p.add_argument("--max-rss", type=float, default=2048.0,
+    p.add_argument("--max-rss", type=float, default=350.0,
                    help="MiB of resident memory at any sample that fails the run")
     p.add_argument("--viewer", default=hallrig.DEFAULT_VIEWER)
     p.add_argument("--feed", default=hallrig.DEFAULT_FEED)

@@ -5,5 +5,7 @@
 set -euo pipefail
 root="${ROOT:?}"
 
-timeout 600 python3 "$root/bench/badinput/badinput.py" \
+# Debian's own Python, which sees python3-xlib (the quit cases press keys and
+# close the window), whatever python3 comes first on the PATH.
+timeout 600 /usr/bin/python3 "$root/bench/badinput/badinput.py" \
   --viewer "$root/build/src/kolven-viewer"

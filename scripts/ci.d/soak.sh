@@ -2,8 +2,8 @@
 # A short soak of the display (about two minutes): large documents of every
 # type every 200 ms, the feed restarted every 30 s. Two minutes are too short
 # for a growth rate per hour to mean much (the heap is still settling), so the
-# memory limits here only catch a gross leak; run bench/soak/soak.py without
-# --duration for the long version and its fit.
+# growth limit here only catches a gross leak; run bench/soak/soak.py without
+# --duration for the long version and its fit. The peak limit is the real one.
 set -euo pipefail
 root="${ROOT:?}"
 seconds="${SOAK_SECONDS:-120}"
@@ -11,4 +11,4 @@ seconds="${SOAK_SECONDS:-120}"
 timeout $((seconds + 240)) python3 "$root/bench/soak/soak.py" \
   --viewer "$root/build/src/kolven-viewer" \
   --feed "$root/build/tools/feed/kolven-feed" \
-  --duration "$seconds" --warmup 40 --restart 30 --sample 5 --max-growth 20000 --max-rss 1024
+  --duration "$seconds" --warmup 40 --restart 30 --sample 5 --max-growth 20000 --max-rss 350
