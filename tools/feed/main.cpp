@@ -24,6 +24,9 @@ int complain(const QString &text, int status)
 
 int main(int argc, char *argv[])
 {
+    // A script may stop the feed as soon as it says it listens: the signal
+    // must already take the orderly way out.
+    UnixSignalNotifier::catchSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kolven-feed"));
     QCoreApplication::setApplicationVersion(ApplicationIdentity::version());
