@@ -27,6 +27,10 @@ for fuzzer in "$build"/fuzz/*/fuzz_*; do
     [ -d "$folder/$sub" ] && seeds+=("$folder/$sub")
   done
   echo "fuzzing $name for ${seconds}s"
+  # No leak check here, unlike the tests: Qt 5.15's own JSON parser leaks a
+  # few hundred bytes on some mutated documents (inside
+  # QJsonDocument::fromJson), which would end every run. The replays of the
+  # corpus under the address sanitizer do check for leaks.
   if ! ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
       QT_QPA_PLATFORM=offscreen \
       "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \

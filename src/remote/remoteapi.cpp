@@ -4,6 +4,7 @@
 #include "controller/displaysettings.h"
 #include "model/listmodel.h"
 #include "pairing.h"
+#include "remotesetting.h"
 #include "settingsrequest.h"
 
 #include <QFile>
@@ -214,32 +215,14 @@ bool RemoteApi::isPaired(const HttpRequest &request) const
 
 QJsonObject RemoteApi::state() const
 {
-    const QJsonObject settings{
-        {QLatin1String(DisplaySettings::speed.key), m_controller.speed()},
-        {QLatin1String(DisplaySettings::rowHeight.key), m_listModel.rowHeight()},
-        {QLatin1String(DisplaySettings::fontRatio.key), m_controller.fontRatio()},
-        {QLatin1String(DisplaySettings::positionChecked.key), m_controller.positionChecked()},
-        {QLatin1String(DisplaySettings::progressChecked.key), m_controller.progressChecked()},
-        {QLatin1String(DisplaySettings::trendChecked.key), m_controller.trendChecked()},
-        {QLatin1String(DisplaySettings::clubChecked.key), m_controller.clubChecked()},
-        {QLatin1String(DisplaySettings::displayMarquee.key), m_controller.displayMarquee()},
-        {QStringLiteral("marquee"), m_controller.marquee()},
-        {QLatin1String(DisplaySettings::displayAdvert.key), m_listModel.displayAdvert()},
-        {QLatin1String(DisplaySettings::advertLineCount.key), m_listModel.advertLineCount()},
-        {QLatin1String(DisplaySettings::shownCategories.key),
-         QJsonArray::fromStringList(m_listModel.shownCategories())},
-        {QLatin1String(DisplaySettings::shownDocumentTypes.key),
-         QJsonArray::fromStringList(m_listModel.shownDocumentTypes())},
-        {QLatin1String(DisplaySettings::pinnedServer.key), m_controller.pinnedServer()},
-        {QLatin1String(DisplaySettings::fullScreen.key), m_controller.fullScreen()},
-    };
-    const QJsonObject limits{
-        {QLatin1String(DisplaySettings::speed.key), limitsOf(DisplaySettings::speed)},
-        {QLatin1String(DisplaySettings::rowHeight.key), limitsOf(DisplaySettings::rowHeight)},
-        {QLatin1String(DisplaySettings::fontRatio.key), limitsOf(DisplaySettings::fontRatio)},
-        {QLatin1String(DisplaySettings::advertLineCount.key),
-         limitsOf(DisplaySettings::advertLineCount)},
-    };
+    QJsonObject settings;
+    QJsonObject limits;
+    for (const RemoteSetting &setting : RemoteSetting::all()) {
+        if (setting.read)
+            settings.insert(setting.name, setting.read(m_controller, m_listModel));
+        if (setting.limits)
+            limits.insert(setting.name, limitsOf(*setting.limits));
+    }
     return {
         {QStringLiteral("connected"), m_controller.isConnected()},
         {QStringLiteral("status"), m_controller.status()},
@@ -256,41 +239,7 @@ QJsonObject RemoteApi::state() const
 void RemoteApi::apply(const QVariantMap &changes)
 {
     for (auto it = changes.begin(); it != changes.end(); ++it) {
-        const QString &name = it.key();
-        const QVariant &value = it.value();
-        if (name == QLatin1String(DisplaySettings::speed.key)) {
-            m_controller.setSpeed(value.toInt());
-        } else if (name == QLatin1String(DisplaySettings::fontRatio.key)) {
-            m_controller.setFontRatio(value.toInt());
-        } else if (name == QLatin1String(DisplaySettings::rowHeight.key)) {
-            m_listModel.setRowHeight(value.toInt());
-        } else if (name == QLatin1String(DisplaySettings::advertLineCount.key)) {
-            m_listModel.setAdvertLineCount(value.toInt());
-        } else if (name == QLatin1String(DisplaySettings::positionChecked.key)) {
-            m_controller.setPositionChecked(value.toBool());
-        } else if (name == QLatin1String(DisplaySettings::progressChecked.key)) {
-            m_controller.setProgressChecked(value.toBool());
-        } else if (name == QLatin1String(DisplaySettings::trendChecked.key)) {
-            m_controller.setTrendChecked(value.toBool());
-        } else if (name == QLatin1String(DisplaySettings::clubChecked.key)) {
-            m_controller.setClubChecked(value.toBool());
-        } else if (name == QLatin1String(DisplaySettings::displayMarquee.key)) {
-            m_controller.setDisplayMarquee(value.toBool());
-        } else if (name == QLatin1String("marquee")) {
-            m_controller.setMarquee(value.toString());
-        } else if (name == QLatin1String(DisplaySettings::displayAdvert.key)) {
-            m_listModel.setDisplayAdvert(value.toBool());
-        } else if (name == QLatin1String(DisplaySettings::fullScreen.key)) {
-            m_controller.setFullScreen(value.toBool());
-        } else if (name == QLatin1String(DisplaySettings::shownCategories.key)) {
-            m_listModel.setShownCategories(value.toStringList());
-        } else if (name == QLatin1String(DisplaySettings::shownDocumentTypes.key)) {
-            m_listModel.setShownDocumentTypes(value.toStringList());
-        } else if (name == QLatin1String("pinned")) {
-            if (value.toBool())
-                m_controller.pinToConnectedServer();
-            else
-                m_controller.unpin();
-        }
+        if (const RemoteSetting *setting = RemoteSetting::writable(it.key()))
+            setting->write(m_controller, m_listModel, it.value());
     }
 }

@@ -3,6 +3,7 @@
 #include "controller/displaysettings.h"
 #include "model/contentfilter.h"
 #include "model/jsonreader.h"
+#include "remotesetting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,94 +22,86 @@ Result refused(const QString &message)
     return Result{{}, message};
 }
 
-const IntSetting *intSetting(const QString &name)
+QString checkNumber(const QString &name, const QJsonValue &value, const IntSetting &limits,
+                    QVariantMap &changes)
 {
-    static const IntSetting *const settings[] = {
-        &DisplaySettings::speed, &DisplaySettings::rowHeight, &DisplaySettings::fontRatio,
-        &DisplaySettings::advertLineCount};
-    for (const IntSetting *setting : settings) {
-        if (name == QLatin1String(setting->key))
-            return setting;
-    }
-    return nullptr;
+    const double number = value.toDouble();
+    if (!value.isDouble() || !std::isfinite(number) || std::trunc(number) != number)
+        return QStringLiteral("%1 : nombre entier attendu").arg(name);
+    if (number < limits.minimum || number > limits.maximum)
+        return QStringLiteral("%1 : valeur hors limites (de %2 à %3)")
+            .arg(name)
+            .arg(limits.minimum)
+            .arg(limits.maximum);
+    // The panel's buttons reach only the values a whole number of steps
+    // from the lowest.
+    if ((int(number) - limits.minimum) % limits.step != 0)
+        return QStringLiteral("%1 : valeur hors des pas de %2 (depuis %3)")
+            .arg(name)
+            .arg(limits.step)
+            .arg(limits.minimum);
+    changes.insert(name, int(number));
+    return {};
 }
 
-bool isSwitch(const QString &name)
+QString checkText(const QString &name, const QJsonValue &value, int maxLength, QVariantMap &changes)
 {
-    static const QStringList switches = {QString::fromLatin1(DisplaySettings::positionChecked.key),
-                                         QString::fromLatin1(DisplaySettings::progressChecked.key),
-                                         QString::fromLatin1(DisplaySettings::trendChecked.key),
-                                         QString::fromLatin1(DisplaySettings::clubChecked.key),
-                                         QString::fromLatin1(DisplaySettings::displayMarquee.key),
-                                         QString::fromLatin1(DisplaySettings::displayAdvert.key),
-                                         QString::fromLatin1(DisplaySettings::fullScreen.key),
-                                         QStringLiteral("pinned")};
-    return switches.contains(name);
+    if (!value.isString())
+        return QStringLiteral("%1 : texte attendu").arg(name);
+    const QString text = value.toString();
+    if (text.size() > maxLength)
+        return QStringLiteral("%1 : texte trop long (%2 caractères au plus)")
+            .arg(name)
+            .arg(maxLength);
+    changes.insert(name, text);
+    return {};
+}
+
+QString checkList(const QString &name, const QJsonValue &value, const RemoteSetting &setting,
+                  QVariantMap &changes)
+{
+    if (!value.isArray())
+        return QStringLiteral("%1 : liste de textes attendue").arg(name);
+    const QJsonArray array = value.toArray();
+    if (array.size() > setting.maxSize)
+        return QStringLiteral("%1 : %2 éléments au plus").arg(name).arg(setting.maxSize);
+    const bool types = setting.kind == RemoteSetting::Kind::DocumentTypeList;
+    QStringList list;
+    for (const QJsonValue &item : array) {
+        // A category is named as the screen shows it, cut to the shown length.
+        const QString text = item.toString();
+        if (!item.isString() || text.isEmpty() || text.size() > JsonReader::kMaxShownLength)
+            return QStringLiteral("%1 : liste de textes non vides attendue").arg(name);
+        if (types && !ContentFilter::isDocumentType(text))
+            return QStringLiteral("%1 : type inconnu « %2 »").arg(name, text);
+        if (!list.contains(text))
+            list.append(text);
+    }
+    changes.insert(name, list);
+    return {};
 }
 
 // Checks one member; on success stores the value in `changes`.
 QString checkMember(const QString &name, const QJsonValue &value, QVariantMap &changes)
 {
-    if (const IntSetting *setting = intSetting(name)) {
-        const double number = value.toDouble();
-        if (!value.isDouble() || !std::isfinite(number) || std::trunc(number) != number)
-            return QStringLiteral("%1 : nombre entier attendu").arg(name);
-        if (number < setting->minimum || number > setting->maximum)
-            return QStringLiteral("%1 : valeur hors limites (de %2 à %3)")
-                .arg(name)
-                .arg(setting->minimum)
-                .arg(setting->maximum);
-        // The panel's buttons reach only the values a whole number of steps
-        // from the lowest.
-        if ((int(number) - setting->minimum) % setting->step != 0)
-            return QStringLiteral("%1 : valeur hors des pas de %2 (depuis %3)")
-                .arg(name)
-                .arg(setting->step)
-                .arg(setting->minimum);
-        changes.insert(name, int(number));
-        return {};
-    }
-    if (isSwitch(name)) {
+    const RemoteSetting *setting = RemoteSetting::writable(name);
+    if (!setting)
+        return QStringLiteral("Réglage inconnu : %1").arg(name.left(100));
+    switch (setting->kind) {
+    case RemoteSetting::Kind::Number:
+        return checkNumber(name, value, *setting->limits, changes);
+    case RemoteSetting::Kind::Switch:
         if (!value.isBool())
             return QStringLiteral("%1 : true ou false attendu").arg(name);
         changes.insert(name, value.toBool());
         return {};
+    case RemoteSetting::Kind::Text:
+        return checkText(name, value, setting->maxSize, changes);
+    case RemoteSetting::Kind::TextList:
+    case RemoteSetting::Kind::DocumentTypeList:
+        return checkList(name, value, *setting, changes);
     }
-    if (name == QLatin1String("marquee")) {
-        if (!value.isString())
-            return QStringLiteral("%1 : texte attendu").arg(name);
-        const QString text = value.toString();
-        if (text.size() > JsonReader::kMaxShownLength)
-            return QStringLiteral("%1 : texte trop long (%2 caractères au plus)")
-                .arg(name)
-                .arg(JsonReader::kMaxShownLength);
-        changes.insert(name, text);
-        return {};
-    }
-    const bool types = name == QLatin1String(DisplaySettings::shownDocumentTypes.key);
-    if (types || name == QLatin1String(DisplaySettings::shownCategories.key)) {
-        if (!value.isArray())
-            return QStringLiteral("%1 : liste de textes attendue").arg(name);
-        const QJsonArray array = value.toArray();
-        const int maxCount = types ? DisplaySettings::shownDocumentTypes.maxCount
-                                   : DisplaySettings::shownCategories.maxCount;
-        if (array.size() > maxCount)
-            return QStringLiteral("%1 : %2 éléments au plus").arg(name).arg(maxCount);
-        QStringList list;
-        for (const QJsonValue &item : array) {
-            // A category is named as the screen shows it, cut to the shown length.
-            const QString text = item.toString();
-            if (!item.isString() || text.isEmpty() || text.size() > JsonReader::kMaxShownLength)
-                return QStringLiteral("%1 : liste de textes non vides attendue").arg(name);
-            if (types && !ContentFilter::isDocumentType(text))
-                return QStringLiteral("%1 : type inconnu « %2 »").arg(name, text);
-            if (!list.contains(text))
-                list.append(text);
-        }
-        changes.insert(name, list);
-        return {};
-    }
-    return QStringLiteral("Réglage inconnu : %1").arg(name.left(100));
+    return {};
 }
 
 } // namespace

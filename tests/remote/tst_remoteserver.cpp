@@ -379,6 +379,9 @@ void TestRemoteServer::settingIsRefusedAndNothingChanges_data()
     QTest::newRow("marquee too long")
         << QByteArray("{\"marquee\": \"" + QByteArray(1001, 'x') + "\"}") << 400 << "trop long";
     QTest::newRow("unknown setting") << QByteArray("{\"volume\": 3}") << 400 << "inconnu";
+    // Shown in the state, changed only by pinning: never set by name.
+    QTest::newRow("pinned server by name")
+        << QByteArray("{\"pinnedServer\": \"127.0.0.1\"}") << 400 << "inconnu";
     QTest::newRow("one good, one bad")
         << QByteArray("{\"speed\": 500, \"clubChecked\": \"yes\"}") << 400 << "true ou false";
     QTest::newRow("empty object") << QByteArray("{}") << 400 << "Aucun réglage";

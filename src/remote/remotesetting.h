@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QLatin1String>
+#include <QVariant>
+
+#include <vector>
+
+class Controller;
+class ListModel;
+struct IntSetting;
+
+// One setting the remote page reads or changes: its name in requests and in
+// the state, the kind of value a request carries, and how the display reads
+// and changes it. The table of all of them is the one list of names that
+// checking a request, applying it and reporting the state go through.
+struct RemoteSetting
+{
+    enum class Kind {
+        Number,           // a whole number within `limits`, on its steps
+        Switch,           // true or false
+        Text,             // text of at most `maxSize` characters
+        TextList,         // distinct non-empty texts, at most `maxSize` of them
+        DocumentTypeList, // the same, each a known document type
+    };
+
+    using Reader = QJsonValue (*)(const Controller &, const ListModel &);
+    using Writer = void (*)(Controller &, ListModel &, const QVariant &);
+
+    QLatin1String name;
+    Kind kind;
+    const IntSetting *limits = nullptr; // Number only
+    int maxSize = 0;                    // Text, TextList, DocumentTypeList
+    Reader read = nullptr;              // absent: not part of the state
+    Writer write = nullptr;             // absent: requests may not change it
+
+    static const std::vector<RemoteSetting> &all();
+    // The setting a request may change under `name`, or nullptr.
+    static const RemoteSetting *writable(const QString &name);
+};
