@@ -1,6 +1,7 @@
 #include "isolatedsettings.h"
 #include "logcapture.h"
 #include "modelfixture.h"
+#include "signallog.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -531,28 +532,6 @@ const QByteArray kPositionsByCategory = R"({"dataType":"position","archerList":[
 const QByteArray kMatchesByCategory =
     matchOf(R"({"target":1,"categ":"CHF"},{"target":2,"categ":"SHH"},{"target":3,"categ":"CHF"})");
 
-// Every signal by which the list learns that its rows changed.
-class RowSignals
-{
-public:
-    explicit RowSignals(const ListModel &model)
-        : m_reset(&model, &QAbstractItemModel::modelReset)
-        , m_inserted(&model, &QAbstractItemModel::rowsInserted)
-        , m_removed(&model, &QAbstractItemModel::rowsRemoved)
-        , m_changed(&model, &QAbstractItemModel::dataChanged)
-    {}
-    int count() const
-    {
-        return m_reset.count() + m_inserted.count() + m_removed.count() + m_changed.count();
-    }
-
-private:
-    QSignalSpy m_reset;
-    QSignalSpy m_inserted;
-    QSignalSpy m_removed;
-    QSignalSpy m_changed;
-};
-
 Row positionIn(const QString &name, const QString &categ)
 {
     return position(name, "?", categ, "?", false);
@@ -686,7 +665,7 @@ void TestDocumentConversion::documentOfATypeNotShownLeavesThePicture()
     ListModel model;
     model.setShownDocumentTypes(types);
     model.processJsonDocument(positions(3));
-    const RowSignals rowSignals(model);
+    const SignalLog rowSignals(&model);
     QSignalSpy titleSpy(&model, &ListModel::titleChanged);
     LogCapture capture;
 
@@ -708,7 +687,7 @@ void TestDocumentConversion::documentOfATypeNotShownLeavesThePicture()
     QCOMPARE(model.documentCategories(), QStringList());
     compareRows(model, {blank(), positionIn("Archer 0", "?"), positionIn("Archer 1", "?"),
                         positionIn("Archer 2", "?")});
-    QCOMPARE(rowSignals.count(), 0);
+    QCOMPARE(rowSignals.lines, QStringList());
     QCOMPARE(titleSpy.count(), 0);
 }
 
@@ -736,10 +715,10 @@ void TestDocumentConversion::newChoiceAppliesToTheDocumentOnScreen()
 
     // The type choice waits for the next document: the screen keeps its picture.
     QSignalSpy typesSpy(&model, &ListModel::shownDocumentTypesChanged);
-    const RowSignals rowSignals(model);
+    const SignalLog rowSignals(&model);
     model.setShownDocumentTypes({"matches"});
     QCOMPARE(typesSpy.count(), 1);
-    QCOMPARE(rowSignals.count(), 0);
+    QCOMPARE(rowSignals.lines, QStringList());
     QCOMPARE(model.rowCount(), 6);
 }
 

@@ -1,5 +1,6 @@
 #include "isolatedsettings.h"
 #include "modelfixture.h"
+#include "signallog.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -8,42 +9,7 @@
 
 using namespace ModelFixture;
 
-namespace {
-
-// The row-level signals of a model, one line each.
-class SignalLog : public QObject
-{
-public:
-    explicit SignalLog(QAbstractItemModel *model)
-    {
-        const QHash<int, QByteArray> names = model->roleNames();
-        connect(model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex &, int first, int last) { add("inserted", first, last); });
-        connect(model, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex &, int first, int last) { add("removed", first, last); });
-        connect(model, &QAbstractItemModel::rowsMoved, this, [this] { lines << "moved"; });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { lines << "reset"; });
-        connect(model, &QAbstractItemModel::dataChanged, this,
-                [this, names](const QModelIndex &from, const QModelIndex &to,
-                              const QVector<int> &roles) {
-                    QStringList roleNames;
-                    for (int role : roles)
-                        roleNames << QString::fromLatin1(names.value(role));
-                    std::sort(roleNames.begin(), roleNames.end());
-                    add("changed", from.row(), to.row(), " " + roleNames.join(','));
-                });
-    }
-
-    QStringList lines;
-
-private:
-    void add(const char *what, int first, int last, const QString &roles = QString())
-    {
-        lines << QStringLiteral("%1 %2-%3%4").arg(what).arg(first).arg(last).arg(roles);
-    }
-};
-
-} // namespace
+namespace {} // namespace
 
 class TestRowUpdates : public QObject
 {

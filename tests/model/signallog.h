@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <algorithm>
+
+// The row-level signals of a model, one line each ("changed 3-5 name,total"),
+// for tests to compare with the lines they expect.
+class SignalLog : public QObject
+{
+public:
+    explicit SignalLog(const QAbstractItemModel *model)
+    {
+        const QHash<int, QByteArray> names = model->roleNames();
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { add("inserted", first, last); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex &, int first, int last) { add("removed", first, last); });
+        connect(model, &QAbstractItemModel::rowsMoved, this, [this] { lines << "moved"; });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { lines << "reset"; });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this, names](const QModelIndex &from, const QModelIndex &to,
+                              const QVector<int> &roles) {
+                    QStringList roleNames;
+                    for (int role : roles)
+                        roleNames << QString::fromLatin1(names.value(role));
+                    std::sort(roleNames.begin(), roleNames.end());
+                    add("changed", from.row(), to.row(), " " + roleNames.join(','));
+                });
+    }
+
+    QStringList lines;
+
+private:
+    void add(const char *what, int first, int last, const QString &roles = QString())
+    {
+        lines << QStringLiteral("%1 %2-%3%4").arg(what).arg(first).arg(last).arg(roles);
+    }
+};
