@@ -119,9 +119,7 @@ run_one() {
     fi
 
     config=$work/config-$backend-$scenario-$pace
-    mkdir -p "$config/KOLVEN"
-    printf '[General]\nrowHeight=%s\nspeed=%s\n' "$row_height" "$pace" \
-        >"$config/KOLVEN/KOLVENViewer.conf"
+    rig settings "$config" rowHeight="$row_height" speed="$pace"
     if [ "$backend" = software ]; then quick_backend=software; else quick_backend=; fi
     if [ "$scenario" = floor ]; then
         set -- "$floor" 2000 "$row_height" "$pace"

@@ -20,7 +20,7 @@ import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
-import hallrig  # noqa: E402
+from hallrig.fit import linear_fit  # noqa: E402
 
 
 def heap_samples(profile):
@@ -67,8 +67,8 @@ def main():
     steady = [(s / 3600.0, table[s]) for s in sorted(table) if s >= args.warmup]
     if len(steady) < 3:
         sys.exit("too few windows after the warm-up for a fit")
-    floor, _ = hallrig.linear_fit([(h, lh[0] / mib) for h, lh in steady])
-    ceiling, _ = hallrig.linear_fit([(h, lh[1] / mib) for h, lh in steady])
+    floor, _ = linear_fit([(h, lh[0] / mib) for h, lh in steady])
+    ceiling, _ = linear_fit([(h, lh[1] / mib) for h, lh in steady])
     print("heap in use after %.0f s: least %+.2f MiB/h, most %+.2f MiB/h over %d windows"
           % (args.warmup, floor, ceiling, len(steady)))
 

@@ -31,7 +31,10 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
-import hallrig  # noqa: E402
+from hallrig import documents, fit, netns, procfs, process, settings  # noqa: E402
+from hallrig.feed import Feed  # noqa: E402
+from hallrig.paths import DEFAULT_FEED, DEFAULT_VIEWER  # noqa: E402
+from hallrig.viewer import Viewer  # noqa: E402
 
 # Lines above debug level that a run with a feed coming and going may write.
 EXPECTED_LOUD = [
@@ -67,8 +70,8 @@ def parse_args():
                    help="MiB per hour of resident memory growth that fails the run")
     p.add_argument("--max-rss", type=float, default=350.0,
                    help="MiB of resident memory at any sample that fails the run")
-    p.add_argument("--viewer", default=hallrig.DEFAULT_VIEWER)
-    p.add_argument("--feed", default=hallrig.DEFAULT_FEED)
+    p.add_argument("--viewer", default=DEFAULT_VIEWER)
+    p.add_argument("--feed", default=DEFAULT_FEED)
     p.add_argument("--wrap", default="",
                    help="command the viewer runs under, e.g. 'heaptrack -o FILE' for a "
                         "heap profile of the whole soak")
@@ -85,15 +88,15 @@ class Soak:
         self.work = tempfile.mkdtemp(prefix="kolven-soak-")
         self.docs = os.path.join(self.work, "docs")
         os.makedirs(self.docs)
-        self.rows = hallrig.rotation(self.docs, args.scale)
+        self.rows = documents.rotation(self.docs, args.scale)
         # The last document comes alone from a feed of its own, after the
         # rotation, so that which one is "last sent" is never in doubt.
         self.final_dir = os.path.join(self.work, "final")
         os.makedirs(self.final_dir)
-        doc, count = hallrig.ranking_document(random.Random(7), 3, 97, 5, 11)
-        hallrig.write_document(self.final_dir, "final.json", doc)
+        doc, count = documents.ranking_document(random.Random(7), 3, 97, 5, 11)
+        documents.write_document(self.final_dir, "final.json", doc)
         self.final_rows = count
-        self.settings = hallrig.isolated_settings(display_advert=True)
+        self.settings = settings.isolated_settings(display_advert=True)
         self.samples = []  # (elapsed s, rss KiB, cpu % since the previous sample)
         self.feeds_started = 0
         self.feeds_unconnected = []
@@ -105,7 +108,7 @@ class Soak:
         print("rotation: %s" % ", ".join("%s %d rows" % (n, r) for n, r in sorted(self.rows.items())))
         print("%.1f MiB of JSON per rotation, one document every %d ms, feed restarted every %.0f s"
               % (sizes / 2**20, a.interval, a.restart))
-        viewer = hallrig.Viewer(a.viewer, self.settings, wrap=shlex.split(a.wrap))
+        viewer = Viewer(a.viewer, self.settings, wrap=shlex.split(a.wrap))
         try:
             port = viewer.discovery_port()
             print("viewer pid %d listens on UDP %d; duration %.0f s" % (viewer.pid, port, a.duration))
@@ -130,7 +133,7 @@ class Soak:
         a = self.args
         start = self.start = time.time()
         self.next_sample = start
-        self.cpu_before, self.cpu_at = hallrig.cpu_seconds(viewer.pid), start
+        self.cpu_before, self.cpu_at = procfs.cpu_seconds(viewer.pid), start
         print("\n%8s %10s %7s %9s %10s %8s" % ("elapsed", "RSS MiB", "CPU %", "feeds", "connects", "rows"))
         restart_sig = signal.SIGTERM
         while time.time() - start < a.duration:
@@ -151,10 +154,10 @@ class Soak:
                 return False
             now = time.time()
             if now >= self.next_sample:
-                cpu_now = hallrig.cpu_seconds(viewer.pid)
+                cpu_now = procfs.cpu_seconds(viewer.pid)
                 cpu = 100.0 * (cpu_now - self.cpu_before) / max(now - self.cpu_at, 1e-3)
                 self.cpu_before, self.cpu_at = cpu_now, now
-                rss = hallrig.rss_kib(viewer.pid)
+                rss = procfs.rss_kib(viewer.pid)
                 self.samples.append((now - self.start, rss, cpu))
                 snap = viewer.snapshot()
                 print("%8.0f %10.1f %7.1f %9d %10d %8s" % (
@@ -166,7 +169,7 @@ class Soak:
 
     def start_feed(self, paths, once):
         self.feeds_started += 1
-        return hallrig.Feed(self.args.feed, paths, self.args.interval, self.port, once=once)
+        return Feed(self.args.feed, paths, self.args.interval, self.port, once=once)
 
     def stop_feed(self, feed, sig):
         feed.stop(sig)
@@ -177,7 +180,7 @@ class Soak:
         if not viewer.alive():
             return
         feed = self.start_feed([os.path.join(self.final_dir, "final.json")], once=True)
-        expected = self.final_rows + hallrig.ADVERT_ROWS
+        expected = self.final_rows + settings.ADVERT_ROWS
         shown = viewer.wait_for(lambda v: v.rows == expected and v.connected > 0, 30)
         # Whatever was still queued must not replace it afterwards.
         time.sleep(2)
@@ -209,7 +212,7 @@ class Soak:
         steady = [(t / 3600.0, rss / 1024.0) for t, rss, _ in self.samples if t >= warmup]
         self.growth = None
         if len(steady) >= 3:
-            self.growth, _ = hallrig.linear_fit(steady)
+            self.growth, _ = fit.linear_fit(steady)
             if self.growth > a.max_growth:
                 self.failures.append("resident memory grows %.1f MiB/h after the warm-up "
                                      "(limit %.1f)" % (self.growth, a.max_growth))
@@ -255,9 +258,9 @@ def main():
     for binary in (args.viewer, args.feed):
         if not os.access(binary, os.X_OK):
             sys.exit("soak: %s is not built" % binary)
-    own = not args.no_netns and hallrig.enter_own_network_namespace("KOLVEN_HALL_NETNS")
+    own = not args.no_netns and netns.enter_own_network_namespace("KOLVEN_HALL_NETNS")
     print("network namespace of its own: %s" % ("yes" if own else "no"))
-    hallrig.stop_on_signals()
+    process.stop_on_signals()
     soak = Soak(args)
     try:
         ok = soak.run()

@@ -51,10 +51,11 @@ grep -qx "ExecStart=/usr/bin/kolven-viewer" /usr/lib/systemd/user/kolven-viewer.
 
 PYTHONPATH="$root/bench/lib" PYTHONDONTWRITEBYTECODE=1 timeout 120 python3 - <<'PY'
 import re, sys, shutil
-import hallrig
+from hallrig.settings import isolated_settings
+from hallrig.viewer import Viewer
 
-settings = hallrig.isolated_settings(display_advert=False)
-viewer = hallrig.Viewer("/usr/bin/kolven-viewer", settings, keep_all=True)
+settings = isolated_settings(display_advert=False)
+viewer = Viewer("/usr/bin/kolven-viewer", settings, keep_all=True)
 try:
     # The built-in sample ranking (4 categories and 2 team categories), on
     # the list once the window is up and has reported its height.
