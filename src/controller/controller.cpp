@@ -32,6 +32,7 @@ Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
     m_fullScreen = DisplaySettings::read(m_settings, DisplaySettings::fullScreen);
     m_fontRatio = DisplaySettings::read(m_settings, DisplaySettings::fontRatio);
     m_speed = DisplaySettings::read(m_settings, DisplaySettings::speed);
+    m_screenMargin = DisplaySettings::read(m_settings, DisplaySettings::screenMargin);
     m_marquee = m_settings.value(kMarqueeKey, defaultMarquee()).toString();
     m_displayMarquee = DisplaySettings::read(m_settings, DisplaySettings::displayMarquee);
     m_pinnedServer = DisplaySettings::read(m_settings, DisplaySettings::pinnedServer);
@@ -74,6 +75,22 @@ void Controller::setSpeed(int speed)
 {
     store(m_speed, DisplaySettings::speed.bounded(speed), DisplaySettings::speed.key,
           &Controller::speedChanged);
+}
+
+void Controller::setScreenMargin(int screenMargin)
+{
+    store(m_screenMargin, DisplaySettings::screenMargin.bounded(screenMargin),
+          DisplaySettings::screenMargin.key, &Controller::screenMarginChanged);
+}
+
+void Controller::decScreenMargin()
+{
+    setScreenMargin(DisplaySettings::screenMargin.stepDown(m_screenMargin));
+}
+
+void Controller::incScreenMargin()
+{
+    setScreenMargin(DisplaySettings::screenMargin.stepUp(m_screenMargin));
 }
 
 void Controller::decFontRatio()

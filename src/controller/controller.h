@@ -15,6 +15,8 @@ class Controller : public QObject
     Q_OBJECT
     Q_PROPERTY(int fontRatio READ fontRatio NOTIFY fontRatioChanged)
     Q_PROPERTY(int speed READ speed NOTIFY speedChanged)
+    // Percent of each screen edge left empty for TVs that overscan.
+    Q_PROPERTY(int screenMargin READ screenMargin NOTIFY screenMarginChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -42,6 +44,7 @@ public:
 
     int fontRatio() const { return m_fontRatio; }
     int speed() const { return m_speed; }
+    int screenMargin() const { return m_screenMargin; }
     QString message() const { return m_message; }
     QString status() const { return m_status; }
     bool busy() const { return m_busy; }
@@ -59,6 +62,7 @@ public:
 signals:
     void fontRatioChanged(int fontRatio);
     void speedChanged(int speed);
+    void screenMarginChanged(int screenMargin);
     void messageChanged(QString message);
     void statusChanged(QString status);
     void busyChanged(bool busy);
@@ -78,6 +82,8 @@ public slots:
     void incFontRatio();
     void decSpeed();
     void incSpeed();
+    void decScreenMargin();
+    void incScreenMargin();
     void setMarquee(QString marquee);
     void setDisplayMarquee(bool displayMarquee);
     void setPositionChecked(bool checked);
@@ -93,6 +99,7 @@ public slots:
     // Out-of-range values are brought to the nearest bound.
     void setFontRatio(int fontRatio);
     void setSpeed(int speed);
+    void setScreenMargin(int screenMargin);
     void connected(QString host = QString());
     void disconnected(QString msg);
     void quit();
@@ -117,6 +124,7 @@ private:
     bool m_busy = false;
     bool m_connected = false;
     int m_speed = 0;
+    int m_screenMargin = 0;
     QString m_marquee;
     bool m_displayMarquee = false;
     bool m_positionChecked = false;

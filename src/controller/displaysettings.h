@@ -61,6 +61,9 @@ inline constexpr IntSetting speed{"speed", 700, 100, 2000, 10};
 inline constexpr IntSetting fontRatio{"fontRatio", 90, 30, 100, 5};
 // Row height in pixels.
 inline constexpr IntSetting rowHeight{"rowHeight", 30, 15, 150, 1};
+// The share of each edge of the screen, in percent, that the picture leaves
+// empty: TVs that overscan cut that much of their input away.
+inline constexpr IntSetting screenMargin{"screenMargin", 0, 0, 5, 1};
 // Height of the advert banner in rows (the banner is centred on an odd count).
 inline constexpr IntSetting advertLineCount{"advertLineCount", 5, 5, 31, 2};
 

@@ -46,6 +46,9 @@ std::vector<RemoteSetting> makeTable()
             DS::fontRatio, [](const C &c, const M &) { return QJsonValue(c.fontRatio()); },
             [](C &c, M &, const V &v) { c.setFontRatio(v.toInt()); }),
         number(
+            DS::screenMargin, [](const C &c, const M &) { return QJsonValue(c.screenMargin()); },
+            [](C &c, M &, const V &v) { c.setScreenMargin(v.toInt()); }),
+        number(
             DS::advertLineCount,
             [](const C &, const M &m) { return QJsonValue(m.advertLineCount()); },
             [](C &, M &m, const V &v) { m.setAdvertLineCount(v.toInt()); }),

@@ -151,6 +151,12 @@ void TestControllerSettings::steps_data()
         << QByteArray("speed") << 2000 << QByteArray("incSpeed") << 2000;
     QTest::newRow("speed up to 2000")
         << QByteArray("speed") << 1990 << QByteArray("incSpeed") << 2000;
+    QTest::newRow("margin up") << QByteArray("screenMargin") << 0 << QByteArray("incScreenMargin")
+                               << 1;
+    QTest::newRow("margin down at 0")
+        << QByteArray("screenMargin") << 0 << QByteArray("decScreenMargin") << 0;
+    QTest::newRow("margin up at 5")
+        << QByteArray("screenMargin") << 5 << QByteArray("incScreenMargin") << 5;
 }
 
 void TestControllerSettings::steps()

@@ -306,6 +306,8 @@ void TestRemoteServer::settingIsAccepted_data()
     QTest::newRow("font ratio") << QByteArray("{\"fontRatio\": 30}") << "fontRatio" << QVariant(30);
     QTest::newRow("row height") << QByteArray("{\"rowHeight\": 150}") << "rowHeight"
                                 << QVariant(150);
+    QTest::newRow("screen margin")
+        << QByteArray("{\"screenMargin\": 5}") << "screenMargin" << QVariant(5);
     QTest::newRow("advert rows") << QByteArray("{\"advertLineCount\": 31}") << "advertLineCount"
                                  << QVariant(31);
     QTest::newRow("position") << QByteArray("{\"positionChecked\": false}") << "positionChecked"
@@ -369,6 +371,8 @@ void TestRemoteServer::settingIsRefusedAndNothingChanges_data()
         << QByteArray("{\"rowHeight\": 14}") << 400 << "hors limites";
     QTest::newRow("advert rows too high")
         << QByteArray("{\"advertLineCount\": 32}") << 400 << "hors limites";
+    QTest::newRow("screen margin too high")
+        << QByteArray("{\"screenMargin\": 6}") << 400 << "hors limites";
     QTest::newRow("speed off the panel's steps") << QByteArray("{\"speed\": 705}") << 400 << "pas";
     QTest::newRow("advert rows even") << QByteArray("{\"advertLineCount\": 6}") << 400 << "pas";
     QTest::newRow("speed as text") << QByteArray("{\"speed\": \"500\"}") << 400 << "entier";

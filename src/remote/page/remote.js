@@ -64,7 +64,8 @@
   function stepperText(setting, value) {
     switch (setting) {
       case "speed": return String(Math.round(100000 / value));
-      case "fontRatio": return value + " %";
+      case "fontRatio":
+      case "screenMargin": return value + " %";
       case "advertLineCount": return value + " lignes";
       default: return String(value);
     }
