@@ -39,7 +39,9 @@ ListModel::ListModel(QObject *parent)
     // The sample is shown until the first live document arrives.
     loadDocumentFile(QStringLiteral(":/json/democontent.json"));
 
-    m_rowHeight = DisplaySettings::read(m_settings, DisplaySettings::rowHeight);
+    m_rowHeightStored = m_settings.contains(QLatin1String(DisplaySettings::rowHeight.key));
+    m_chosenRowHeight = DisplaySettings::read(m_settings, DisplaySettings::rowHeight);
+    m_rowHeight = m_chosenRowHeight;
     m_advertLineCount = DisplaySettings::read(m_settings, DisplaySettings::advertLineCount);
     m_displayAdvert = DisplaySettings::read(m_settings, DisplaySettings::displayAdvert);
     m_advertFile = m_settings.value(kAdvertFileKey, QString()).toString();
@@ -334,16 +336,49 @@ void ListModel::decRowHeight()
 
 void ListModel::incRowHeight()
 {
+    if (m_rowHeight >= m_rowHeightCeiling &&
+        m_rowHeightCeiling < DisplaySettings::rowHeight.maximum) {
+        emit rowHeightAtCeiling();
+        return;
+    }
     setRowHeight(DisplaySettings::rowHeight.stepUp(m_rowHeight));
 }
 
 void ListModel::setRowHeight(int rowHeight)
 {
-    rowHeight = DisplaySettings::rowHeight.bounded(rowHeight);
+    rowHeight = std::min(DisplaySettings::rowHeight.bounded(rowHeight), m_rowHeightCeiling);
+    m_rowHeightStored = true;
+    if (rowHeight == m_chosenRowHeight && rowHeight == m_rowHeight)
+        return;
+    m_chosenRowHeight = rowHeight;
+    m_settings.setValue(DisplaySettings::rowHeight.key, rowHeight);
+    applyRowHeight();
+}
+
+void ListModel::setScreenHeight(int screenHeight)
+{
+    if (m_rowHeightStored || screenHeight <= 0)
+        return;
+    m_chosenRowHeight = DisplaySettings::rowHeight.bounded(qRound(screenHeight / 36.0));
+    applyRowHeight();
+}
+
+void ListModel::setRowHeightCeiling(int ceiling)
+{
+    ceiling = DisplaySettings::rowHeight.bounded(ceiling);
+    if (ceiling == m_rowHeightCeiling)
+        return;
+    m_rowHeightCeiling = ceiling;
+    emit rowHeightCeilingChanged(ceiling);
+    applyRowHeight();
+}
+
+void ListModel::applyRowHeight()
+{
+    const int rowHeight = std::min(m_chosenRowHeight, m_rowHeightCeiling);
     if (rowHeight == m_rowHeight)
         return;
     m_rowHeight = rowHeight;
-    m_settings.setValue(DisplaySettings::rowHeight.key, rowHeight);
     emit rowHeightChanged(rowHeight);
     updateScrolling();
 }

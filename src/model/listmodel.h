@@ -26,6 +26,8 @@ class ListModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(int rowHeight READ rowHeight NOTIFY rowHeightChanged)
+    // The highest row height the scene's width allows (the keys stop there).
+    Q_PROPERTY(int rowHeightCeiling READ rowHeightCeiling NOTIFY rowHeightCeilingChanged)
     Q_PROPERTY(bool scroll READ scroll NOTIFY scrollChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
@@ -48,6 +50,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int rowHeight() const { return m_rowHeight; }
+    int rowHeightCeiling() const { return m_rowHeightCeiling; }
     bool scroll() const { return m_scroll; }
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
@@ -68,6 +71,9 @@ public:
 
 signals:
     void rowHeightChanged(int rowHeight);
+    void rowHeightCeilingChanged(int ceiling);
+    // A step up refused because the rows would not fit the scene's width.
+    void rowHeightAtCeiling();
     void scrollChanged(bool scroll);
     void titleChanged(QString title);
     void subtitleChanged(QString subtitle);
@@ -93,6 +99,12 @@ public slots:
     void setShownDocumentTypes(QStringList types);
     // Out-of-range values are brought to the nearest bound.
     void setRowHeight(int rowHeight);
+    // With no row height stored, the rows follow the screen: a 36th of its
+    // height. Once the operator chose one, or one is stored, it stays.
+    void setScreenHeight(int screenHeight);
+    // The rows are drawn no higher than `ceiling`; what the operator chose is
+    // kept and comes back on a wider scene.
+    void setRowHeightCeiling(int ceiling);
     void setAdvertLineCount(int count);
 
 private:
@@ -133,7 +145,13 @@ private:
     DisplayRows m_advertBlock;
     QString m_documentType;
     QString m_title;
+    void applyRowHeight();
+
     int m_rowHeight = DisplaySettings::rowHeight.defaultValue;
+    // The operator's choice (stored, or from the screen), before the ceiling.
+    int m_chosenRowHeight = DisplaySettings::rowHeight.defaultValue;
+    int m_rowHeightCeiling = DisplaySettings::rowHeight.maximum;
+    bool m_rowHeightStored = false;
     int m_scrollAreaHeight = 9999;
     bool m_scroll = true;
     bool m_displayAdvert = true;
