@@ -4,6 +4,10 @@
 #include <QJsonParseError>
 #include <QSignalBlocker>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace {
 
 bool isTcpPort(int port)
@@ -19,8 +23,10 @@ QString attemptFailedText(const QString &host, int port)
 
 } // namespace
 
-SocketAdapter::SocketAdapter(qsizetype documentLimit, HostLookup::Resolver resolver)
-    : m_framer(documentLimit)
+SocketAdapter::SocketAdapter(LinkTimings timings, qsizetype documentLimit,
+                             HostLookup::Resolver resolver)
+    : m_timings(timings)
+    , m_framer(documentLimit)
     , m_resolver(std::move(resolver))
 {
     moveToThread(this);
@@ -34,6 +40,7 @@ SocketAdapter::SocketAdapter(qsizetype documentLimit, HostLookup::Resolver resol
     // error signal.
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &SocketAdapter::attemptError,
             Qt::QueuedConnection);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, &SocketAdapter::noteConnectionError);
     connect(&m_socket, &QTcpSocket::disconnected, this, &SocketAdapter::disconnectedFromServer);
     connect(&m_socket, &QTcpSocket::readyRead, this, &SocketAdapter::read);
     // The socket's notifiers belong to this thread and must be released there,
@@ -106,7 +113,7 @@ void SocketAdapter::startAttempt(const Endpoint &endpoint)
         failAttempt();
         return;
     }
-    m_attemptTimer.start(kConnectTimeoutMs);
+    m_attemptTimer.start(m_timings.connectTimeout);
     QHostAddress address;
     if (address.setAddress(endpoint.host)) {
         connectToAddresses({address});
@@ -137,8 +144,37 @@ void SocketAdapter::attemptSucceeded()
     m_remainingAddresses.clear();
     m_nextAttempt.reset();
     m_state = State::Connected;
+    m_connectionError.clear();
+    watchForSilence();
     setConnectedFlag(true, m_attempt.host);
     emit connected(m_attempt.host);
+}
+
+void SocketAdapter::watchForSilence()
+{
+    // The display never sends, and a server that lost its power or its cable
+    // sends nothing more, not even the end of the connection: without these
+    // the display would wait for it for good. The kernel asks the server for
+    // a sign of life after a silence; no answer ends the connection with an
+    // error, as does data the kernel could not deliver within the same time.
+    m_socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const int descriptor = int(m_socket.socketDescriptor());
+    const auto setTcpOption = [descriptor](int option, int value) {
+        if (::setsockopt(descriptor, IPPROTO_TCP, option, &value, sizeof value) != 0)
+            qWarning() << "Cannot set TCP option" << option << "on the data connection";
+    };
+    setTcpOption(TCP_KEEPIDLE, int(m_timings.keepAliveIdle.count()));
+    setTcpOption(TCP_KEEPINTVL, int(m_timings.keepAliveInterval.count()));
+    setTcpOption(TCP_KEEPCNT, m_timings.keepAliveProbes);
+    setTcpOption(TCP_USER_TIMEOUT, int(m_timings.silenceLimit().count()));
+}
+
+void SocketAdapter::noteConnectionError(QAbstractSocket::SocketError error)
+{
+    // A server that closes the connection does so on purpose; any other error
+    // on an open connection means the server went silent or out of reach.
+    if (m_state == State::Connected && error != QAbstractSocket::RemoteHostClosedError)
+        m_connectionError = m_socket.errorString();
 }
 
 void SocketAdapter::attemptError()
@@ -191,6 +227,10 @@ void SocketAdapter::disconnectedFromServer()
 {
     if (m_state != State::Connected)
         return;
+    if (!m_connectionError.isEmpty())
+        qWarning().noquote() << QStringLiteral("Lost the results server %1: %2")
+                                    .arg(m_attempt.host, m_connectionError);
+    m_connectionError.clear();
     qDebug() << "Disconnecting from server";
     m_socket.close();
     m_framer.clear();

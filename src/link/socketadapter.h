@@ -2,6 +2,7 @@
 
 #include "documentframer.h"
 #include "hostlookup.h"
+#include "linktimings.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -21,15 +22,17 @@
 // A connection attempt never blocks the thread: announcements, documents and a
 // request to close are handled while an attempt is under way. At most one
 // attempt runs, and at most one waits, for the newest endpoint announced.
+//
+// A server that vanishes without closing the connection is noticed within
+// LinkTimings::silenceLimit(): the kernel asks it for a sign of life after a
+// silence, and the connection ends as if the server had closed it.
 class SocketAdapter : public QThread
 {
     Q_OBJECT
 
 public:
-    // Bounds a whole attempt, name lookup included.
-    static constexpr int kConnectTimeoutMs = 5000;
-
-    explicit SocketAdapter(qsizetype documentLimit = DocumentFramer::kDefaultLimit,
+    explicit SocketAdapter(LinkTimings timings = LinkTimings(),
+                           qsizetype documentLimit = DocumentFramer::kDefaultLimit,
                            HostLookup::Resolver resolver = &HostLookup::systemResolver);
     ~SocketAdapter() override;
 
@@ -72,6 +75,8 @@ private:
     void startAttempt(const Endpoint &endpoint);
     void connectToAddresses(const QList<QHostAddress> &addresses);
     void attemptSucceeded();
+    void watchForSilence();
+    void noteConnectionError(QAbstractSocket::SocketError error);
     void attemptError();
     void failAttempt();
     void endAttempt();
@@ -81,6 +86,7 @@ private:
     void setConnectedFlag(bool connected, const QString &host = QString());
     void setLastDocument(const QJsonDocument &document);
 
+    const LinkTimings m_timings;
     QTcpSocket m_socket;
     DocumentFramer m_framer;
     HostLookup::Resolver m_resolver;
@@ -92,6 +98,9 @@ private:
     std::optional<Endpoint> m_nextAttempt;
     QList<QHostAddress> m_remainingAddresses;
     bool m_closing = false;
+    // Why the open connection failed, when it did not end by the server's
+    // choice.
+    QString m_connectionError;
 
     // Guards the members below, which the main thread reads at start-up.
     mutable std::mutex m_mutex;

@@ -5,10 +5,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-FakeResultsServer::FakeResultsServer()
+FakeResultsServer::FakeResultsServer(const QHostAddress &address)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakeResultsServer::acceptViewer);
-    m_server.listen(QHostAddress::LocalHost, 0);
+    m_server.listen(address, 0);
 }
 
 void FakeResultsServer::acceptViewer()

@@ -5,14 +5,16 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-// The document service of a results server, on loopback, on a free port.
+// The document service of a results server, on a free port of loopback or of
+// the address given.
 class FakeResultsServer : public QObject
 {
     Q_OBJECT
 
 public:
-    FakeResultsServer();
+    explicit FakeResultsServer(const QHostAddress &address = QHostAddress::LocalHost);
 
+    QString host() const { return m_server.serverAddress().toString(); }
     quint16 port() const { return m_server.serverPort(); }
     int connectionCount() const { return m_connectionCount; }
 

@@ -4,6 +4,7 @@
 #include "link/documentmailbox.h"
 #include "link/socketadapter.h"
 #include "logcapture.h"
+#include "severablelink.h"
 #include "silentport.h"
 
 #include <QSemaphore>
@@ -30,6 +31,16 @@ quint16 closedPort()
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort();
+}
+
+// A dead server is given up after three seconds of silence.
+LinkTimings quickToGiveUp()
+{
+    LinkTimings timings;
+    timings.keepAliveIdle = std::chrono::seconds(1);
+    timings.keepAliveInterval = std::chrono::seconds(1);
+    timings.keepAliveProbes = 2;
+    return timings;
 }
 
 QJsonDocument json(const char *text)
@@ -87,6 +98,7 @@ private slots:
     void portOutsideTcpRangeFails();
     void ignoresAnnouncementsWhileConnected();
     void reconnectsAfterServerWentAway();
+    void noticesServerThatVanished();
     void forgetsDocumentCutByLostConnection();
     void closeWhileConnected();
     void oversizedDocumentIsDropped();
@@ -107,7 +119,7 @@ void TestDataConnection::connectAdapter(SocketAdapter &adapter, AdapterProbe &pr
                                         FakeResultsServer &server)
 {
     const int before = probe.connectedSpy.count();
-    AdapterProbe::requestConnection(adapter, kLocalHost, server.port());
+    AdapterProbe::requestConnection(adapter, server.host(), server.port());
     QTRY_COMPARE(probe.connectedSpy.count(), before + 1);
     QVERIFY(server.waitForViewer());
     QVERIFY(adapter.isConnected());
@@ -212,8 +224,8 @@ void TestDataConnection::failedAttemptReportsWithinTimeout()
     QElapsedTimer clock;
     clock.start();
     AdapterProbe::requestConnection(adapter, kLocalHost, port);
-    QVERIFY(probe.disconnectedSpy.wait(SocketAdapter::kConnectTimeoutMs + 2000));
-    QVERIFY(clock.elapsed() <= SocketAdapter::kConnectTimeoutMs + 1000);
+    QVERIFY(probe.disconnectedSpy.wait(int(LinkTimings().connectTimeout.count()) + 2000));
+    QVERIFY(clock.elapsed() <= int(LinkTimings().connectTimeout.count()) + 1000);
     QCOMPARE(probe.disconnectedTexts(), QStringList{attemptFailedText(port)});
     QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Cannot connect to KOLVEN !"});
     QCOMPARE(probe.connectedSpy.count(), 0);
@@ -305,10 +317,48 @@ void TestDataConnection::reconnectsAfterServerWentAway()
     QVERIFY(probe.disconnectedSpy.wait());
     QCOMPARE(probe.disconnectedTexts(), QStringList{kConnectionEnded});
     QCOMPARE(log.count(QStringLiteral("Disconnecting from server")), 1);
+    // The server ended the connection on purpose: nothing was lost.
+    QCOMPARE(log.messages(QtWarningMsg), QStringList());
     QVERIFY(!adapter.isConnected());
 
     connectAdapter(adapter, probe, server);
     QCOMPARE(server.connectionCount(), 2);
+}
+
+void TestDataConnection::noticesServerThatVanished()
+{
+    SeverableLink link;
+    if (!link.unavailableReason().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("No cable to pull between network namespaces: ") +
+                         link.unavailableReason()));
+    LogCapture log;
+    std::unique_ptr<FakeResultsServer> server;
+    link.onServerSide(
+        [&] { server = std::make_unique<FakeResultsServer>(SeverableLink::serverAddress()); });
+    SocketAdapter adapter(quickToGiveUp());
+    AdapterProbe probe(adapter);
+    connectAdapter(adapter, probe, *server);
+    server->sendDocument("{\"before\":1}");
+    QTRY_COMPARE(probe.documentSpy.count(), 1);
+
+    // The results PC loses its power: no FIN, no RST ever reaches the display.
+    QVERIFY(link.cut());
+    server.reset();
+    QVERIFY(probe.disconnectedSpy.wait(20000));
+    QCOMPARE(probe.disconnectedTexts(), QStringList{kConnectionEnded});
+    QCOMPARE(log.messages(QtWarningMsg)
+                 .filter(QStringLiteral("Lost the results server 10.77.0.2: "))
+                 .size(),
+             1);
+    QCOMPARE(log.count(QStringLiteral("Disconnecting from server")), 1);
+    QVERIFY(!adapter.isConnected());
+
+    // Whatever announces itself next is taken, as after a clean close.
+    FakeResultsServer next;
+    connectAdapter(adapter, probe, next);
+    next.sendDocument("{\"after\":1}");
+    QTRY_COMPARE(probe.documentSpy.count(), 2);
+    QCOMPARE(probe.documents().last(), json("{\"after\":1}"));
 }
 
 void TestDataConnection::forgetsDocumentCutByLostConnection()
@@ -391,8 +441,8 @@ void TestDataConnection::silentPortFailsAtTheTimeout()
     // Announced every second, as a server does: no attempt queues behind it.
     for (int i = 0; i < 3; ++i)
         AdapterProbe::requestConnection(adapter, kLocalHost, silent.port());
-    QVERIFY(probe.disconnectedSpy.wait(SocketAdapter::kConnectTimeoutMs + 3000));
-    QVERIFY(clock.elapsed() >= SocketAdapter::kConnectTimeoutMs);
+    QVERIFY(probe.disconnectedSpy.wait(int(LinkTimings().connectTimeout.count()) + 3000));
+    QVERIFY(clock.elapsed() >= int(LinkTimings().connectTimeout.count()));
     QCOMPARE(probe.disconnectedTexts(), QStringList{attemptFailedText(silent.port())});
     QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Cannot connect to KOLVEN !"});
     closeAndWaitForTheThread(adapter, probe);
@@ -417,7 +467,7 @@ void TestDataConnection::closeEndsAnAttemptAtOnce()
     LogCapture log;
     SilentPort silent;
     HangingResolver hanging;
-    SocketAdapter adapter(DocumentFramer::kDefaultLimit, hanging.resolver());
+    SocketAdapter adapter(LinkTimings(), DocumentFramer::kDefaultLimit, hanging.resolver());
     AdapterProbe probe(adapter);
     const QString host = hangingLookup ? QStringLiteral("results-server") : kLocalHost;
     for (int i = 0; i < announcements; ++i)
@@ -441,7 +491,7 @@ void TestDataConnection::onlyTheNewestEndpointWaits()
     AdapterProbe::requestConnection(adapter, kLocalHost, silent.port());
     AdapterProbe::requestConnection(adapter, kLocalHost, older.port());
     AdapterProbe::requestConnection(adapter, kLocalHost, newest.port());
-    QVERIFY(probe.disconnectedSpy.wait(SocketAdapter::kConnectTimeoutMs + 3000));
+    QVERIFY(probe.disconnectedSpy.wait(int(LinkTimings().connectTimeout.count()) + 3000));
     QTRY_COMPARE(probe.connectedSpy.count(), 1);
     QVERIFY(newest.waitForViewer());
     QCOMPARE(older.connectionCount(), 0);
@@ -451,14 +501,14 @@ void TestDataConnection::hangingLookupFailsAtTheTimeout()
 {
     HangingResolver hanging;
     FakeResultsServer server;
-    SocketAdapter adapter(DocumentFramer::kDefaultLimit, hanging.resolver());
+    SocketAdapter adapter(LinkTimings(), DocumentFramer::kDefaultLimit, hanging.resolver());
     AdapterProbe probe(adapter);
 
     QElapsedTimer clock;
     clock.start();
     AdapterProbe::requestConnection(adapter, QStringLiteral("results-server"), server.port());
-    QVERIFY(probe.disconnectedSpy.wait(SocketAdapter::kConnectTimeoutMs + 3000));
-    QVERIFY(clock.elapsed() >= SocketAdapter::kConnectTimeoutMs);
+    QVERIFY(probe.disconnectedSpy.wait(int(LinkTimings().connectTimeout.count()) + 3000));
+    QVERIFY(clock.elapsed() >= int(LinkTimings().connectTimeout.count()));
     QCOMPARE(probe.disconnectedTexts().value(0),
              QStringLiteral("Délai dépassé pour se connecter à KOLVEN serveur "
                             "(hote=results-server, port=%1)")
@@ -474,11 +524,12 @@ void TestDataConnection::hostNameIsLookedUp()
 {
     FakeResultsServer server;
     QStringList looked;
-    SocketAdapter adapter(DocumentFramer::kDefaultLimit, [&looked](const QString &host) {
-        looked.append(host);
-        // The first address refuses: the next one is tried in the same attempt.
-        return QList<QHostAddress>{QHostAddress("127.0.0.2"), QHostAddress::LocalHost};
-    });
+    SocketAdapter adapter(
+        LinkTimings(), DocumentFramer::kDefaultLimit, [&looked](const QString &host) {
+            looked.append(host);
+            // The first address refuses: the next one is tried in the same attempt.
+            return QList<QHostAddress>{QHostAddress("127.0.0.2"), QHostAddress::LocalHost};
+        });
     AdapterProbe probe(adapter);
     AdapterProbe::requestConnection(adapter, QStringLiteral("results-server"), server.port());
     QTRY_COMPARE(probe.connectedSpy.count(), 1);
