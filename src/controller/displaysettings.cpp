@@ -19,13 +19,18 @@ QString storedText(const QVariant &value)
     return value.toString();
 }
 
+void warnAndStore(QSettings &settings, const char *key, const QString &stored,
+                  const QString &reason, const QVariant &used)
+{
+    qWarning().noquote() << QStringLiteral("Setting \"%1\": stored value \"%2\" %3, using %4")
+                                .arg(QLatin1String(key), stored, reason, used.toString());
+    settings.setValue(QLatin1String(key), used);
+}
+
 void warnAndStore(QSettings &settings, const IntSetting &setting, const QString &stored,
                   const QString &reason, int used)
 {
-    qWarning().noquote() << QStringLiteral("Setting \"%1\": stored value \"%2\" %3, using %4")
-                                .arg(QLatin1String(setting.key), stored, reason)
-                                .arg(used);
-    settings.setValue(QLatin1String(setting.key), used);
+    warnAndStore(settings, setting.key, stored, reason, used);
 }
 
 } // namespace
@@ -69,7 +74,24 @@ int read(QSettings &settings, const IntSetting &setting)
 
 bool read(QSettings &settings, const BoolSetting &setting)
 {
-    return settings.value(QLatin1String(setting.key), setting.defaultValue).toBool();
+    const QString key = QLatin1String(setting.key);
+    if (!settings.contains(key))
+        return setting.defaultValue;
+
+    // What the settings file holds after a write, and the obvious hand edits
+    // of it; anything else ("off", "no", a typo) is no answer at all, not
+    // "on".
+    const QString stored = storedText(settings.value(key));
+    const QString trimmed = stored.trimmed();
+    for (const bool value : {true, false}) {
+        const QLatin1String word = value ? QLatin1String("true") : QLatin1String("false");
+        if (trimmed.compare(word, Qt::CaseInsensitive) == 0 ||
+            trimmed == QLatin1String(value ? "1" : "0"))
+            return value;
+    }
+    warnAndStore(settings, setting.key, stored, QStringLiteral("is not true or false"),
+                 setting.defaultValue);
+    return setting.defaultValue;
 }
 
 QString read(QSettings &settings, const TextSetting &setting)

@@ -93,6 +93,8 @@ inline constexpr ListSetting shownDocumentTypes{"shownDocumentTypes", 3};
 // key, the stored value and the value used, and stores the value used, so
 // that a hand edit or a half-written file is mended once.
 int read(QSettings &settings, const IntSetting &setting);
+// A switch is stored as true or false; 1 and 0 are read too, in any case.
+// Anything else gives the default, with the same warning and mending.
 bool read(QSettings &settings, const BoolSetting &setting);
 // A stored text that is too long gives the empty default, with one warning,
 // and the default is stored.

@@ -50,6 +50,8 @@ private slots:
     void storedValueIsReadBackInRange();
     void absentValueIsTheDefaultAndWritesNothing_data();
     void absentValueIsTheDefaultAndWritesNothing();
+    void storedSwitchIsTrueOrFalse_data();
+    void storedSwitchIsTrueOrFalse();
     void stepsStayInRange_data();
     void stepsStayInRange();
     void storedPinIsBounded_data();
@@ -162,6 +164,75 @@ void TestDisplaySettings::absentValueIsTheDefaultAndWritesNothing()
     QCOMPARE(owner->property(key).toInt(), expected);
     QVERIFY(!QSettings().contains(key));
     QVERIFY(capture.messages(QtWarningMsg).isEmpty());
+}
+
+void TestDisplaySettings::storedSwitchIsTrueOrFalse_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<bool>("mended");
+
+    // One switch on by default, one off: what is not an answer gives each
+    // its own default.
+    for (const BoolSetting *s :
+         {&DisplaySettings::positionChecked, &DisplaySettings::clubChecked}) {
+        const QByteArray key(s->key);
+        const bool fallback = s->defaultValue;
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(QByteArray(key + ": " + name).constData());
+        };
+        row("true") << key << QVariant(QStringLiteral("true")) << true << false;
+        row("false") << key << QVariant(QStringLiteral("false")) << false << false;
+        row("TRUE") << key << QVariant(QStringLiteral("TRUE")) << true << false;
+        row("False") << key << QVariant(QStringLiteral("False")) << false << false;
+        row("1") << key << QVariant(QStringLiteral("1")) << true << false;
+        row("0") << key << QVariant(QStringLiteral("0")) << false << false;
+        row("spaces") << key << QVariant(QStringLiteral(" false ")) << false << false;
+        row("stored as a switch") << key << QVariant(!fallback) << !fallback << false;
+        row("off") << key << QVariant(QStringLiteral("off")) << fallback << true;
+        row("no") << key << QVariant(QStringLiteral("no")) << fallback << true;
+        row("yes") << key << QVariant(QStringLiteral("yes")) << fallback << true;
+        row("garbage") << key << QVariant(QStringLiteral("garbage")) << fallback << true;
+        row("empty") << key << QVariant(QStringLiteral("")) << fallback << true;
+        row("2") << key << QVariant(QStringLiteral("2")) << fallback << true;
+        row("list") << key << QVariant(QStringList{QStringLiteral("true"), QStringLiteral("0")})
+                    << fallback << true;
+    }
+}
+
+void TestDisplaySettings::storedSwitchIsTrueOrFalse()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, used);
+    QFETCH(bool, mended);
+
+    QSettings().setValue(key, stored);
+    const QString storedText = stored.userType() == QMetaType::QStringList
+                                   ? stored.toStringList().join(QLatin1Char(','))
+                                   : stored.toString();
+    LogCapture capture;
+    const std::unique_ptr<QObject> owner = ownerOf(key);
+
+    QCOMPARE(owner->property(key).toBool(), used);
+    const QStringList warnings = warningsAbout(capture, key);
+    if (mended) {
+        const QString usedText = used ? QStringLiteral("true") : QStringLiteral("false");
+        QCOMPARE(warnings, QStringList(QStringLiteral("Setting \"%1\": stored value \"%2\" is not "
+                                                      "true or false, using %3")
+                                           .arg(QLatin1String(key), storedText, usedText)));
+        QCOMPARE(QSettings().value(key).toString(), usedText);
+    } else {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        QCOMPARE(QSettings().value(key).toString(), storedText);
+    }
+
+    // The next run reads the same, and says nothing.
+    capture.clear();
+    const std::unique_ptr<QObject> next = ownerOf(key);
+    QCOMPARE(next->property(key).toBool(), used);
+    QVERIFY(warningsAbout(capture, key).isEmpty());
 }
 
 void TestDisplaySettings::stepsStayInRange_data()
