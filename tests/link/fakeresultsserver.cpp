@@ -27,6 +27,13 @@ bool FakeResultsServer::waitForViewer()
     return spy.wait(10000) || m_viewer;
 }
 
+bool FakeResultsServer::hasViewerKnocked()
+{
+    m_server.waitForNewConnection(0);
+    acceptViewer();
+    return m_connectionCount > 0;
+}
+
 void FakeResultsServer::send(const QList<QByteArray> &chunks)
 {
     if (!m_viewer)

@@ -20,6 +20,10 @@ public:
 
     // Waits for the adapter to connect; false on time-out.
     bool waitForViewer();
+    // Whether a viewer has connected so far, asking the kernel now: a
+    // connection to loopback is complete when the viewer's call to connect
+    // returns, before any event reports it.
+    bool hasViewerKnocked();
     // Writes and flushes each chunk on its own, so that they tend to arrive
     // in separate segments.
     void send(const QList<QByteArray> &chunks);

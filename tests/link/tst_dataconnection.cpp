@@ -25,12 +25,34 @@ QString attemptFailedText(int port)
         .arg(port);
 }
 
-// A loopback port on which nothing listens.
-quint16 closedPort()
+// A loopback port on which nothing listens, and nothing can while it exists:
+// the port the kernel gave is held by a socket that never listens, so every
+// connection to it is refused.
+class ClosedPort
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
+public:
+    ClosedPort() { m_holder.bind(QHostAddress(QHostAddress::LocalHost), 0); }
+    quint16 port() const { return m_holder.localPort(); }
+
+private:
+    QTcpSocket m_holder;
+};
+
+// Attempts that end at the time-out end soon; a loopback connection still
+// has ample time.
+LinkTimings quickToTimeOut()
+{
+    LinkTimings timings;
+    timings.connectTimeout = std::chrono::seconds(1);
+    return timings;
+}
+
+// No attempt ends at the time-out within a test's patience.
+LinkTimings neverTimingOut()
+{
+    LinkTimings timings;
+    timings.connectTimeout = std::chrono::hours(1);
+    return timings;
 }
 
 // A dead server is given up after three seconds of silence.
@@ -92,7 +114,7 @@ private slots:
     void framingOverTheWire();
     void logsEachReadAndParsingError();
     void lastDocumentFollowsValidDocuments();
-    void failedAttemptReportsWithinTimeout();
+    void refusedAttemptFailsAtOnce();
     void retriesAfterFailedAttempt();
     void portOutsideTcpRangeFails_data();
     void portOutsideTcpRangeFails();
@@ -214,19 +236,17 @@ void TestDataConnection::lastDocumentFollowsValidDocuments()
     QCOMPARE(adapter.lastDocument(), json("[3]"));
 }
 
-void TestDataConnection::failedAttemptReportsWithinTimeout()
+void TestDataConnection::refusedAttemptFailsAtOnce()
 {
     LogCapture log;
-    SocketAdapter adapter;
+    // A refusal ends the attempt: it does not wait for the time-out.
+    SocketAdapter adapter(neverTimingOut());
     AdapterProbe probe(adapter);
-    const quint16 port = closedPort();
+    const ClosedPort closed;
 
-    QElapsedTimer clock;
-    clock.start();
-    AdapterProbe::requestConnection(adapter, kLocalHost, port);
-    QVERIFY(probe.disconnectedSpy.wait(int(LinkTimings().connectTimeout.count()) + 2000));
-    QVERIFY(clock.elapsed() <= int(LinkTimings().connectTimeout.count()) + 1000);
-    QCOMPARE(probe.disconnectedTexts(), QStringList{attemptFailedText(port)});
+    AdapterProbe::requestConnection(adapter, kLocalHost, closed.port());
+    QVERIFY(probe.disconnectedSpy.wait());
+    QCOMPARE(probe.disconnectedTexts(), QStringList{attemptFailedText(closed.port())});
     QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Cannot connect to KOLVEN !"});
     QCOMPARE(probe.connectedSpy.count(), 0);
     QVERIFY(!adapter.isConnected());
@@ -236,7 +256,8 @@ void TestDataConnection::retriesAfterFailedAttempt()
 {
     SocketAdapter adapter;
     AdapterProbe probe(adapter);
-    AdapterProbe::requestConnection(adapter, kLocalHost, closedPort());
+    const ClosedPort closed;
+    AdapterProbe::requestConnection(adapter, kLocalHost, closed.port());
     QVERIFY(probe.disconnectedSpy.wait());
 
     // The next announcement names a server that is there.
@@ -298,11 +319,13 @@ void TestDataConnection::ignoresAnnouncementsWhileConnected()
 
     AdapterProbe::requestConnection(adapter, kLocalHost, server.port());
     AdapterProbe::requestConnection(adapter, kLocalHost, other.port());
-    AdapterProbe::drain(adapter);
-    QCoreApplication::processEvents();
+    // A document sent after the announcements arrives only if they left the
+    // connection alone.
+    server.sendDocument("{\"still\":true}");
+    QTRY_COMPARE(probe.documentSpy.count(), 1);
+    QVERIFY(!other.hasViewerKnocked());
     QCOMPARE(probe.connectedSpy.count(), 1);
     QCOMPARE(server.connectionCount(), 1);
-    QCOMPARE(other.connectionCount(), 0);
 }
 
 void TestDataConnection::reconnectsAfterServerWentAway()
@@ -402,11 +425,10 @@ void TestDataConnection::closeWhileConnected()
             messages.indexOf("Disconnecting from server"));
 
     // Closed for good: later announcements are ignored.
-    AdapterProbe::requestConnection(adapter, kLocalHost, server.port());
+    FakeResultsServer next;
+    AdapterProbe::requestConnection(adapter, kLocalHost, next.port());
     AdapterProbe::drain(adapter);
-    QCoreApplication::processEvents();
-    QCOMPARE(probe.connectedSpy.count(), 1);
-    QCOMPARE(server.connectionCount(), 1);
+    QVERIFY(!next.hasViewerKnocked());
     QVERIFY(!adapter.isConnected());
 }
 
@@ -433,16 +455,18 @@ void TestDataConnection::silentPortFailsAtTheTimeout()
 {
     LogCapture log;
     SilentPort silent;
-    SocketAdapter adapter;
+    const LinkTimings timings = quickToTimeOut();
+    SocketAdapter adapter(timings);
     AdapterProbe probe(adapter);
 
     QElapsedTimer clock;
     clock.start();
-    // Announced every second, as a server does: no attempt queues behind it.
+    // Announced again and again, as a server does: no attempt queues behind
+    // it.
     for (int i = 0; i < 3; ++i)
         AdapterProbe::requestConnection(adapter, kLocalHost, silent.port());
-    QVERIFY(probe.disconnectedSpy.wait(int(LinkTimings().connectTimeout.count()) + 3000));
-    QVERIFY(clock.elapsed() >= int(LinkTimings().connectTimeout.count()));
+    QVERIFY(probe.disconnectedSpy.wait());
+    QVERIFY(clock.elapsed() >= timings.connectTimeout.count());
     QCOMPARE(probe.disconnectedTexts(), QStringList{attemptFailedText(silent.port())});
     QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Cannot connect to KOLVEN !"});
     closeAndWaitForTheThread(adapter, probe);
@@ -485,13 +509,13 @@ void TestDataConnection::onlyTheNewestEndpointWaits()
     SilentPort silent;
     FakeResultsServer older;
     FakeResultsServer newest;
-    SocketAdapter adapter;
+    SocketAdapter adapter(quickToTimeOut());
     AdapterProbe probe(adapter);
 
     AdapterProbe::requestConnection(adapter, kLocalHost, silent.port());
     AdapterProbe::requestConnection(adapter, kLocalHost, older.port());
     AdapterProbe::requestConnection(adapter, kLocalHost, newest.port());
-    QVERIFY(probe.disconnectedSpy.wait(int(LinkTimings().connectTimeout.count()) + 3000));
+    QVERIFY(probe.disconnectedSpy.wait());
     QTRY_COMPARE(probe.connectedSpy.count(), 1);
     QVERIFY(newest.waitForViewer());
     QCOMPARE(older.connectionCount(), 0);
@@ -501,14 +525,15 @@ void TestDataConnection::hangingLookupFailsAtTheTimeout()
 {
     HangingResolver hanging;
     FakeResultsServer server;
-    SocketAdapter adapter(LinkTimings(), DocumentFramer::kDefaultLimit, hanging.resolver());
+    const LinkTimings timings = quickToTimeOut();
+    SocketAdapter adapter(timings, DocumentFramer::kDefaultLimit, hanging.resolver());
     AdapterProbe probe(adapter);
 
     QElapsedTimer clock;
     clock.start();
     AdapterProbe::requestConnection(adapter, QStringLiteral("results-server"), server.port());
-    QVERIFY(probe.disconnectedSpy.wait(int(LinkTimings().connectTimeout.count()) + 3000));
-    QVERIFY(clock.elapsed() >= int(LinkTimings().connectTimeout.count()));
+    QVERIFY(probe.disconnectedSpy.wait());
+    QVERIFY(clock.elapsed() >= timings.connectTimeout.count());
     QCOMPARE(probe.disconnectedTexts().value(0),
              QStringLiteral("Délai dépassé pour se connecter à KOLVEN serveur "
                             "(hote=results-server, port=%1)")
