@@ -1,4 +1,6 @@
 import QtQuick 2.4
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // The advert banner shown between two passes of the list: whether it is
 // shown, its height in rows and its picture.
@@ -7,7 +9,7 @@ FocusScope {
 
     property int advertLineCount: listModel.advertLineCount
 
-    height: 300
+    height: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
 
     Rectangle {
         anchors.fill: parent
@@ -37,7 +39,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             text: "Hauteur :"
             textFormat: Text.PlainText
-            font.pixelSize: 20
+            font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
             color: "white"
         }
         TButton {
@@ -57,7 +59,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             text: advertRoot.advertLineCount + " lignes"
             textFormat: Text.PlainText
-            font.pixelSize: 20
+            font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
             color: "white"
         }
         TButton {

@@ -2,11 +2,14 @@ import QtQuick 2.7
 import QtQuick.Window 2.2
 import QtQuick.Controls 1.4
 import "SpeedFigure.js" as SpeedFigure
+import "ScreenGrid.js" as ScreenGrid
 
 FocusScope {
     id: appView
 
     property int scrollSpeed: controller.speed
+    // The screen the window is on; 0 until it is known.
+    readonly property int _screenHeight: Screen.height
     // No speed toast while the scene is still being built: only changes count.
     property bool _built: false
 
@@ -82,114 +85,146 @@ FocusScope {
             toaster.toast("Vitesse: " + SpeedFigure.of(scrollSpeed))
     }
 
-    Component.onCompleted: _built = true
-
-    ScrollingList {
-        id: scrollingList
-        objectName: "scrollingList"
-        anchors.fill: parent
-        model: listModel
-        listRowHeight: listModel.rowHeight
-        scroll: listModel.scroll
-        listFontRatio: controller.fontRatio
-        duration: controller.speed
-        positionVisible: controller.positionChecked
-        trendVisible: controller.trendChecked
-        shiftVisible: controller.progressChecked
-        clubVisible: controller.clubChecked
-
-        onRowIndexChanged: listModel.setCurrentRowIndex(rowIndex)
-        onHeightChanged: listModel.setScrollAreaHeight(height)
-        Component.onCompleted: listModel.setScrollAreaHeight(height)
+    // Rows sized for the screen until the operator chooses.
+    on_ScreenHeightChanged: listModel.setScreenHeight(_screenHeight)
+    Component.onCompleted: {
+        listModel.setScreenHeight(_screenHeight)
+        _built = true
     }
 
-    Header {
-        id: header
-        objectName: "header"
-        height: listModel.rowHeight
-        titleText: listModel.title
-        marqueeText: controller.marquee
-        marqueeVisible: controller.displayMarquee
-        fontRatio: controller.fontRatio
-    }
-
-    Subtitle {
-        id: subtitleHeader
-        objectName: "subtitleHeader"
-        anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        height: listModel.rowHeight
-        opacity: 0.8
-        text: listModel.subtitle
-        fontRatio: controller.fontRatio
-        visible: text !== ""
-    }
-
-    Toaster {
-        id: toaster
-        objectName: "toaster"
-    }
-
-    BusyIndicator {
-        id: hourglass
-        objectName: "hourglass"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.verticalCenter
-        anchors.bottomMargin: 25
-        visible: controller.busy
-        running: visible
-    }
-
-    MessageBox {
-        id: messageBox
-        objectName: "messageBox"
-        text: controller.message
-    }
-
-    MouseArea {
-        id: clickArea
-        objectName: "clickArea"
-        anchors.fill: parent
-        onClicked: appView.toggleConfigPanel()
-    }
-
-    ConfigPanel {
-        id: configPanel
-        objectName: "configPanel"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
-        width: 800
-        height: 300
-        visible: false
-    }
-
-    Rectangle {
-        id: escCheck
-        objectName: "escCheck"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.verticalCenter
-        height: escText.height + 20
-        color: "red"
-        visible: false
-
-        Text {
-            id: escText
-            anchors.centerIn: parent
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            color: "yellow"
-            font.pixelSize: 30
-            text: "Appuyez sur Echap (Esc) pour quitter"
+    Connections {
+        target: listModel
+        function onRowHeightAtCeiling() {
+            toaster.toast("Hauteur maximale pour la largeur de l'écran")
         }
     }
 
-    // Over everything, the panel included: the operator reads it while pairing.
-    PairingBand {
-        id: pairingBand
-        objectName: "pairingBand"
-        code: remote.pairing.code
+    // The picture keeps off the edges that a TV which overscans cuts away:
+    // everything drawn, the panel and the notices included, stays inside.
+    Item {
+        id: safeArea
+        objectName: "safeArea"
+        readonly property int sideMargin: Math.round(appView.width * controller.screenMargin / 100)
+        readonly property int endMargin: Math.round(appView.height * controller.screenMargin / 100)
+
+        anchors.fill: parent
+        anchors.leftMargin: sideMargin
+        anchors.rightMargin: sideMargin
+        anchors.topMargin: endMargin
+        anchors.bottomMargin: endMargin
+        // Rows passing under the header stop at its top edge.
+        clip: controller.screenMargin > 0
+
+        ScrollingList {
+            id: scrollingList
+            objectName: "scrollingList"
+            anchors.fill: parent
+            model: listModel
+            listRowHeight: listModel.rowHeight
+            scroll: listModel.scroll
+            listFontRatio: controller.fontRatio
+            duration: controller.speed
+            positionVisible: controller.positionChecked
+            trendVisible: controller.trendChecked
+            shiftVisible: controller.progressChecked
+            clubVisible: controller.clubChecked
+
+            onRowIndexChanged: listModel.setCurrentRowIndex(rowIndex)
+            onHeightChanged: listModel.setScrollAreaHeight(height)
+            // Rows no higher than the width lets every row type keep its names.
+            onWidthChanged: listModel.setRowHeightCeiling(ScreenGrid.highestRowHeight(width))
+            Component.onCompleted: {
+                listModel.setRowHeightCeiling(ScreenGrid.highestRowHeight(width))
+                listModel.setScrollAreaHeight(height)
+            }
+        }
+
+        Header {
+            id: header
+            objectName: "header"
+            height: listModel.rowHeight
+            titleText: listModel.title
+            marqueeText: controller.marquee
+            marqueeVisible: controller.displayMarquee
+            fontRatio: controller.fontRatio
+        }
+
+        Subtitle {
+            id: subtitleHeader
+            objectName: "subtitleHeader"
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: listModel.rowHeight
+            opacity: 0.8
+            text: listModel.subtitle
+            fontRatio: controller.fontRatio
+            visible: text !== ""
+        }
+
+        Toaster {
+            id: toaster
+            objectName: "toaster"
+        }
+
+        BusyIndicator {
+            id: hourglass
+            objectName: "hourglass"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.verticalCenter
+            anchors.bottomMargin: 25
+            visible: controller.busy
+            running: visible
+        }
+
+        MessageBox {
+            id: messageBox
+            objectName: "messageBox"
+            text: controller.message
+        }
+
+        MouseArea {
+            id: clickArea
+            objectName: "clickArea"
+            anchors.fill: parent
+            onClicked: appView.toggleConfigPanel()
+        }
+
+        ConfigPanel {
+            id: configPanel
+            objectName: "configPanel"
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            visible: false
+        }
+
+        Rectangle {
+            id: escCheck
+            objectName: "escCheck"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.verticalCenter
+            height: escText.height + 20
+            color: "red"
+            visible: false
+
+            Text {
+                id: escText
+                anchors.centerIn: parent
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: "yellow"
+                font.pixelSize: ScreenGrid.panel(ScreenGrid.noticeFontSize, Screen.height)
+                text: "Appuyez sur Echap (Esc) pour quitter"
+            }
+        }
+
+        // Over everything, the panel included: the operator reads it while pairing.
+        PairingBand {
+            id: pairingBand
+            objectName: "pairingBand"
+            code: remote.pairing.code
+        }
     }
 }

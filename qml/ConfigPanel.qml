@@ -1,4 +1,6 @@
 import QtQuick 2.4
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // The operator's control surface: four tabs on the left, the page area on
 // the right and the connection status along the bottom. It keeps no settings
@@ -12,8 +14,9 @@ FocusScope {
         visible = false
     }
 
-    width: 800
-    height: 300
+    width: ScreenGrid.panel(ScreenGrid.panelWidth, Screen.height)
+    // The pages, then the status band under them.
+    height: flickablePanel.height + status.height
 
     Rectangle {
         anchors.fill: parent
@@ -26,7 +29,7 @@ FocusScope {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: status.top
-        width: 150
+        width: ScreenGrid.panel(ScreenGrid.tabWidth, Screen.height)
         model: ["Aide", "Réglage", "Message", "Annonce"]
         currentIndex: 0
         highlight: Rectangle {
@@ -71,7 +74,7 @@ FocusScope {
             elide: Text.ElideMiddle
             text: controller.status
             textFormat: Text.PlainText
-            font.pixelSize: 20
+            font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
             color: "black"
         }
     }

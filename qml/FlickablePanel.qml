@@ -1,4 +1,6 @@
 import QtQuick 2.4
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // The four pages stacked in one column. A page change scrolls to the page
 // and gives it the focus; the operator may also drag the column by hand,
@@ -6,7 +8,7 @@ import QtQuick 2.4
 Flickable {
     id: flickablePanel
 
-    readonly property int pageHeight: 300
+    readonly property int pageHeight: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
     readonly property var pages: [helpPanel, settingPanel, marqueePanel, advertPanel]
 
     // Emitted when the keyboard moves to another page, so the tab list can
@@ -29,7 +31,7 @@ Flickable {
         pages[index].forceActiveFocus()
     }
 
-    width: 650
+    width: ScreenGrid.panel(ScreenGrid.pageWidth, Screen.height)
     height: pageHeight
     contentWidth: width
     contentHeight: pages.length * pageHeight

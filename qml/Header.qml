@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import "ScreenGrid.js" as ScreenGrid
 
 // The white band along the top: the title, then the operator's message.
 Rectangle {
@@ -16,12 +17,15 @@ Rectangle {
     color: "white"
 
     // As wide as its text, but never so wide that the marquee would get less
-    // than a third of the band: a longer title is elided.
+    // than a third of the band: a longer title is elided. Without the
+    // marquee it may take the whole band.
     RowText {
         id: title
         objectName: "title"
-        x: 10
-        width: Math.min(implicitWidth, Math.max(0, Math.floor(header.width * 2 / 3) - x - marquee.anchors.leftMargin))
+        x: ScreenGrid.titleIndent(header.height)
+        width: Math.min(implicitWidth, Math.max(0, marquee.visible
+                                                   ? Math.floor(header.width * 2 / 3) - x - marquee.anchors.leftMargin
+                                                   : header.width - 2 * x))
         height: parent.height
         fit: false
         horizontalAlignment: Text.AlignLeft
@@ -33,10 +37,10 @@ Rectangle {
         id: marquee
         objectName: "marquee"
         anchors.left: title.right
-        anchors.leftMargin: 50
+        anchors.leftMargin: ScreenGrid.marqueeGap(header.height)
         anchors.right: parent.right
         height: parent.height
-        speed: 150
+        speed: ScreenGrid.marqueeSpeed(header.height)
         fontRatio: Math.round(0.65 * header.fontRatio)
     }
 }

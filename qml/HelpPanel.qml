@@ -1,4 +1,6 @@
 import QtQuick 2.4
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // The key help: key names on the left, led by dots to their descriptions on
 // the right; below them, the remote page's addresses and the way to forget
@@ -31,14 +33,14 @@ Rectangle {
         return name + ".".repeat(Math.max(0, dottedLength - name.length))
     }
 
-    height: 300
+    height: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
     color: "darkslategray"
 
     Column {
         id: keyColumn
         x: 50
         y: 10
-        width: 250
+        width: ScreenGrid.panel(250, Screen.height)
         spacing: 2
 
         Repeater {
@@ -48,7 +50,7 @@ Rectangle {
                 clip: true
                 text: helpRoot.dotted(modelData.key)
                 textFormat: Text.PlainText
-                font.pixelSize: 18
+                font.pixelSize: ScreenGrid.panel(ScreenGrid.helpFontSize, Screen.height)
                 color: "white"
             }
         }
@@ -65,7 +67,7 @@ Rectangle {
             Text {
                 text: modelData.description
                 textFormat: Text.PlainText
-                font.pixelSize: 18
+                font.pixelSize: ScreenGrid.panel(ScreenGrid.helpFontSize, Screen.height)
                 color: "yellow"
             }
         }
@@ -85,7 +87,7 @@ Rectangle {
         text: helpRoot.remoteText
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        font.pixelSize: 18
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.helpFontSize, Screen.height)
         color: "white"
     }
 

@@ -1,11 +1,13 @@
 import QtQuick 2.4
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // The header's scrolling message: whether it is shown, and its text, which
 // reaches the header with every typed or deleted character.
 FocusScope {
     id: marqueeRoot
 
-    height: 300
+    height: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
 
     Rectangle {
         anchors.fill: parent
@@ -46,7 +48,7 @@ FocusScope {
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
             clip: true
-            font.pixelSize: 20
+            font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
             color: "white"
             text: controller.marquee
             KeyNavigation.up: marqueeCheckbox

@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import "ScreenGrid.js" as ScreenGrid
 
 // One archer of a head-to-head match.
 Item {
@@ -14,15 +15,22 @@ Item {
     property var markers: [false, false, false, false, false]
 
     readonly property int _h: height
+    readonly property int _space: ScreenGrid.spacing(_h)
+    // Short of width, the rank, the volleys and the score narrow: the name
+    // keeps its quarter.
+    readonly property real _scale: ScreenGrid.fitRow(width, ScreenGrid.matchFixed(_h), [],
+                                                     ScreenGrid.matchReserved(_h)).scale
+    readonly property int _volleyWidth: ScreenGrid.cell(ScreenGrid.volleyCell, _h, _scale)
 
-    RowText {
+    RankText {
         id: rankText
         objectName: "rankText"
-        width: Math.round(1.4 * matchItem._h)
+        width: ScreenGrid.cell(ScreenGrid.rankBox, matchItem._h, matchItem._scale)
         height: parent.height
+        rowHeight: matchItem._h
         fontRatio: matchItem.fontRatio
         color: "yellow"
-        text: matchItem.rank
+        rank: matchItem.rank
     }
 
     Rectangle {
@@ -50,11 +58,11 @@ Item {
         id: volleyGroup
         objectName: "volleyGroup"
         anchors.right: spotCell.left
-        width: 10 * matchItem._h + 20
+        width: 5 * matchItem._volleyWidth + 4 * matchItem._space
         height: parent.height
 
         Row {
-            spacing: 5
+            spacing: matchItem._space
             height: parent.height
 
             Repeater {
@@ -62,7 +70,7 @@ Item {
 
                 MatchVolley {
                     objectName: "volley" + (index + 1)
-                    width: 2 * matchItem._h
+                    width: matchItem._volleyWidth
                     height: matchItem._h
                     readonly property var value: matchItem.volleys[index]
                     visible: value !== undefined && value > -1
@@ -79,26 +87,29 @@ Item {
     Item {
         id: spotCell
         anchors.right: scoreText.left
-        width: matchItem._h
+        width: ScreenGrid.cell(ScreenGrid.spotCell, matchItem._h)
         height: matchItem._h
 
         Image {
             objectName: "spot"
             anchors.centerIn: parent
-            width: Math.round(0.8 * matchItem._h)
+            width: ScreenGrid.cell(ScreenGrid.spot, matchItem._h)
             height: width
             fillMode: Image.PreserveAspectFit
             source: matchItem.winner ? "qrc:/images/greenspot.png" : "qrc:/images/redspot.png"
         }
     }
 
+    // Off the right edge by the gap of a number, like every other score.
     RowText {
         id: scoreText
         objectName: "scoreText"
         anchors.right: parent.right
-        width: Math.round(1.5 * matchItem._h)
+        width: ScreenGrid.cell(ScreenGrid.matchScore, matchItem._h, matchItem._scale)
         height: parent.height
+        rowHeight: matchItem._h
         horizontalAlignment: Text.AlignRight
+        rightPadding: ScreenGrid.numberGap(rowPixelSize)
         fontRatio: matchItem.fontRatio
         color: "white"
         text: matchItem.score

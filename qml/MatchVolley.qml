@@ -8,7 +8,7 @@ Rectangle {
     property alias text: volleyText.text
     property alias fontRatio: volleyText.fontRatio
 
-    radius: 20
+    radius: Math.round(2 * height / 3)
     color: marker ? "white" : "black"
 
     RowText {

@@ -1,4 +1,6 @@
 import QtQuick 2.7
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // The connection message for the operator, just below the middle.
 Rectangle {
@@ -20,7 +22,7 @@ Rectangle {
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 20
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: "black"
         textFormat: Text.PlainText
     }

@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import "ScreenGrid.js" as ScreenGrid
 
 // One archer of a target assignment list.
 Item {
@@ -13,20 +14,32 @@ Item {
     property bool trispot: false
 
     readonly property int _h: height
-    // The category column starts at two thirds of the row, and further left
-    // only where the right group would leave it less than nine times the
-    // font size (a category of some thirty characters at half size). The
-    // room it takes then comes from the club, whose column keeps its left
-    // edge; the name keeps its room as long as there is club room to give.
+    // Short of width, the indents and the position box narrow: the name and
+    // the category keep a quarter of the row each.
+    readonly property real _scale: ScreenGrid.fitRow(width, ScreenGrid.positionFixed(_h), [],
+                                                     ScreenGrid.positionReserved(width, _h)).scale
+    readonly property int _indent: ScreenGrid.cell(ScreenGrid.rankBox, _h, _scale)
+    // The name runs to the club, which starts a little before two fifths of
+    // the row, and never ends before a quarter of the row past its indent.
     readonly property int _thirds: Math.round(width * 2 / 3)
-    readonly property int _categX: Math.max(0, Math.min(_thirds,
-                                                        rightGroup.x - 9 * categText.rowPixelSize))
-    readonly property int _clubX: Math.min(_categX, _thirds - Math.round(0.38 * _thirds))
+    readonly property int _nameEnd: Math.max(_indent + Math.round(width * ScreenGrid.nameShare),
+                                             _thirds - Math.round(ScreenGrid.clubShare * _thirds))
+    // The category column starts at two thirds of the row, and further left
+    // where the right group would leave it too little room, into the club's.
+    readonly property int _columnX: Math.max(_nameEnd, Math.min(_thirds,
+        rightGroup.x - ScreenGrid.categoryEms * categText.rowPixelSize))
+    // Without room for a character beside its margins, no club at all.
+    readonly property bool _clubShown: visibleClub && _columnX - _nameEnd > 2 * _h
+    // Without a club, a category too long for its column takes the room the
+    // club leaves, rather than being drawn smaller beside empty room.
+    readonly property int _categX: _clubShown ? _columnX
+        : Math.max(_nameEnd, Math.min(_columnX, rightGroup.x - Math.ceil(categWidth.advanceWidth)
+                                      - categText.rightPadding))
 
     RowText {
         objectName: "nameText"
         anchors.left: parent.left
-        anchors.leftMargin: Math.round(1.4 * positionItem._h)
+        anchors.leftMargin: positionItem._indent
         anchors.right: clubCell.left
         height: parent.height
         fit: false
@@ -39,11 +52,10 @@ Item {
     Item {
         id: clubCell
         objectName: "clubCell"
-        x: positionItem._categX - width
-        width: positionItem.visibleClub ? positionItem._categX - positionItem._clubX : 0
+        x: positionItem._clubShown ? positionItem._nameEnd : positionItem._categX
+        width: positionItem._clubShown ? positionItem._columnX - positionItem._nameEnd : 0
         height: parent.height
-        // Without room for a character beside its margins, no club at all.
-        visible: positionItem.visibleClub && width > 2 * positionItem._h
+        visible: positionItem._clubShown
 
         RowText {
             objectName: "clubText"
@@ -73,17 +85,24 @@ Item {
         documentText: positionItem.categ
     }
 
+    TextMetrics {
+        id: categWidth
+        font.family: categText.font.family
+        font.pixelSize: categText.rowPixelSize
+        text: categText.text
+    }
+
     Row {
         id: rightGroup
         objectName: "rightGroup"
         anchors.right: parent.right
-        anchors.rightMargin: Math.round(1.4 * positionItem._h)
-        spacing: 5
+        anchors.rightMargin: positionItem._indent
+        spacing: ScreenGrid.spacing(positionItem._h)
 
         Rectangle {
             objectName: "positionBox"
-            width: Math.round(1.8 * positionItem._h)
-            height: Math.round(0.9 * positionItem._h)
+            width: ScreenGrid.cell(ScreenGrid.positionBoxWidth, positionItem._h, positionItem._scale)
+            height: ScreenGrid.cell(ScreenGrid.positionBoxHeight, positionItem._h)
             radius: Math.round(0.3 * positionItem._h)
             color: "cyan"
 
@@ -91,7 +110,7 @@ Item {
             RowText {
                 objectName: "positionText"
                 anchors.fill: parent
-                rowHeight: 0.9 * positionItem._h
+                rowHeight: ScreenGrid.positionBoxHeight * positionItem._h
                 fontRatio: positionItem.fontRatio
                 color: "black"
                 text: positionItem.position
@@ -100,7 +119,7 @@ Item {
 
         Image {
             objectName: "targetFace"
-            width: Math.round(0.9 * positionItem._h)
+            width: ScreenGrid.cell(ScreenGrid.icon, positionItem._h)
             height: width
             fillMode: Image.PreserveAspectFit
             source: positionItem.trispot ? "qrc:/images/trispot.png" : "qrc:/images/singlespot.png"

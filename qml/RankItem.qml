@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import "ScreenGrid.js" as ScreenGrid
 
 // One archer of an individual ranking.
 Item {
@@ -22,6 +23,19 @@ Item {
     property bool currentRound: true
 
     readonly property int _h: height
+    readonly property int _space: ScreenGrid.spacing(_h)
+    // Short of width, the fixed cells narrow first, then the smileys go,
+    // then the progression, then the club: the name keeps its quarter.
+    readonly property var _fit: ScreenGrid.fitRow(
+        width,
+        ScreenGrid.rankFixed(_h) - (visiblePosition ? 0 : ScreenGrid.cell(ScreenGrid.positionBoxWidth, _h)),
+        [visibleTrend ? { width: _h + _space } : null,
+         visibleShift ? { width: ScreenGrid.cell(ScreenGrid.progressCell, _h) + _space } : null,
+         visibleClub ? { share: ScreenGrid.clubShare } : null])
+    readonly property real _scale: _fit.scale
+    readonly property bool _trendShown: visibleTrend && ScreenGrid.shown(_fit, 0)
+    readonly property bool _shiftShown: visibleShift && ScreenGrid.shown(_fit, 1)
+    readonly property bool _clubShown: visibleClub && ScreenGrid.shown(_fit, 2)
     readonly property color _textColor: currentRound ? "white" : "yellow"
     // A rank of "--" marks an archer without a rank.
     readonly property bool _unranked: rank === "--"
@@ -40,16 +54,17 @@ Item {
         id: rankBox
         objectName: "rankBox"
         anchors.left: parent.left
-        width: Math.round(1.4 * rankItem._h)
+        width: ScreenGrid.cell(ScreenGrid.rankBox, rankItem._h, rankItem._scale)
         height: parent.height
         color: rankItem._unranked ? "black" : "white"
 
-        RowText {
+        RankText {
             objectName: "rankText"
             anchors.fill: parent
+            rowHeight: rankItem._h
             fontRatio: rankItem.fontRatio
             color: rankItem._unranked ? "white" : "black"
-            text: rankItem.rank
+            rank: rankItem.rank
         }
     }
 
@@ -71,9 +86,9 @@ Item {
         id: clubText
         objectName: "clubText"
         anchors.right: volleyText.left
-        width: rankItem.visibleClub ? Math.round(0.38 * (volleyText.x - rankBox.width)) : 0
+        width: rankItem._clubShown ? Math.round(ScreenGrid.clubShare * (volleyText.x - rankBox.width)) : 0
         height: parent.height
-        visible: rankItem.visibleClub
+        visible: rankItem._clubShown
         fit: false
         horizontalAlignment: Text.AlignLeft
         fontRatio: rankItem.fontRatio
@@ -86,8 +101,9 @@ Item {
         id: volleyText
         objectName: "volleyText"
         anchors.right: scoreText.left
-        width: Math.round(2.3 * rankItem._h)
+        width: ScreenGrid.cell(ScreenGrid.numberCell, rankItem._h, rankItem._scale)
         height: parent.height
+        rowHeight: rankItem._h
         fontRatio: rankItem.fontRatio
         color: rankItem._textColor
         text: rankItem.volley < 0 ? "(?)" : "(" + rankItem.volley + ")"
@@ -97,8 +113,9 @@ Item {
         id: scoreText
         objectName: "scoreText"
         anchors.right: overallScoreText.left
-        width: Math.round(2.3 * rankItem._h)
+        width: ScreenGrid.cell(ScreenGrid.numberCell, rankItem._h, rankItem._scale)
         height: parent.height
+        rowHeight: rankItem._h
         fontRatio: rankItem.fontRatio
         color: rankItem._textColor
         text: rankItem.score
@@ -109,8 +126,9 @@ Item {
         id: overallScoreText
         objectName: "overallScoreText"
         anchors.right: options.left
-        width: Math.round(2.3 * rankItem._h)
+        width: ScreenGrid.cell(ScreenGrid.numberCell, rankItem._h, rankItem._scale)
         height: parent.height
+        rowHeight: rankItem._h
         visible: rankItem.overallScore > -1
         fontRatio: rankItem.fontRatio
         color: rankItem._textColor
@@ -123,14 +141,14 @@ Item {
         objectName: "options"
         anchors.right: parent.right
         height: parent.height
-        spacing: 5
+        spacing: rankItem._space
 
         Item {
             id: progressCell
             objectName: "progressCell"
-            width: Math.round(2.8 * rankItem._h)
+            width: ScreenGrid.cell(ScreenGrid.progressCell, rankItem._h)
             height: rankItem._h
-            visible: rankItem.visibleShift
+            visible: rankItem._shiftShown
 
             Item {
                 id: arrowCell
@@ -141,7 +159,7 @@ Item {
                 Image {
                     objectName: "arrow"
                     anchors.centerIn: parent
-                    width: Math.round(0.9 * rankItem._h)
+                    width: ScreenGrid.cell(ScreenGrid.icon, rankItem._h)
                     height: width
                     fillMode: Image.PreserveAspectFit
                     source: rankItem.shift > 0 ? "qrc:/images/arrowup.png" : "qrc:/images/arrowdown.png"
@@ -166,12 +184,12 @@ Item {
             objectName: "trendCell"
             width: rankItem._h
             height: rankItem._h
-            visible: rankItem.visibleTrend
+            visible: rankItem._trendShown
 
             Image {
                 objectName: "face"
                 anchors.centerIn: parent
-                width: Math.round(0.9 * rankItem._h)
+                width: ScreenGrid.cell(ScreenGrid.icon, rankItem._h)
                 height: width
                 fillMode: Image.PreserveAspectFit
                 source: rankItem.trendPicture(rankItem.trend)
@@ -181,8 +199,8 @@ Item {
         Rectangle {
             id: positionBox
             objectName: "positionBox"
-            width: Math.round(1.8 * rankItem._h)
-            height: Math.round(0.9 * rankItem._h)
+            width: ScreenGrid.cell(ScreenGrid.positionBoxWidth, rankItem._h, rankItem._scale)
+            height: ScreenGrid.cell(ScreenGrid.positionBoxHeight, rankItem._h)
             visible: rankItem.visiblePosition
             color: "cyan"
 

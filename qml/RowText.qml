@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import "ScreenGrid.js" as ScreenGrid
 
 // A text of a row, the header or the subtitle band. Its size is the row
 // height times the font ratio (a percentage), in whole pixels and at least 1.
@@ -6,7 +7,7 @@ import QtQuick 2.7
 // In a cell of fixed width (`fit`, the default) a text too wide for the cell
 // is drawn just small enough to fit, never below half that size, and only
 // then elided; a gap on each side that faces a neighbour keeps it visibly off
-// the next cell. Names and clubs set `fit` to false: they keep their size and
+// the next cell, so that two numbers side by side never read as one. Names and clubs set `fit` to false: they keep their size and
 // are elided.
 //
 // A text that comes from a results document goes in `documentText`: it is
@@ -14,6 +15,10 @@ import QtQuick 2.7
 // starts whatever its writing direction and a directional override inside it
 // cannot reorder anything outside it. `lead` goes before it, outside the
 // isolation.
+//
+// The glyphs stay inside the text's box, accents and descenders included: a
+// text whose ink is taller than the box is drawn just small enough, and one
+// whose ink would reach over the top or the bottom edge moves off it.
 Text {
     id: rowText
 
@@ -24,12 +29,30 @@ Text {
     property string documentText
 
     readonly property int rowPixelSize: Math.max(1, Math.round(rowHeight * fontRatio / 100))
-    readonly property int _gap: fit ? Math.max(1, Math.round(rowHeight / 30)) : 0
+    readonly property int _gap: fit ? ScreenGrid.numberGap(rowPixelSize) : 0
+    property bool keepInkInside: true
+    // The ink of the text at the row's font size, from its baseline.
+    readonly property rect _ink: inkMetrics.tightBoundingRect
+    readonly property int _drawnSize: keepInkInside && height > 0 && _ink.height + 1 > height
+                                      ? Math.max(1, Math.floor(rowPixelSize * (height - 1) / _ink.height))
+                                      : rowPixelSize
+    readonly property real _inkScale: _drawnSize / rowPixelSize
+    // Pixels the text is moved down (up when negative) to keep its ink
+    // inside, from where the laid-out line puts the baseline (fallback fonts
+    // included); half a pixel on each side covers the rounding of the ink's
+    // extent and the smoothed edge of the glyphs. The move does not change
+    // the layout it is worked out from.
+    readonly property real _inkTop: baselineOffset + _ink.y * _inkScale - 0.5
+    readonly property real _inkBottom: baselineOffset + (_ink.y + _ink.height) * _inkScale + 0.5
+    readonly property int _shift: !keepInkInside ? 0
+                                  : _inkTop < 0 ? Math.ceil(-_inkTop)
+                                  : _inkBottom > height ? -Math.ceil(_inkBottom - height)
+                                  : 0
 
     // First strong isolate ... pop directional isolate.
     text: lead + "\u2068" + documentText + "\u2069"
     textFormat: Text.PlainText
-    font.pixelSize: rowPixelSize
+    font.pixelSize: _drawnSize
     fontSizeMode: fit ? Text.HorizontalFit : Text.FixedSize
     minimumPixelSize: Math.max(1, Math.ceil(rowPixelSize / 2))
     elide: Text.ElideRight
@@ -39,4 +62,16 @@ Text {
     // A gap only where there is a neighbour: an aligned text keeps its edge.
     leftPadding: horizontalAlignment === Text.AlignLeft ? 0 : _gap
     rightPadding: horizontalAlignment === Text.AlignRight ? 0 : _gap
+    transform: Translate {
+        y: rowText._shift
+    }
+
+    TextMetrics {
+        id: inkMetrics
+        font.family: rowText.font.family
+        font.pixelSize: rowText.rowPixelSize
+        // Without the isolation marks, which draw nothing.
+        text: !rowText.keepInkInside ? ""
+              : rowText.documentText !== "" ? rowText.lead + rowText.documentText : rowText.text
+    }
 }

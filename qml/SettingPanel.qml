@@ -1,13 +1,15 @@
 import QtQuick 2.4
 import "SpeedFigure.js" as SpeedFigure
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
-// Display settings: scrolling speed, row height, font size and the four
-// column switches. Every control calls the controller or the model directly;
+// Display settings: scrolling speed, row height, font size, screen margin and
+// the four column switches. Every control calls the controller or the model directly;
 // the values shown are bound to what they store.
 FocusScope {
     id: settingRoot
 
-    height: 300
+    height: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
 
     Rectangle {
         anchors.fill: parent
@@ -52,10 +54,24 @@ FocusScope {
             value: controller.fontRatio + "%"
             minusAbove: heightRow.minus
             plusAbove: heightRow.plus
-            minusBelow: trendCheck
-            plusBelow: positionCheck
+            minusBelow: marginRow.minus
+            plusBelow: marginRow.plus
             onMinusClicked: controller.decFontRatio()
             onPlusClicked: controller.incFontRatio()
+        }
+
+        // The share of each screen edge left empty, for TVs that overscan.
+        StepperRow {
+            id: marginRow
+            name: "margin"
+            label: "Marge d'écran :"
+            value: controller.screenMargin + "%"
+            minusAbove: fontRow.minus
+            plusAbove: fontRow.plus
+            minusBelow: trendCheck
+            plusBelow: positionCheck
+            onMinusClicked: controller.decScreenMargin()
+            onPlusClicked: controller.incScreenMargin()
         }
 
         // Left and Right wrap around the four check boxes; Down leaves the
@@ -72,7 +88,7 @@ FocusScope {
                 objectName: "progressCheck"
                 text: "Progression"
                 checked: controller.progressChecked
-                KeyNavigation.up: fontRow.minus
+                KeyNavigation.up: marginRow.minus
                 KeyNavigation.left: clubCheck
                 KeyNavigation.right: trendCheck
                 onCheckboxClicked: controller.setProgressChecked(!checked)
@@ -82,7 +98,7 @@ FocusScope {
                 objectName: "trendCheck"
                 text: "Smileys"
                 checked: controller.trendChecked
-                KeyNavigation.up: fontRow.minus
+                KeyNavigation.up: marginRow.minus
                 KeyNavigation.left: progressCheck
                 KeyNavigation.right: positionCheck
                 onCheckboxClicked: controller.setTrendChecked(!checked)
@@ -92,7 +108,7 @@ FocusScope {
                 objectName: "positionCheck"
                 text: "Position"
                 checked: controller.positionChecked
-                KeyNavigation.up: fontRow.plus
+                KeyNavigation.up: marginRow.plus
                 KeyNavigation.left: trendCheck
                 KeyNavigation.right: clubCheck
                 onCheckboxClicked: controller.setPositionChecked(!checked)
@@ -102,7 +118,7 @@ FocusScope {
                 objectName: "clubCheck"
                 text: "Club"
                 checked: controller.clubChecked
-                KeyNavigation.up: fontRow.plus
+                KeyNavigation.up: marginRow.plus
                 KeyNavigation.left: positionCheck
                 KeyNavigation.right: progressCheck
                 onCheckboxClicked: controller.setClubChecked(!checked)

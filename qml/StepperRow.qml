@@ -1,4 +1,6 @@
 import QtQuick 2.4
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // One setting of the settings page: its label, a minus button, the value
 // and a plus button. The buttons are named after `name` ("speedMinus",
@@ -24,17 +26,17 @@ Row {
     spacing: 30
 
     Text {
-        width: 240
+        width: ScreenGrid.panel(240, Screen.height)
         anchors.verticalCenter: parent.verticalCenter
         text: stepperRow.label
         textFormat: Text.PlainText
-        font.pixelSize: 20
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: "white"
     }
     TButton {
         id: minusButton
         objectName: stepperRow.name + "Minus"
-        width: 100
+        width: ScreenGrid.panel(100, Screen.height)
         sourceNormal: "qrc:/images/minus-white.png"
         sourcePressed: "qrc:/images/minus-black.png"
         KeyNavigation.up: stepperRow.minusAbove
@@ -45,18 +47,18 @@ Row {
     }
     Text {
         objectName: stepperRow.name + "Value"
-        width: 30
+        width: ScreenGrid.panel(30, Screen.height)
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignHCenter
         text: stepperRow.value
         textFormat: Text.PlainText
-        font.pixelSize: 20
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: "white"
     }
     TButton {
         id: plusButton
         objectName: stepperRow.name + "Plus"
-        width: 100
+        width: ScreenGrid.panel(100, Screen.height)
         sourceNormal: "qrc:/images/plus-white.png"
         sourcePressed: "qrc:/images/plus-black.png"
         KeyNavigation.up: stepperRow.plusAbove

@@ -16,6 +16,7 @@ Rectangle {
         objectName: "subtitleText"
         anchors.fill: parent
         fontSizeMode: Text.Fit
+        keepInkInside: false
         verticalAlignment: Text.AlignTop
         fontRatio: subtitle.fontRatio
         color: "black"

@@ -1,4 +1,6 @@
 import QtQuick 2.4
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // A push button that acts on the press (Return or mouse), not on the release,
 // so that a held Return repeats the action with the keyboard's auto-repeat.
@@ -46,7 +48,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
-        font.pixelSize: 20
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: buttonRoot.down ? "black" : "white"
     }
 

@@ -1,4 +1,6 @@
 import QtQuick 2.4
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // A check box that only reports clicks: its owner binds `checked` to the
 // stored setting and flips that setting, so the tick always shows what is
@@ -44,7 +46,7 @@ Rectangle {
         anchors.topMargin: 10
         text: "Default"
         textFormat: Text.PlainText
-        font.pixelSize: 20
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: "white"
     }
 

@@ -1,4 +1,6 @@
 import QtQuick 2.4
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // One entry of the panel's tab list. The page changes on the press, so that
 // the operator sees it move while the button is still down.
@@ -16,7 +18,7 @@ Item {
         anchors.centerIn: parent
         text: "Default"
         textFormat: Text.PlainText
-        font.pixelSize: 20
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: "white"
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import "ScreenGrid.js" as ScreenGrid
 
 // One team of a team ranking.
 Item {
@@ -10,19 +11,23 @@ Item {
     property int score: -1
 
     readonly property int _h: height
+    // Short of width, the rank box and the score narrow: the name keeps its
+    // quarter.
+    readonly property real _scale: ScreenGrid.fitRow(width, ScreenGrid.teamFixed(_h), []).scale
 
     Rectangle {
         id: rankBox
-        width: Math.round(1.4 * teamItem._h)
+        width: ScreenGrid.cell(ScreenGrid.rankBox, teamItem._h, teamItem._scale)
         height: parent.height
         color: "white"
 
-        RowText {
+        RankText {
             objectName: "rankText"
             anchors.fill: parent
+            rowHeight: teamItem._h
             fontRatio: teamItem.fontRatio
             color: "black"
-            text: teamItem.rank
+            rank: teamItem.rank
         }
     }
 
@@ -44,8 +49,9 @@ Item {
         id: scoreText
         objectName: "scoreText"
         anchors.right: parent.right
-        width: Math.round(2.3 * teamItem._h)
+        width: ScreenGrid.cell(ScreenGrid.numberCell, teamItem._h, teamItem._scale)
         height: parent.height
+        rowHeight: teamItem._h
         visible: teamItem.score > -1
         fontRatio: teamItem.fontRatio
         color: "white"

@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import "ScreenGrid.js" as ScreenGrid
 
 // A category heading or a title line.
 Rectangle {
@@ -12,12 +13,10 @@ Rectangle {
     RowText {
         objectName: "titleText"
         // In line with the names of the ranking rows.
-        x: Math.round(1.4 * titleItem.height)
+        x: ScreenGrid.cell(ScreenGrid.rankBox, titleItem.height)
         width: parent.width - x
         height: parent.height
         fit: false
-        // Runs to the right edge, not elided.
-        elide: Text.ElideNone
         horizontalAlignment: Text.AlignLeft
         fontRatio: titleItem.fontRatio
         color: "black"

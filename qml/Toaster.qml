@@ -1,4 +1,6 @@
 import QtQuick 2.7
+import QtQuick.Window 2.2
+import "ScreenGrid.js" as ScreenGrid
 
 // A band that flashes a short notice: fully shown for 200 ms, then fading
 // out in 200 ms.
@@ -31,7 +33,7 @@ Rectangle {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 30
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.noticeFontSize, Screen.height)
         color: "black"
         textFormat: Text.PlainText
     }

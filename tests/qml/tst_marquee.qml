@@ -29,8 +29,9 @@ Item {
 
         Component {
             id: headerComponent
+            // As on a 1080p screen with the default rows.
             Header {
-                height: 40
+                height: 30
                 fontRatio: 90
                 titleText: "Volée 3"
             }
@@ -149,7 +150,7 @@ Item {
             var marquee = findChild(header, "marquee")
             compare(header.width, scene.width)
             compare(title.x, 10)
-            compare(title.font.pixelSize, Math.round(40 * 90 * 0.8 / 100))
+            compare(title.font.pixelSize, Math.round(30 * 90 * 0.8 / 100))
             compare(marquee.x, title.x + title.width + 50)
             compare(marquee.x + marquee.width, header.width)
             compare(marquee.fontRatio, Math.round(0.65 * 90))
@@ -162,6 +163,35 @@ Item {
             verify(!marquee.visible)
             verify(title.visible)
             verify(marquee.scrolling)
+        }
+
+        // On a 4K screen the header is twice as high: its margins and the
+        // marquee's pace double with it, so the picture reads the same.
+        function test_headerFollowsItsHeight() {
+            var text = message + message + message + message
+            var low = createTemporaryObject(headerComponent, scene, { marqueeText: text })
+            var high = createTemporaryObject(headerComponent, scene, { marqueeText: text, height: 60 })
+            var lowTitle = findChild(low, "title")
+            var highTitle = findChild(high, "title")
+            compare(highTitle.x, 2 * lowTitle.x)
+            compare(findChild(high, "marquee").x - highTitle.x - highTitle.width,
+                    2 * (findChild(low, "marquee").x - lowTitle.x - lowTitle.width))
+            compare(findChild(high, "marquee").speed, 2 * findChild(low, "marquee").speed)
+        }
+
+        // Without the marquee, a long title takes the whole band before it
+        // is elided, and says so with "…".
+        function test_titleTakesTheBandWithoutTheMarquee() {
+            var longTitle = new Array(12).join("DEPART 2 - Samedi après-midi ")
+            var header = createTemporaryObject(headerComponent, scene,
+                                               { titleText: longTitle, marqueeText: message })
+            var title = findChild(header, "title")
+            var withMarquee = title.width
+            header.marqueeVisible = false
+            verify(title.width > withMarquee)
+            compare(title.x + title.width, header.width - title.x)
+            verify(title.truncated)
+            verify(title.paintedWidth <= title.width)
         }
     }
 }

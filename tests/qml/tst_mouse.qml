@@ -49,6 +49,7 @@ PanelTestCase {
             { tag: "heightMinus", owner: "listModel", property: "rowHeight", after: 29 },
             { tag: "fontPlus", owner: "controller", property: "fontRatio", after: 95 },
             { tag: "fontMinus", owner: "controller", property: "fontRatio", after: 85 },
+            { tag: "marginPlus", owner: "controller", property: "screenMargin", after: 1 },
             { tag: "adHeightPlus", owner: "listModel", property: "advertLineCount", after: 7 }
         ]
     }

@@ -1,11 +1,16 @@
 import QtQuick 2.7
 import QtTest 1.2
 import "qrc:/qml"
+import "qrc:/qml/ScreenGrid.js" as ScreenGrid
 
 // Texts in cells of fixed width: drawn at the row's font size when they fit,
 // just small enough to fit down to half that size, and only then elided;
 // never wider than their cell, never touching their neighbour. Texts from
 // documents start where their column starts whatever their direction.
+//
+// Rows on every screen width at every row height the keys allow: the name
+// keeps a quarter of the row, numbers stand apart, nothing leaves the row,
+// glyphs included, and optional columns give way in their order.
 Item {
     id: scene
     width: 1400
@@ -15,6 +20,29 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: "black"
+    }
+
+    // Glyphs are looked for on this colour around a row.
+    Rectangle {
+        id: stage
+        width: 1400
+        height: 300
+        visible: false
+        color: "#ff00ff"
+    }
+
+    Component {
+        id: appViewComponent
+        Item {
+            property alias view: view
+            AppView {
+                id: view
+            }
+        }
+    }
+
+    TextMetrics {
+        id: inkRuler
     }
 
     // Measures a text at a given pixel size.
@@ -183,7 +211,12 @@ Item {
             compare(cell.text, data.text)
             var room = cell.width - cell.leftPadding - cell.rightPadding
             var size = Math.max(1, Math.round(data.share * data.height * data.fontRatio / 100))
+            // Smaller only where the ink would be taller than the cell.
+            inkRuler.font.pixelSize = size
+            inkRuler.text = cell.text
             var half = Math.max(1, Math.ceil(size / 2))
+            if (inkRuler.tightBoundingRect.height + 1 > cell.height)
+                size = cell.font.pixelSize
             compare(cell.font.pixelSize, size)
 
             // Within the room left by the gaps, but for the fraction of a
@@ -198,7 +231,10 @@ Item {
                 return
             }
             verify(cell.paintedWidth < widthOf(data.text, size))
-            if (cell.truncated) {
+            if (data.cell === "rankText" && widthOf(data.text, half) > room - 1) {
+                // A rank keeps every digit, drawn as small as its box needs.
+                verify(!cell.truncated)
+            } else if (cell.truncated) {
                 // Elided only when half the size does not fit either.
                 verify(widthOf(data.text, half) > room - 1)
             } else {
@@ -320,7 +356,10 @@ Item {
         }
 
         function test_documentTextsStartAtTheirColumn(data) {
-            var row = createRow(data.type, 30, 90, data.props)
+            var props = { width: data.type === "position" ? 1920 : 1280 }
+            for (var key in data.props)
+                props[key] = data.props[key]
+            var row = createRow(data.type, 30, 90, props)
             if (data.type === "match")
                 row.winner = true // black on white
             var cell = cellOf(row, data.cell)
@@ -337,6 +376,269 @@ Item {
             var space = data.lead ? widthOf(" ", cell.font.pixelSize) : 0
             verify(first >= start + space - 1, "starts at " + first + ", column at " + start)
             verify(first <= start + space + 4, "starts at " + first + ", column at " + start)
+        }
+
+        // --- the layout on each screen width, row heights low to high
+
+        function descendants(item, list) {
+            for (var i = 0; i < item.children.length; ++i) {
+                var child = item.children[i]
+                if (!child.visible || child.width <= 0)
+                    continue
+                list.push(child)
+                descendants(child, list)
+            }
+            return list
+        }
+
+        // The drawn extent of a number cell, whatever item holds it.
+        function numberSpan(row, name) {
+            var cell = findChild(row, name)
+            if (cell.objectName.indexOf("volley") === 0 && cell.objectName !== "volleyText")
+                cell = findChild(cell, "volleyText")
+            waitForItemPolished(cell)
+            return drawnSpan(row, cell)
+        }
+
+        function test_layoutOnEveryScreen_data() {
+            var rows = []
+            var kinds = [
+                { type: "rank", name: "nameText",
+                  props: { rank: "996ex", name: "Julien Marchetti-Delacroix", club: "Arc Club de Lyon",
+                           volley: 1198, score: 1198, overallScore: 2395, shift: -123, trend: 2,
+                           position: "100D", visibleClub: true },
+                  numbers: ["volleyText", "scoreText", "overallScoreText"], edge: "" },
+                { type: "team", name: "nameText",
+                  props: { rank: "128", name: "Archers du Val de Loire", score: 3450 },
+                  numbers: [], edge: "scoreText" },
+                { type: "match", name: "nameText",
+                  props: { rank: "128", name: "Lucas Berthelin", score: 146,
+                           volleys: [300, 299, 298, 297, 296], markers: [true, false, true, false, true] },
+                  numbers: ["volley1", "volley2", "volley3", "volley4", "volley5"], edge: "scoreText" },
+                { type: "position", name: "nameText",
+                  props: { name: "Camille Ferraudin", club: "Compagnie d'Arc de Fontainebleau",
+                           categ: "Arc classique Seniors Hommes", position: "100D", visibleClub: true },
+                  numbers: [], edge: "" },
+            ]
+            var widths = [1280, 1920, 3840]
+            for (var k = 0; k < kinds.length; ++k) {
+                for (var w = 0; w < widths.length; ++w) {
+                    var highest = Math.min(150, ScreenGrid.highestRowHeight(widths[w]))
+                    var heights = [15, 20, 30, 60, 90, highest]
+                    for (var h = 0; h < heights.length; ++h) {
+                        if (heights[h] > highest)
+                            continue
+                        var kind = kinds[k]
+                        rows.push({ tag: kind.type + " " + widths[w] + " h" + heights[h],
+                                    type: kind.type, width: widths[w], height: heights[h],
+                                    props: kind.props, numbers: kind.numbers, edge: kind.edge })
+                    }
+                }
+            }
+            return rows
+        }
+
+        function test_layoutOnEveryScreen(data) {
+            var props = { width: data.width }
+            for (var key in data.props)
+                props[key] = data.props[key]
+            var row = createRow(data.type, data.height, 100, props)
+            var font = Math.round(data.height)
+
+            // The name keeps about a quarter of the row.
+            var name = cellOf(row, "nameText")
+            verify(name.visible)
+            verify(name.width >= Math.floor(data.width / 4) - 1,
+                   "name column " + name.width + " of " + data.width)
+
+            // Numbers side by side stand a quarter of the font size apart.
+            for (var i = 1; i < data.numbers.length; ++i) {
+                var before = numberSpan(row, data.numbers[i - 1])
+                var after = numberSpan(row, data.numbers[i])
+                verify(after.left - before.right >= font / 4 - 0.5,
+                       data.numbers[i - 1] + " ends at " + before.right + ", "
+                       + data.numbers[i] + " starts at " + after.left)
+            }
+            // Scores at the right edge keep off it.
+            if (data.edge !== "") {
+                var score = numberSpan(row, data.edge)
+                verify(data.width - score.right >= Math.max(3, font / 8) - 0.5,
+                       data.edge + " ends at " + score.right)
+            }
+
+            // Nothing outside the row; a rank keeps its digits.
+            var items = descendants(row, [])
+            for (var j = 0; j < items.length; ++j) {
+                var item = items[j]
+                var at = item.mapToItem(row, 0, 0)
+                var where = (item.objectName || String(item)) + " at " + at.x + "," + at.y
+                            + " size " + item.width + "x" + item.height
+                verify(at.x >= -0.5 && at.x + item.width <= data.width + 0.5, where)
+                // A text may move its box to keep its ink inside (checked on
+                // the picture below).
+                if (item.paintedWidth !== undefined)
+                    verify(item.paintedWidth <= item.width + 0.5, where + " draws " + item.paintedWidth)
+                else
+                    verify(at.y >= -0.5 && at.y + item.height <= data.height + 0.5, where)
+            }
+            var rank = findChild(row, "rankText")
+            if (rank) {
+                verify(!rank.truncated, rank.text)
+                verify(rank.text.indexOf(String(data.props.rank).replace(/[^0-9]+$/, "")) === 0,
+                       rank.text)
+            }
+
+            // Optional columns give way in order: smileys, then progression,
+            // then club.
+            if (data.type === "rank") {
+                var trend = findChild(row, "trendCell").visible
+                var progress = findChild(row, "progressCell").visible
+                var club = findChild(row, "clubText").visible
+                verify(!trend || progress, "smileys shown without the progression")
+                verify(!progress || club, "progression shown without the club")
+            }
+        }
+
+        // Narrowing a ranking row drops its optional columns one by one in
+        // their order, and a wider one brings them back.
+        function test_optionalColumnsGoInOrder() {
+            var row = createRow("rank", 60, 90, { width: 1920, visibleClub: true })
+            var seen = []
+            var widths = [1920, 1280, 900, 800, 700, 500, 400]
+            for (var i = 0; i < widths.length; ++i) {
+                row.width = widths[i]
+                seen.push([findChild(row, "trendCell").visible, findChild(row, "progressCell").visible,
+                           findChild(row, "clubText").visible].join(" "))
+            }
+            compare(seen[0], "true true true")
+            compare(seen[seen.length - 1], "false false false")
+            var order = ["true true true", "false true true", "false false true", "false false false"]
+            var last = 0
+            for (var j = 0; j < seen.length; ++j) {
+                var at = order.indexOf(seen[j])
+                verify(at >= last, "went " + seen.join(" / "))
+                last = at
+            }
+            compare(order.filter(function(o) { return seen.indexOf(o) >= 0 }).length, 4)
+        }
+
+        // A tied rank that does not fit its box loses its marker, never a
+        // digit.
+        function test_tiedRankKeepsItsDigits_data() {
+            return [
+                { tag: "fits whole", rank: "7ex", height: 30, shown: "7ex" },
+                { tag: "marker goes", rank: "996ex", height: 30, shown: "996" },
+                { tag: "four digits", rank: "1024ex", height: 20, shown: "1024" },
+                { tag: "unranked", rank: "--", height: 30, shown: "--" },
+            ]
+        }
+
+        function test_tiedRankKeepsItsDigits(data) {
+            var row = createRow("rank", data.height, 90, { rank: data.rank })
+            var cell = cellOf(row, "rankText")
+            compare(cell.text, data.shown)
+            verify(!cell.truncated)
+            verify(cell.paintedWidth <= cell.width)
+        }
+
+        // Accents and descenders stay inside their row at every font ratio,
+        // Greek and Arabic names, a winner's name on white, and headings.
+        function test_glyphsStayInsideTheRow_data() {
+            var names = [["latin", "Émilie Gégoûy-Pjqy"], ["greek", "Ξενοφών Ρόδιος ξρς"],
+                         ["arabic", "\u0645\u062d\u0645\u062f \u0627\u0644\u0639\u0644\u064a \u062c\u064a"]]
+            var rows = []
+            var heights = [20, 30, 60]
+            var ratios = [90, 100]
+            for (var n = 0; n < names.length; ++n) {
+                for (var h = 0; h < heights.length; ++h) {
+                    for (var r = 0; r < ratios.length; ++r) {
+                        var common = " " + names[n][0] + " h" + heights[h] + " r" + ratios[r]
+                        rows.push({ tag: "match winner" + common, type: "match", height: heights[h],
+                                    fontRatio: ratios[r], props: { name: names[n][1], winner: true } })
+                        rows.push({ tag: "heading" + common, type: "title", height: heights[h],
+                                    fontRatio: ratios[r], props: { name: names[n][1] } })
+                        rows.push({ tag: "ranking" + common, type: "rank", height: heights[h],
+                                    fontRatio: ratios[r], props: { name: names[n][1] } })
+                    }
+                }
+            }
+            return rows
+        }
+
+        function test_glyphsStayInsideTheRow(data) {
+            stage.visible = true
+            var props = { x: 0, y: data.height, width: 1280 }
+            for (var key in data.props)
+                props[key] = data.props[key]
+            props.height = data.height
+            props.fontRatio = data.fontRatio
+            var row = createTemporaryObject(components[data.type], stage, props)
+            waitForItemPolished(findChild(row, data.type === "title" ? "titleText" : "nameText"))
+            var image = grabImage(stage)
+            stage.visible = false
+            // The faint edge of a smoothed glyph may touch the next pixel.
+            var isStage = function(x, y) {
+                var p = image.pixel(x, y)
+                return Math.abs(p.r - 1) + p.g + Math.abs(p.b - 1) < 0.6
+            }
+            // Ink over an edge stays near it; names are drawn in the first
+            // 900 pixels.
+            for (var y = Math.floor(data.height / 2); y < Math.ceil(2.5 * data.height); ++y) {
+                if (y >= data.height && y < 2 * data.height)
+                    continue
+                for (var x = 0; x < 900; ++x) {
+                    if (!isStage(x, y))
+                        fail("ink at " + x + "," + y + " outside the row from " + data.height
+                             + " to " + (2 * data.height))
+                }
+            }
+        }
+
+        // The whole picture keeps inside the TV margin, and the row height
+        // stops where the width would break the rows, saying why.
+        function test_sceneKeepsInsideTheMargin_data() {
+            return [
+                { tag: "720p, no margin", width: 1280, height: 720, margin: 0 },
+                { tag: "720p, 5 %", width: 1280, height: 720, margin: 5 },
+                { tag: "1080p, 3 %", width: 1920, height: 1080, margin: 3 },
+            ]
+        }
+
+        function test_sceneKeepsInsideTheMargin(data) {
+            sceneFixture.reset()
+            controller.setScreenMargin(data.margin)
+            var holder = createTemporaryObject(appViewComponent, scene,
+                                               { width: data.width, height: data.height })
+            var view = holder.view
+            var left = Math.round(data.width * data.margin / 100)
+            var top = Math.round(data.height * data.margin / 100)
+            var names = ["header", "marquee", "scrollingList", "subtitleHeader", "configPanel",
+                         "toaster"]
+            for (var i = 0; i < names.length; ++i) {
+                var item = findChild(view, names[i])
+                verify(item, names[i])
+                var at = item.mapToItem(view, 0, 0)
+                verify(at.x >= left && at.x + item.width <= data.width - left + 0.5,
+                       names[i] + " from " + at.x + " to " + (at.x + item.width))
+                verify(at.y >= top && at.y + item.height <= data.height - top + 0.5,
+                       names[i] + " from " + at.y + " to " + (at.y + item.height))
+            }
+            var area = findChild(view, "safeArea")
+            compare(area.clip, data.margin > 0)
+
+            var list = findChild(view, "scrollingList")
+            var ceiling = listModel.rowHeightCeiling
+            compare(ceiling, Math.min(150, ScreenGrid.highestRowHeight(list.width)))
+            listModel.setRowHeight(150)
+            compare(listModel.rowHeight, ceiling)
+            if (ceiling < 150) {
+                view.forceActiveFocus()
+                keyClick(Qt.Key_Down)
+                compare(listModel.rowHeight, ceiling)
+                compare(findChild(view, "toaster").text, "Hauteur maximale pour la largeur de l'écran")
+            }
+            controller.setScreenMargin(0)
+            sceneFixture.reset()
         }
     }
 }

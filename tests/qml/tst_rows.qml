@@ -87,7 +87,11 @@ Item {
         function test_rankColours(data) {
             var row = createTemporaryObject(rankComponent, scene, { rank: data.rank })
             var box = part(row, "rankBox")
-            compare(box.width, Math.round(1.4 * h))
+            // At the left edge, the whole height of the row, the rank whole.
+            compare(box.x, 0)
+            compare(box.height, h)
+            verify(!box.children[0].truncated)
+            compare(part(row, "nameText").x, box.width)
             compare(String(box.color), data.box)
             compare(String(box.children[0].color), data.text)
         }
@@ -142,7 +146,7 @@ Item {
             verify(!overall.visible)
             compare(score.x, scoreX)
             compare(right(score), overall.x)
-            compare(overall.width, Math.round(2.3 * h))
+            compare(overall.width, score.width)
         }
 
         function test_progressAndTrendCells_data() {
@@ -163,7 +167,10 @@ Item {
                                             { shift: data.shift, trend: data.trend })
             var progress = part(row, "progressCell")
             var arrow = part(row, "arrow")
-            compare(progress.width, Math.round(2.8 * h)) // whatever it shows
+            // Whatever it shows, the cell keeps its width.
+            var plain = createTemporaryObject(rankComponent, scene, { shift: 0, trend: 0 })
+            compare(progress.width, part(plain, "progressCell").width)
+            verify(progress.width > arrow.width)
             compare(arrow.visible, data.arrow !== "")
             compare(part(row, "shiftText").visible, data.arrow !== "")
             if (data.arrow !== "")
@@ -171,18 +178,23 @@ Item {
             var face = part(row, "face")
             compare(face.source.toString() === "" ? "" : face.source.toString().split("/").pop(),
                     data.face)
-            compare(part(row, "trendCell").width, h) // keeps its place
+            // Keeps its place, with or without a face.
+            compare(part(row, "trendCell").width, part(plain, "trendCell").width)
+            verify(face.width <= part(row, "trendCell").width)
         }
 
         function test_hiddenOptionsMoveColumnsRight() {
             var row = createTemporaryObject(rankComponent, scene)
             var options = part(row, "options")
             var overall = part(row, "overallScoreText")
-            compare(options.width, Math.round(2.8 * h) + 5 + h + 5 + Math.round(1.8 * h))
+            var progress = part(row, "progressCell")
+            var trend = part(row, "trendCell")
+            var box = part(row, "positionBox")
+            compare(options.width, progress.width + trend.width + box.width + 2 * options.spacing)
             compare(right(overall), options.x)
             // The row of options lays itself out at the next polish.
             row.visibleShift = false
-            tryCompare(options, "width", h + 5 + Math.round(1.8 * h))
+            tryCompare(options, "width", trend.width + box.width + options.spacing)
             row.visibleTrend = false
             row.visiblePosition = false
             tryCompare(options, "width", 0)
@@ -194,12 +206,13 @@ Item {
         function test_positionBox() {
             var row = createTemporaryObject(rankComponent, scene)
             var box = part(row, "positionBox")
-            compare(box.width, Math.round(1.8 * h))
-            compare(box.height, Math.round(0.9 * h))
+            verify(box.height < h)
             compare(box.mapToItem(row, 0, 0).y, 0)
             compare(box.mapToItem(row, box.width, 0).x, row.width)
             compare(String(box.color), "#00ffff")
-            compare(box.children[0].font.pixelSize, Math.round(h * 90 / 100))
+            // The position reads at the size of the row's other texts.
+            compare(box.children[0].font.pixelSize, part(row, "scoreText").font.pixelSize)
+            verify(!box.children[0].truncated)
         }
 
         function test_hiddenClubGivesRoomToName() {
@@ -207,13 +220,14 @@ Item {
             var name = part(row, "nameText")
             var club = part(row, "clubText")
             var volley = part(row, "volleyText")
-            var area = volley.x - Math.round(1.4 * h)
-            compare(club.width, Math.round(0.38 * area))
+            var area = volley.x - part(row, "rankBox").width
+            // The name keeps the larger share of the room before the numbers.
+            verify(club.width > 0 && club.width < name.width)
             compare(right(club), volley.x)
             compare(right(name), club.x)
             row.visibleClub = false
             verify(!club.visible)
-            compare(name.x, Math.round(1.4 * h))
+            compare(name.x, part(row, "rankBox").width)
             compare(name.width, area)
         }
 
@@ -249,9 +263,11 @@ Item {
             var row = createTemporaryObject(titleComponent, scene)
             var text = part(row, "titleText")
             compare(String(row.color), "#ffffff")
-            compare(text.x, Math.round(1.4 * h))
+            // In line with the names of the ranking rows.
+            var ranking = createTemporaryObject(rankComponent, scene)
+            compare(text.x, part(ranking, "nameText").x)
             compare(text.text, "\u2068Arc classique Hommes\u2069")
-            compare(text.elide, Text.ElideNone)
+            verify(!text.truncated)
         }
 
         function test_cutRow() {
@@ -289,7 +305,7 @@ Item {
             var nameWidth = name.width
             verify(score.visible)
             compare(right(score), row.width)
-            compare(score.width, Math.round(2.3 * h))
+            verify(!score.truncated)
             row.score = -1
             verify(!score.visible)
             compare(name.width, nameWidth)
@@ -311,19 +327,24 @@ Item {
         function test_volleysPackLeft(data) {
             var row = createTemporaryObject(matchComponent, scene, { volleys: data.volleys })
             var group = part(row, "volleyGroup")
-            compare(group.width, 10 * h + 20)
+            var first = part(row, "volley1")
             var shown = []
+            var next = 0
             for (var i = 1; i <= 5; ++i) {
                 var cell = part(row, "volley" + i)
                 if (!cell.visible)
                     continue
-                compare(cell.x, shown.length * (2 * h + 5))
-                compare(cell.width, 2 * h)
+                // Packed from the left, alike, evenly spaced, round-ended.
+                compare(cell.x, next)
+                compare(cell.width, first.width)
                 compare(cell.height, h)
-                compare(cell.radius, 20)
+                verify(cell.radius >= cell.height / 2)
+                next = right(cell) + cell.parent.spacing
                 shown.push(Number(cell.text))
             }
             compare(shown, data.shown)
+            // Room for all five whatever is shown.
+            compare(group.width, 5 * first.width + 4 * first.parent.spacing)
         }
 
         function test_volleyMarkers_data() {
@@ -357,7 +378,7 @@ Item {
             compare(String(part(row, "nameText").color), data.text)
             var spot = part(row, "spot")
             verify(String(spot.source).endsWith(data.spot))
-            compare(spot.width, Math.round(0.8 * h))
+            verify(spot.width > 0 && spot.width < h)
             compare(right(part(row, "nameBox")), part(row, "volleyGroup").x)
         }
 
@@ -374,9 +395,10 @@ Item {
             var row = createTemporaryObject(positionComponent, scene, { trispot: data.trispot })
             var face = part(row, "targetFace")
             verify(String(face.source).endsWith(data.face))
-            compare(face.width, Math.round(0.9 * h))
-            // The right group stands 1.4h in from the right edge.
-            compare(face.mapToItem(row, face.width, 0).x, row.width - Math.round(1.4 * h))
+            verify(face.width > 0 && face.width < h)
+            // The right group stands as far in from the right edge as the
+            // names from the left one.
+            compare(face.mapToItem(row, face.width, 0).x, row.width - part(row, "nameText").x)
         }
 
         function test_positionClub() {
@@ -384,41 +406,65 @@ Item {
             var name = part(row, "nameText")
             var club = part(row, "clubCell")
             var categ = part(row, "categText")
-            compare(categ.x, 1000)
-            compare(club.width, Math.round(0.38 * 1000))
-            compare(right(club), 1000)
-            compare(name.x, Math.round(1.4 * h))
+            // Name, club and category side by side.
+            verify(club.visible)
+            compare(right(club), categ.x)
             compare(right(name), club.x)
             compare(name.text, "\u2068Camille Ferraudin\u2069")
+            verify(!name.truncated && !categ.truncated)
+            var categX = categ.x
             row.visibleClub = false
             verify(!club.visible)
-            compare(right(name), 1000)
+            // The name takes the club's room up to the category, which fits
+            // where it stood.
+            compare(categ.x, categX)
+            compare(right(name), categ.x)
         }
 
         function test_longCategoryEndsBeforeThePositionBox() {
             var row = createTemporaryObject(positionComponent, scene,
                                             { categ: new Array(20).join("Arc classique ") })
             var categ = part(row, "categText")
-            compare(categ.x, 1000)
             verify(right(categ) <= part(row, "rightGroup").x)
             verify(categ.paintedWidth <= categ.width)
             verify(categ.truncated)
         }
 
         // Where two thirds of the row would leave the category too little
-        // room, its column moves left into the club's, and the name keeps
-        // its room.
+        // room, its column moves left into the club's, which gives way: a
+        // usual category is drawn whole, and the name keeps its room.
         function test_narrowRowGivesTheClubsRoomToTheCategory() {
             var row = createTemporaryObject(positionComponent, scene,
                                             { width: 1280, height: 60, fontRatio: 90 })
             var categ = part(row, "categText")
             var name = part(row, "nameText")
-            var group = part(row, "rightGroup")
-            compare(group.x - categ.x, 9 * Math.round(60 * 90 / 100))
-            compare(right(name), 853 - Math.round(0.38 * 853))
-            compare(right(categ), group.x)
+            var club = part(row, "clubCell")
+            waitForItemPolished(categ)
+            verify(!categ.truncated)
+            verify(categ.x < Math.round(1280 * 2 / 3))
+            verify(!club.visible)
+            compare(right(name), categ.x)
+            verify(name.width >= 1280 / 4)
+            compare(right(categ), part(row, "rightGroup").x)
             row.visibleClub = false
             compare(right(name), categ.x)
+        }
+
+        // Without the club, a category too long for its column starts where
+        // the club would have been rather than being drawn smaller beside
+        // empty room.
+        function test_hiddenClubLeavesItsRoomToALongCategory() {
+            var longCategory = "Arc classique Seniors Hommes, Vétérans et Super-Vétérans"
+            var row = createTemporaryObject(positionComponent, scene,
+                                            { width: 1280, height: 30, categ: longCategory })
+            var categ = part(row, "categText")
+            var withClub = categ.x
+            row.visibleClub = false
+            verify(categ.x < withClub)
+            waitForItemPolished(categ)
+            verify(categ.paintedWidth > categ.width - categ.rightPadding - 1
+                   || categ.font.pixelSize === categ.rowPixelSize)
+            verify(part(row, "nameText").width >= 1280 / 4)
         }
     }
 }
