@@ -10,12 +10,11 @@
 #include "loghandler.h"
 #include "model/listmodel.h"
 #include "remote/remotecontrol.h"
+#include "scenewiring.h"
 #include "unixsignalnotifier.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QUrl>
 
 int Application::run(int &argc, char **argv)
 {
@@ -76,10 +75,7 @@ int Application::run(int &argc, char **argv)
 
     {
         QQmlApplicationEngine engine;
-        engine.rootContext()->setContextProperty(QStringLiteral("listModel"), &listModel);
-        engine.rootContext()->setContextProperty(QStringLiteral("controller"), &controller);
-        engine.rootContext()->setContextProperty(QStringLiteral("remote"), &remote);
-        engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+        SceneWiring::load(engine, listModel, controller, remote);
         FrameStats::attachIfRequested(engine);
         QGuiApplication::exec();
         // Both threads must have ended before their objects,

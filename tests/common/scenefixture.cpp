@@ -1,5 +1,6 @@
 #include "scenefixture.h"
 
+#include "app/scenewiring.h"
 #include "controller/controller.h"
 #include "model/listmodel.h"
 #include "remote/remotecontrol.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QKeyEvent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -56,10 +56,7 @@ void SceneFixture::reset()
     auto controller = std::make_unique<Controller>(nullptr, [this] { return interfaces(); });
     auto remote = std::make_unique<RemoteControl>(*controller, *listModel, nullptr,
                                                   [this] { return interfaces(); });
-    QQmlContext *context = m_engine->rootContext();
-    context->setContextProperty(QStringLiteral("listModel"), listModel.get());
-    context->setContextProperty(QStringLiteral("controller"), controller.get());
-    context->setContextProperty(QStringLiteral("remote"), remote.get());
+    SceneWiring::publish(m_engine->rootContext(), *listModel, *controller, *remote);
     m_remote = std::move(remote);
     m_controller = std::move(controller);
     m_listModel = std::move(listModel);

@@ -1,6 +1,7 @@
 #include "isolatedsettings.h"
 #include "logcapture.h"
 
+#include "app/scenewiring.h"
 #include "controller/controller.h"
 #include "model/listmodel.h"
 #include "remote/remotecontrol.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -51,12 +51,7 @@ void tst_SceneWarnings::initTestCase()
     m_controller = std::make_unique<Controller>(nullptr, [] { return NetworkInterfaceList(); });
     m_remote = std::make_unique<RemoteControl>(*m_controller, *m_listModel);
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->rootContext()->setContextProperty(QStringLiteral("listModel"), m_listModel.get());
-    m_engine->rootContext()->setContextProperty(QStringLiteral("controller"), m_controller.get());
-    m_engine->rootContext()->setContextProperty(QStringLiteral("remote"), m_remote.get());
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    QCOMPARE(m_engine->rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    m_window = SceneWiring::load(*m_engine, *m_listModel, *m_controller, *m_remote);
     QVERIFY(m_window);
     m_window->resize(1920, 1080);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));

@@ -1,6 +1,7 @@
 #include "isolatedsettings.h"
 #include "webdriver.h"
 
+#include "app/scenewiring.h"
 #include "controller/controller.h"
 #include "model/listmodel.h"
 #include "remote/remotecontrol.h"
@@ -10,7 +11,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -53,13 +53,7 @@ void TestRemoteBrowser::initTestCase()
     QVERIFY(m_remote->startOn(QHostAddress::LocalHost, 0));
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    QQmlContext *context = m_engine->rootContext();
-    context->setContextProperty(QStringLiteral("listModel"), m_listModel.get());
-    context->setContextProperty(QStringLiteral("controller"), m_controller.get());
-    context->setContextProperty(QStringLiteral("remote"), m_remote.get());
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    QCOMPARE(m_engine->rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    m_window = SceneWiring::load(*m_engine, *m_listModel, *m_controller, *m_remote);
     QVERIFY(m_window);
     m_window->resize(1280, 720);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));

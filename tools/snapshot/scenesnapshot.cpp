@@ -1,5 +1,6 @@
 #include "scenesnapshot.h"
 
+#include "app/scenewiring.h"
 #include "controller/controller.h"
 #include "model/listmodel.h"
 #include "remote/remotecontrol.h"
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTimer>
@@ -90,13 +90,7 @@ int SceneSnapshot::run(const Options &options)
         return 1;
 
     QQmlApplicationEngine engine;
-    engine.rootContext()->setContextProperty(QStringLiteral("listModel"), &listModel);
-    engine.rootContext()->setContextProperty(QStringLiteral("controller"), &controller);
-    engine.rootContext()->setContextProperty(QStringLiteral("remote"), &remote);
-    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    QQuickWindow *window = SceneWiring::load(engine, listModel, controller, remote);
     if (!window)
         return 1;
     window->resize(options.size);
