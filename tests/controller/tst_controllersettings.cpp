@@ -1,4 +1,5 @@
 #include "controller/controller.h"
+#include "controller/displaysettings.h"
 #include "isolatedsettings.h"
 
 #include <QSettings>
@@ -28,6 +29,7 @@ class TestControllerSettings : public QObject
 private slots:
     void init();
 
+    void emptyStoreGivesDefaults_data();
     void emptyStoreGivesDefaults();
     void setterStoresAndNotifies_data();
     void setterStoresAndNotifies();
@@ -45,21 +47,30 @@ void TestControllerSettings::init()
     m_settings = std::make_unique<IsolatedSettings>();
 }
 
+void TestControllerSettings::emptyStoreGivesDefaults_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("expected");
+
+    using namespace DisplaySettings;
+    for (const IntSetting *setting : {&fontRatio, &speed})
+        QTest::newRow(setting->key) << QByteArray(setting->key) << QVariant(setting->defaultValue);
+    for (const BoolSetting *setting : {&displayMarquee, &positionChecked, &progressChecked,
+                                       &trendChecked, &clubChecked, &fullScreen})
+        QTest::newRow(setting->key) << QByteArray(setting->key) << QVariant(setting->defaultValue);
+    QTest::newRow("pinnedServer") << QByteArray(pinnedServer.key) << QVariant(QString());
+    QTest::newRow("marquee") << QByteArray("marquee") << QVariant(Controller::defaultMarquee());
+}
+
+// Each property takes its own setting's default, and reading writes nothing
+// back: a display that was never set follows the defaults of its version.
 void TestControllerSettings::emptyStoreGivesDefaults()
 {
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, expected);
+
     Controller controller(nullptr, noInterfaces);
-    QCOMPARE(controller.fontRatio(), 90);
-    QCOMPARE(controller.speed(), 700);
-    QCOMPARE(controller.marquee(),
-             QStringLiteral("Retrouvez les résultats en direct sur internet à l'adresse: "
-                            "resultats.kolven.fr"));
-    QCOMPARE(controller.displayMarquee(), true);
-    QCOMPARE(controller.positionChecked(), true);
-    QCOMPARE(controller.progressChecked(), true);
-    QCOMPARE(controller.trendChecked(), true);
-    QCOMPARE(controller.clubChecked(), false);
-    QCOMPARE(controller.pinnedServer(), QString());
-    // Reading the store writes nothing back.
+    QCOMPARE(controller.property(property), expected);
     QVERIFY(QSettings().allKeys().isEmpty());
 }
 
@@ -183,26 +194,37 @@ void TestControllerSettings::steps()
     }
 }
 
+// What the operator changed is what the next start shows; what was left
+// alone stays as it was.
 void TestControllerSettings::valuesSurviveNewInstance()
 {
+    const QList<QByteArray> properties = {"fontRatio",      "speed",       "marquee",
+                                          "displayMarquee", "clubChecked", "trendChecked",
+                                          "positionChecked"};
+    QVariantList before;
+    QVariantList changed;
     {
         Controller controller(nullptr, noInterfaces);
+        for (const QByteArray &property : properties)
+            before << controller.property(property);
         controller.incFontRatio();
         controller.decSpeed();
+        // An empty marquee chosen by the operator stays empty.
         controller.setMarquee(QString());
-        controller.setDisplayMarquee(false);
-        controller.setClubChecked(true);
-        controller.setTrendChecked(false);
+        controller.setDisplayMarquee(!controller.displayMarquee());
+        controller.setClubChecked(!controller.clubChecked());
+        controller.setTrendChecked(!controller.trendChecked());
+        for (const QByteArray &property : properties)
+            changed << controller.property(property);
     }
+    for (int i = 0; i + 1 < properties.size(); ++i)
+        QVERIFY2(changed.at(i) != before.at(i), properties.at(i).constData());
+    QCOMPARE(changed.at(properties.indexOf("marquee")), QVariant(QString()));
+    QCOMPARE(changed.last(), before.last()); // positionChecked, left alone
+
     Controller controller(nullptr, noInterfaces);
-    QCOMPARE(controller.fontRatio(), 95);
-    QCOMPARE(controller.speed(), 690);
-    // An empty marquee chosen by the operator stays empty.
-    QCOMPARE(controller.marquee(), QString());
-    QCOMPARE(controller.displayMarquee(), false);
-    QCOMPARE(controller.clubChecked(), true);
-    QCOMPARE(controller.trendChecked(), false);
-    QCOMPARE(controller.positionChecked(), true);
+    for (int i = 0; i < properties.size(); ++i)
+        QCOMPARE(controller.property(properties.at(i)), changed.at(i));
 }
 
 void TestControllerSettings::quitOnlyAsksToQuit()

@@ -153,12 +153,22 @@ Item {
             verify(!panel.visible)
         }
 
-        function test_speedToastShowsFigure() {
+        // The operator reads rows per 100 seconds, rounded, from the default
+        // step of 700 ms moved by one key press.
+        function test_speedToastShowsFigure_data() {
+            return [
+                { tag: "minus: 710 ms a row", key: Qt.Key_Minus, speed: 710, figure: 141 },
+                { tag: "plus: 690 ms a row", key: Qt.Key_Plus, speed: 690, figure: 145 },
+            ]
+        }
+
+        function test_speedToastShowsFigure(data) {
             var toaster = child("toaster")
             verify(!toaster.visible) // none while the scene was built
-            keyClick(Qt.Key_Minus)
+            keyClick(data.key)
+            compare(controller.speed, data.speed)
             verify(toaster.visible)
-            compare(toaster.text, "Vitesse: " + Math.round(100000 / controller.speed))
+            compare(toaster.text, "Vitesse: " + data.figure)
         }
 
         function test_speedToastStopsAtTheBounds_data() {
