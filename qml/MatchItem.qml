@@ -18,7 +18,7 @@ Item {
     readonly property int _space: ScreenGrid.spacing(_h)
     // Short of width, the rank, the volleys and the score narrow: the name
     // keeps its quarter.
-    readonly property real _scale: ScreenGrid.fitRow(width, ScreenGrid.matchFixed(_h), [],
+    readonly property real _scale: ScreenGrid.fitRow(width, _h, ScreenGrid.matchFixed(_h), [],
                                                      ScreenGrid.matchReserved(_h)).scale
     readonly property int _volleyWidth: ScreenGrid.cell(ScreenGrid.volleyCell, _h, _scale)
 

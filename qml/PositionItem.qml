@@ -16,13 +16,13 @@ Item {
     readonly property int _h: height
     // Short of width, the indents and the position box narrow: the name and
     // the category keep a quarter of the row each.
-    readonly property real _scale: ScreenGrid.fitRow(width, ScreenGrid.positionFixed(_h), [],
+    readonly property real _scale: ScreenGrid.fitRow(width, _h, ScreenGrid.positionFixed(_h), [],
                                                      ScreenGrid.positionReserved(width, _h)).scale
     readonly property int _indent: ScreenGrid.cell(ScreenGrid.rankBox, _h, _scale)
     // The name runs to the club, which starts a little before two fifths of
-    // the row, and never ends before a quarter of the row past its indent.
+    // the row, and never leaves the name less than its least room.
     readonly property int _thirds: Math.round(width * 2 / 3)
-    readonly property int _nameEnd: Math.max(_indent + Math.round(width * ScreenGrid.nameShare),
+    readonly property int _nameEnd: Math.max(_indent + Math.round(ScreenGrid.leastName(width, _h)),
                                              _thirds - Math.round(ScreenGrid.clubShare * _thirds))
     // The category column starts at two thirds of the row, and further left
     // where the right group would leave it too little room, into the club's.

@@ -27,7 +27,7 @@ Item {
     // Short of width, the fixed cells narrow first, then the smileys go,
     // then the progression, then the club: the name keeps its quarter.
     readonly property var _fit: ScreenGrid.fitRow(
-        width,
+        width, _h,
         ScreenGrid.rankFixed(_h) - (visiblePosition ? 0 : ScreenGrid.cell(ScreenGrid.positionBoxWidth, _h)),
         [visibleTrend ? { width: _h + _space } : null,
          visibleShift ? { width: ScreenGrid.cell(ScreenGrid.progressCell, _h) + _space } : null,

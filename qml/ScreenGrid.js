@@ -47,12 +47,15 @@ function numberGap(pixelSize) {
 
 // --- What gives way when a row is short of width.
 
-// The name column keeps at least this share of the row: a spectator reads
-// who before how much.
+// The name column keeps at least this share of the row, and room for some
+// ten letters (this many row heights): a spectator reads who before how
+// much.
 var nameShare = 0.25
-// First the fixed cells narrow, down to this share of their width (their
-// texts follow the fit rule of RowText); then the optional columns go.
-var leastScale = 0.5
+var nameHeights = 5
+// First the fixed cells narrow, down to this share of their width, where a
+// four-digit number still fits at half the font size (the fit rule of
+// RowText); then the optional columns go.
+var leastScale = 0.65
 // The optional columns of a ranking row, in the order they go: the one of
 // least value to a spectator first.
 var dropOrder = ["trend", "progress", "club"]
@@ -64,9 +67,9 @@ var dropOrder = ["trend", "progress", "club"]
 // null when the operator hid it. Returns the scale of the fixed cells, how
 // many of the options, from the first, give way, and whether the name keeps
 // its share even so.
-function fitRow(width, fixed, options, reserved) {
+function fitRow(width, h, fixed, options, reserved) {
     // A few pixels for the rounding of each cell's width.
-    var least = width * nameShare + 4 + (reserved || 0)
+    var least = leastName(width, h) + 4 + (reserved || 0)
     for (var dropped = 0; ; ++dropped) {
         var taken = 0
         var kept = 1
@@ -82,6 +85,11 @@ function fitRow(width, fixed, options, reserved) {
             return { scale: Math.max(leastScale, Math.min(1, scale)), dropped: dropped,
                      fits: scale >= leastScale }
     }
+}
+
+// The narrowest name column, in pixels.
+function leastName(width, h) {
+    return Math.max(width * nameShare, nameHeights * h)
 }
 
 // Whether the option at `index` of the drop order is still shown.
@@ -118,10 +126,10 @@ function positionReserved(width, h) {
 // the keys and buttons stop there.
 function highestRowHeight(width) {
     for (var h = Math.floor(width / 4); h > 1; --h) {
-        if (fitRow(width, rankFixed(h), []).fits
-                && fitRow(width, teamFixed(h), []).fits
-                && fitRow(width, matchFixed(h), [], matchReserved(h)).fits
-                && fitRow(width, positionFixed(h), [], positionReserved(width, h)).fits)
+        if (fitRow(width, h, rankFixed(h), []).fits
+                && fitRow(width, h, teamFixed(h), []).fits
+                && fitRow(width, h, matchFixed(h), [], matchReserved(h)).fits
+                && fitRow(width, h, positionFixed(h), [], positionReserved(width, h)).fits)
             return h
     }
     return 1

@@ -13,7 +13,7 @@ Item {
     readonly property int _h: height
     // Short of width, the rank box and the score narrow: the name keeps its
     // quarter.
-    readonly property real _scale: ScreenGrid.fitRow(width, ScreenGrid.teamFixed(_h), []).scale
+    readonly property real _scale: ScreenGrid.fitRow(width, _h, ScreenGrid.teamFixed(_h), []).scale
 
     Rectangle {
         id: rankBox

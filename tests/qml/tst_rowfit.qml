@@ -405,7 +405,7 @@ Item {
             var kinds = [
                 { type: "rank", name: "nameText",
                   props: { rank: "996ex", name: "Julien Marchetti-Delacroix", club: "Arc Club de Lyon",
-                           volley: 1198, score: 1198, overallScore: 2395, shift: -123, trend: 2,
+                           volley: 60, score: 1198, overallScore: 2395, shift: -123, trend: 2,
                            position: "100D", visibleClub: true },
                   numbers: ["volleyText", "scoreText", "overallScoreText"], edge: "" },
                 { type: "team", name: "nameText",
@@ -445,11 +445,21 @@ Item {
             var row = createRow(data.type, data.height, 100, props)
             var font = Math.round(data.height)
 
-            // The name keeps about a quarter of the row.
+            // The name keeps about a quarter of the row, and room for some
+            // ten letters.
             var name = cellOf(row, "nameText")
             verify(name.visible)
             verify(name.width >= Math.floor(data.width / 4) - 1,
                    "name column " + name.width + " of " + data.width)
+            verify(name.width >= 5 * data.height - 1, "name column " + name.width)
+
+            // Numbers are never cut.
+            for (var n = 0; n < data.numbers.length; ++n) {
+                var number = findChild(row, data.numbers[n])
+                if (number.objectName !== "volleyText" && data.numbers[n].indexOf("volley") === 0)
+                    number = findChild(number, "volleyText")
+                verify(!number.truncated, data.numbers[n] + " cut: " + number.text)
+            }
 
             // Numbers side by side stand a quarter of the font size apart.
             for (var i = 1; i < data.numbers.length; ++i) {
@@ -504,9 +514,8 @@ Item {
         function test_optionalColumnsGoInOrder() {
             var row = createRow("rank", 60, 90, { width: 1920, visibleClub: true })
             var seen = []
-            var widths = [1920, 1280, 900, 800, 700, 500, 400]
-            for (var i = 0; i < widths.length; ++i) {
-                row.width = widths[i]
+            for (var width = 1920; width >= 400; width -= 20) {
+                row.width = width
                 seen.push([findChild(row, "trendCell").visible, findChild(row, "progressCell").visible,
                            findChild(row, "clubText").visible].join(" "))
             }
