@@ -124,9 +124,10 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
     }
 
     const QString type = JsonReader(root).text(QLatin1String("dataType"), QString());
+    // Only a document that is shown changes the type on screen: the type of
+    // an ignored one would convert the last document wrongly later.
     if (!ContentFilter::isDocumentType(type)) {
-        m_documentType = type;
-        qDebug() << "unknown document type: " << m_documentType;
+        qDebug() << "unknown document type: " << type;
         return;
     }
     if (!m_filter.showsType(type)) {
@@ -515,6 +516,8 @@ void ListModel::rebuildAdvertBlock()
             m_advertBlock.append(DisplayRow::blank());
     }
     endResetModel();
+    // The block's rows count for the surface like the document's.
+    updateScrolling();
 }
 
 void ListModel::readStoredContentChoice()

@@ -36,6 +36,8 @@ private slots:
     void setAdvertFileAlwaysLogsWritesAndRebuilds();
     void storedPictureSurvivesOnlyWhileItExists();
     void documentsKeepTheBlock();
+    void everyChangeOfTheBlockDecidesScrolling_data();
+    void everyChangeOfTheBlockDecidesScrolling();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -153,9 +155,7 @@ void TestAdvertBlock::setAdvertFileAlwaysLogsWritesAndRebuilds()
 
     model.setAdvertFile("file:///tmp/a.png");
     model.setAdvertFile("file:///tmp/a.png");
-    QCOMPARE(capture.messages(),
-             (QStringList{QStringLiteral("Setting advertFile to  \"file:///tmp/a.png\""),
-                          QStringLiteral("Setting advertFile to  \"file:///tmp/a.png\"")}));
+    QCOMPARE(capture.count(QStringLiteral("Setting advertFile to  \"file:///tmp/a.png\"")), 2);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(reset.count(), 2);
     QCOMPARE(QSettings().value("advertFile").toString(), QStringLiteral("file:///tmp/a.png"));
@@ -192,6 +192,55 @@ void TestAdvertBlock::documentsKeepTheBlock()
     QCOMPARE(advertRows(model, 5).size(), 6);
     model.processJsonDocument(positions(1));
     QCOMPARE(advertRows(model, 2).size(), 6);
+}
+
+void TestAdvertBlock::everyChangeOfTheBlockDecidesScrolling_data()
+{
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("areaHeight");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("scrollBefore");
+    QTest::addColumn<bool>("scrollAfter");
+
+    // Four result rows of 30 pixels; a block of count 5 adds six rows, of count 7 eight.
+    QTest::newRow("advert on") << false << 5 << 130 << "on" << false << true;
+    QTest::newRow("advert off") << true << 5 << 130 << "off" << true << false;
+    QTest::newRow("more lines") << true << 5 << 310 << "more" << false << true;
+    QTest::newRow("fewer lines") << true << 7 << 310 << "fewer" << true << false;
+    QTest::newRow("new picture") << true << 5 << 130 << "picture" << true << true;
+}
+
+void TestAdvertBlock::everyChangeOfTheBlockDecidesScrolling()
+{
+    QFETCH(bool, display);
+    QFETCH(int, count);
+    QFETCH(int, areaHeight);
+    QFETCH(QString, change);
+    QFETCH(bool, scrollBefore);
+    QFETCH(bool, scrollAfter);
+
+    QSettings().setValue("displayAdvert", display);
+    QSettings().setValue("advertLineCount", count);
+    ListModel model;
+    model.setScrollAreaHeight(areaHeight);
+    model.processJsonDocument(positions(3));
+    QCOMPARE(model.scroll(), scrollBefore);
+
+    if (change == "on")
+        model.setDisplayAdvert(true);
+    else if (change == "off")
+        model.setDisplayAdvert(false);
+    else if (change == "more")
+        model.incAdvertLineCount();
+    else if (change == "fewer")
+        model.decAdvertLineCount();
+    else
+        model.setAdvertFile("file:///tmp/b.png");
+
+    QCOMPARE(model.scroll(), scrollAfter);
+    const int once = 4 + advertRows(model, 4).size();
+    QCOMPARE(model.rowCount(), scrollAfter ? 2 * once : once);
 }
 
 QTEST_GUILESS_MAIN(TestAdvertBlock)

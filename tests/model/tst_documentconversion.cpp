@@ -409,32 +409,25 @@ void TestDocumentConversion::unusableDocumentsChangeNothing_data()
 {
     QTest::addColumn<QJsonDocument>("document");
     QTest::addColumn<QString>("log");
-    QTest::addColumn<QString>("type");
 
-    QTest::newRow("empty object") << document("{}") << "Root object is empty"
-                                  << "before";
-    QTest::newRow("array root") << document(R"([{"dataType":"ranking"}])") << "Root object is empty"
-                                << "before";
-    QTest::newRow("null document") << QJsonDocument() << "Root object is empty"
-                                   << "before";
+    QTest::newRow("empty object") << document("{}") << "Root object is empty";
+    QTest::newRow("array root") << document(R"([{"dataType":"ranking"}])")
+                                << "Root object is empty";
+    QTest::newRow("null document") << QJsonDocument() << "Root object is empty";
     QTest::newRow("mis-cased type")
-        << document(R"({"dataType":"Ranking"})") << "unknown document type:  \"Ranking\""
-        << "Ranking";
-    QTest::newRow("missing type") << document(R"({"title":"x"})") << "unknown document type:  \"\""
-                                  << "";
+        << document(R"({"dataType":"Ranking"})") << "unknown document type:  \"Ranking\"";
+    QTest::newRow("missing type") << document(R"({"title":"x"})") << "unknown document type:  \"\"";
     QTest::newRow("type not a text")
-        << document(R"({"dataType":1})") << "unknown document type:  \"\""
-        << "";
-    QTest::newRow("type with quote and control") << document(R"({"dataType":"a\"b\\c\u0001"})")
-                                                 << "unknown document type:  \"a\\\"b\\\\c\\u0001\""
-                                                 << "a\"b\\c\u0001";
+        << document(R"({"dataType":1})") << "unknown document type:  \"\"";
+    QTest::newRow("type with quote and control")
+        << document(R"({"dataType":"a\"b\\c\u0001"})")
+        << "unknown document type:  \"a\\\"b\\\\c\\u0001\"";
 }
 
 void TestDocumentConversion::unusableDocumentsChangeNothing()
 {
     QFETCH(QJsonDocument, document);
     QFETCH(QString, log);
-    QFETCH(QString, type);
 
     ListModel model;
     model.setScrollAreaHeight(100);
@@ -449,13 +442,20 @@ void TestDocumentConversion::unusableDocumentsChangeNothing()
     model.processJsonDocument(document);
 
     QCOMPARE(capture.messages(), QStringList{log});
-    QCOMPARE(model.documentType(), type);
+    QCOMPARE(model.documentType(), QStringLiteral("position"));
     QCOMPARE(model.title(), QStringLiteral("DEPART ?"));
     QCOMPARE(model.rowCount(), 10);
     QVERIFY(model.scroll());
     QCOMPARE(titleSpy.count(), 0);
     QCOMPARE(resetSpy.count(), 0);
     QCOMPARE(scrollSpy.count(), 0);
+
+    // A new choice of categories converts the document on screen, as the
+    // type it came with.
+    model.setShownCategories({"X"});
+    model.setShownCategories({});
+    QCOMPARE(model.rowCount(), 10);
+    QCOMPARE(value(model, 1, Roles::Name), QVariant("Archer 0"));
 }
 
 void TestDocumentConversion::sameDocumentTwiceSignalsTitleTwice()
