@@ -3,8 +3,15 @@
 // parse and dispatch together, for 1,000, 10,000 and 100,000 archers. Each
 // figure comes with rows per second and bytes per second.
 //
+// Then the updates that change the rows the most scattered way, on a target
+// list of 10,000 and 100,000 archers that scrolls (every row reported twice):
+// every other row removed, a row inserted after every row, only the first and
+// the last rows changed; next to each, the conversion of the same document
+// alone, the floor an update is measured against.
+//
 //   bench_documents --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   bench_documents --benchmark_out=documents.json --benchmark_out_format=json
+#include "model/documentconverter.h"
 #include "model/listmodel.h"
 
 #include <QCoreApplication>
@@ -149,6 +156,90 @@ void parseAndDispatch(benchmark::State &state)
     count(state, document);
 }
 
+// A target list: a blank row, then one row per archer.
+QJsonDocument targetList(const QVector<int> &archers, const QString &changedName = QString())
+{
+    QJsonArray list;
+    for (int i : archers) {
+        const bool changed =
+            !changedName.isEmpty() && (i == archers.first() || i == archers.last());
+        list.append(
+            QJsonObject{{"name", changed ? changedName : QStringLiteral("Archer %1").arg(i)},
+                        {"club", QStringLiteral("Club %1").arg(i % 500)},
+                        {"categ", QStringLiteral("C%1").arg(i % 12)},
+                        {"position", QStringLiteral("%1A").arg(i)}});
+    }
+    return QJsonDocument(QJsonObject{{"dataType", "position"}, {"archerList", list}});
+}
+
+QVector<int> archers(int count, int step = 1)
+{
+    QVector<int> numbers;
+    for (int i = 0; i < count; i += step)
+        numbers.append(i);
+    return numbers;
+}
+
+enum class Shape { EveryOtherRemoved, RowInsertedAfterEach, FirstAndLastChanged };
+
+// The document on screen before the update, and the one the update shows.
+std::pair<QJsonDocument, QJsonDocument> shapeDocuments(Shape shape, int count)
+{
+    switch (shape) {
+    case Shape::EveryOtherRemoved:
+        return {targetList(archers(count)), targetList(archers(count, 2))};
+    case Shape::RowInsertedAfterEach:
+        return {targetList(archers(count, 2)), targetList(archers(count))};
+    case Shape::FirstAndLastChanged:
+        break;
+    }
+    return {targetList(archers(count)), targetList(archers(count), QStringLiteral("Changed"))};
+}
+
+// Only the update is timed; the model goes back to the document before it untimed.
+void update(benchmark::State &state, Shape shape)
+{
+    const auto [before, after] = shapeDocuments(shape, int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        model().processJsonDocument(before);
+        state.ResumeTiming();
+        model().processJsonDocument(after);
+    }
+    state.counters["rows"] = model().rowCount();
+}
+
+void updateEveryOtherRemoved(benchmark::State &state)
+{
+    update(state, Shape::EveryOtherRemoved);
+}
+
+void updateRowInsertedAfterEach(benchmark::State &state)
+{
+    update(state, Shape::RowInsertedAfterEach);
+}
+
+void updateFirstAndLastChanged(benchmark::State &state)
+{
+    update(state, Shape::FirstAndLastChanged);
+}
+
+// The floor: the rows of the full target list converted, nothing shown.
+void targetListConversion(benchmark::State &state)
+{
+    const QJsonArray list =
+        targetList(archers(int(state.range(0)))).object().value("archerList").toArray();
+    for (auto _ : state) {
+        DisplayRows rows = DocumentConverter::positions(list);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void updateSizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -158,6 +249,10 @@ BENCHMARK(dispatch)->Apply(sizes);
 BENCHMARK(parse)->Apply(sizes);
 BENCHMARK(conversion)->Apply(sizes);
 BENCHMARK(parseAndDispatch)->Apply(sizes);
+BENCHMARK(targetListConversion)->Apply(updateSizes);
+BENCHMARK(updateEveryOtherRemoved)->Apply(updateSizes);
+BENCHMARK(updateRowInsertedAfterEach)->Apply(updateSizes);
+BENCHMARK(updateFirstAndLastChanged)->Apply(updateSizes);
 
 void discardMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 

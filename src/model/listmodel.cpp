@@ -181,6 +181,16 @@ void ListModel::replaceResultRows(DisplayRows &rows)
     const int copies = m_scroll ? 2 : 1;
     const int onceBefore = rowsCountedOnce();
 
+    // Each block of change moves the rows after it once: past a budget, one
+    // reset costs less than many blocks, and the rows all change anyway.
+    constexpr qint64 kMaxRowsMoved = 4000000;
+    if (qint64(hunks.size()) * copies * std::max(onceBefore, rows.size()) > kMaxRowsMoved) {
+        beginResetModel();
+        m_resultRows.swap(rows);
+        endResetModel();
+        return;
+    }
+
     m_shownRows.clear();
     m_shownRows.reserve(copies * std::max(onceBefore, rows.size() + m_advertBlock.size()));
     for (int copy = 0; copy < copies; ++copy) {
@@ -272,21 +282,26 @@ void ListModel::signalPendingChanges()
     constexpr qint64 kSliceNs = 4000000;
     QElapsedTimer slice;
     slice.start();
-    int done = 0;
-    while (done < m_pendingChanges.size() && slice.nsecsElapsed() < kSliceNs) {
-        const ValueChange &change = m_pendingChanges.at(done++);
+    // Signalled changes stay in the list until the last one: taking each
+    // slice off the front would move the rest every time.
+    while (m_pendingSignalled < m_pendingChanges.size() && slice.nsecsElapsed() < kSliceNs) {
+        const ValueChange &change = m_pendingChanges.at(m_pendingSignalled++);
         emit dataChanged(index(change.row), index(change.row), change.roles);
     }
-    m_pendingChanges.remove(0, done);
-    if (!m_pendingChanges.isEmpty())
+    if (m_pendingSignalled < m_pendingChanges.size()) {
         m_pendingTimer.start();
+    } else {
+        m_pendingChanges.clear();
+        m_pendingSignalled = 0;
+    }
 }
 
 void ListModel::flushPendingChanges()
 {
     // Neighbouring rows share one signal.
     m_pendingTimer.stop();
-    const QVector<ValueChange> changes = std::exchange(m_pendingChanges, {});
+    const QVector<ValueChange> changes =
+        std::exchange(m_pendingChanges, {}).mid(std::exchange(m_pendingSignalled, 0));
     for (int i = 0; i < changes.size();) {
         int last = i;
         QSet<int> roles(changes.at(i).roles.cbegin(), changes.at(i).roles.cend());

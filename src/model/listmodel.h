@@ -139,6 +139,7 @@ private:
         QVector<int> roles;
     };
     QVector<ValueChange> m_pendingChanges;
+    int m_pendingSignalled = 0;
     QTimer m_pendingTimer;
     int m_topRow = 0;
     DisplayRows m_resultRows;

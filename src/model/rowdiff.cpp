@@ -130,9 +130,13 @@ bool RowDiff::anchorOnUniqueRows(int beforeBegin, int beforeEnd, int afterBegin,
         else
             *place = i;
     }
+    // Walked from the last anchor back, then turned round: prepending would
+    // move the whole list for every anchor.
     QVector<Pair> anchors;
+    anchors.reserve(tails.size());
     for (int i = tails.last(); i >= 0; i = previous.at(i))
-        anchors.prepend(candidates.at(i));
+        anchors.append(candidates.at(i));
+    std::reverse(anchors.begin(), anchors.end());
 
     int before = beforeBegin;
     int after = afterBegin;

@@ -9,8 +9,6 @@
 
 using namespace ModelFixture;
 
-namespace {} // namespace
-
 class TestRowUpdates : public QObject
 {
     Q_OBJECT
@@ -79,6 +77,13 @@ void TestRowUpdates::newDocumentSignalsWhatChanged_data()
         << positions(2) << document(R"({"dataType":"ranking","ranking":[{"runningCateg":true,
                         "archerList":[{"rank":"1"}]}]})")
         << area << QStringList{"removed 1-2", "inserted 1-2"};
+    // Each block of change would move the rows after it: thousands of them
+    // make one reset.
+    QStringList everyOther;
+    for (int i = 0; i < 3000; i += 2)
+        everyOther << QStringLiteral("Archer %1").arg(i);
+    QTest::newRow("every other row removed: one reset")
+        << positions(3000) << named(everyOther) << area << QStringList{"reset"};
     QTest::newRow("more rows than the pairing table: paired in place")
         << positions(600) << named(QVector<QString>(600, QStringLiteral("Same")).toList()) << 99999
         << QStringList{"changed 1-600 name"};
