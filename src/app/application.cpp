@@ -7,6 +7,7 @@
 #include "link/hellolistener.h"
 #include "link/serverpin.h"
 #include "link/socketadapter.h"
+#include "link/workerthread.h"
 #include "loghandler.h"
 #include "model/listmodel.h"
 #include "remote/remotecontrol.h"
@@ -29,8 +30,10 @@ int Application::run(int &argc, char **argv)
     // Each starts its own thread at once: announcements heard
     // from now on may connect, and even deliver documents, before the model
     // and the controller exist.
-    HelloListener helloListener;
-    SocketAdapter socketAdapter;
+    WorkerThread<HelloListener> listenerThread;
+    WorkerThread<SocketAdapter> adapterThread;
+    HelloListener &helloListener = listenerThread.worker();
+    SocketAdapter &socketAdapter = adapterThread.worker();
     // Announcements reach the pin through the main thread's event queue, so
     // none passes before the stored pin is set below.
     ServerPin serverPin;
@@ -80,10 +83,10 @@ int Application::run(int &argc, char **argv)
         QGuiApplication::exec();
         // Both threads must have ended before their objects,
         // and the sockets and timers living in them, are destroyed.
-        socketAdapter.quit();
-        socketAdapter.wait();
-        helloListener.quit();
-        helloListener.wait();
+        adapterThread.quit();
+        adapterThread.wait();
+        listenerThread.quit();
+        listenerThread.wait();
     }
     return 0;
 }

@@ -11,27 +11,26 @@ HelloListener::HelloListener(quint16 port, quint16 fallbackPort, int retryInterv
     , m_fallbackPort(fallbackPort)
     , m_retryIntervalMs(retryIntervalMs)
 {
-    moveToThread(this);
     m_retryTimer.setSingleShot(true);
-    m_retryTimer.moveToThread(this);
     connect(&m_retryTimer, &QTimer::timeout, this, &HelloListener::bindToSocket);
-    start(QThread::InheritPriority);
 }
 
 HelloListener::~HelloListener()
 {
-    quit();
-    wait();
     // Pairs with the lock taken as the thread ends: an ordering that
     // ThreadSanitizer can see, unlike the one inside QThread::wait().
     std::lock_guard<std::mutex> lock(m_threadEnd);
 }
 
-void HelloListener::run()
+void HelloListener::threadStarted()
 {
     bindToSocket();
-    exec();
-    // The socket and the timer belong to this thread: release them here.
+}
+
+void HelloListener::threadFinished()
+{
+    // The socket and the timer belong to the listener's thread: release them
+    // there.
     m_retryTimer.stop();
     delete m_socket;
     m_socket = nullptr;

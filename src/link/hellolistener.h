@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <QThread>
 #include <QTimer>
 
 #include <mutex>
@@ -9,9 +9,10 @@
 class QUdpSocket;
 
 // Finds the results server without any configuration: listens on a fixed UDP
-// port for the server's announcements and reports each one. It lives in a
-// thread of its own, started by the constructor.
-class HelloListener : public QThread
+// port for the server's announcements and reports each one. It runs in a
+// thread of its own (a WorkerThread), and listens from the moment that thread
+// starts.
+class HelloListener : public QObject
 {
     Q_OBJECT
 
@@ -26,11 +27,12 @@ public:
                            int retryIntervalMs = kRetryIntervalMs);
     ~HelloListener() override;
 
+    // Run by the WorkerThread in the listener's thread.
+    void threadStarted();
+    void threadFinished();
+
 signals:
     void hello(QString host, int port);
-
-protected:
-    void run() override;
 
 private slots:
     void bindToSocket();
@@ -41,7 +43,8 @@ private:
     void releaseSocket();
 
     QUdpSocket *m_socket = nullptr;
-    QTimer m_retryTimer;
+    // A child: it moves into the listener's thread with it.
+    QTimer m_retryTimer{this};
     const quint16 m_port;
     const quint16 m_fallbackPort;
     const int m_retryIntervalMs;

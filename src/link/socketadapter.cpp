@@ -29,9 +29,6 @@ SocketAdapter::SocketAdapter(LinkTimings timings, qsizetype documentLimit,
     , m_framer(documentLimit)
     , m_resolver(std::move(resolver))
 {
-    moveToThread(this);
-    m_socket.moveToThread(this);
-    m_attemptTimer.moveToThread(this);
     m_attemptTimer.setSingleShot(true);
     m_attemptTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_attemptTimer, &QTimer::timeout, this, &SocketAdapter::failAttempt);
@@ -43,16 +40,10 @@ SocketAdapter::SocketAdapter(LinkTimings timings, qsizetype documentLimit,
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &SocketAdapter::noteConnectionError);
     connect(&m_socket, &QTcpSocket::disconnected, this, &SocketAdapter::disconnectedFromServer);
     connect(&m_socket, &QTcpSocket::readyRead, this, &SocketAdapter::read);
-    // The socket's notifiers belong to this thread and must be released there,
-    // before the thread ends, whether or not close() ran.
-    connect(this, &QThread::finished, this, &SocketAdapter::releaseSocket, Qt::DirectConnection);
-    start(QThread::InheritPriority);
 }
 
 SocketAdapter::~SocketAdapter()
 {
-    quit();
-    wait();
     // Pairs with the lock taken as the thread ends: an ordering that
     // ThreadSanitizer can see, unlike the one inside QThread::wait().
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -295,9 +286,11 @@ void SocketAdapter::close()
     emit closed();
 }
 
-void SocketAdapter::releaseSocket()
+void SocketAdapter::threadFinished()
 {
-    // The program is ending: nobody listens for the end of the connection.
+    // The socket's notifiers belong to the adapter's thread and must be
+    // released there, whether or not close() ran. The program is ending:
+    // nobody listens for the end of the connection.
     m_attemptTimer.stop();
     m_lookup.reset();
     m_socket.disconnect(this);

@@ -8,16 +8,15 @@
 #include <QJsonDocument>
 #include <QString>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <memory>
 #include <mutex>
 #include <optional>
 
-// The TCP client that receives the results documents. It lives in a thread of
-// its own: the constructor moves it there and starts the thread, so it accepts
-// connection requests from the moment it exists. It never sends anything.
+// The TCP client that receives the results documents. It runs in a thread of
+// its own (a WorkerThread), so that it accepts connection requests and reads
+// documents whatever the main thread is doing. It never sends anything.
 //
 // A connection attempt never blocks the thread: announcements, documents and a
 // request to close are handled while an attempt is under way. At most one
@@ -26,7 +25,7 @@
 // A server that vanishes without closing the connection is noticed within
 // LinkTimings::silenceLimit(): the kernel asks it for a sign of life after a
 // silence, and the connection ends as if the server had closed it.
-class SocketAdapter : public QThread
+class SocketAdapter : public QObject
 {
     Q_OBJECT
 
@@ -36,8 +35,12 @@ public:
                            HostLookup::Resolver resolver = &HostLookup::systemResolver);
     ~SocketAdapter() override;
 
-    // Safe from any thread: the start-up routine reads both once while this
-    // thread may be completing a connection or a document.
+    // Run by the WorkerThread in the adapter's thread.
+    void threadStarted() {}
+    void threadFinished();
+
+    // Safe from any thread: the start-up routine reads both once while the
+    // adapter's thread may be completing a connection or a document.
     bool isConnected() const;
     // The announced host of the open connection; empty when there is none.
     QString connectedHost() const;
@@ -56,9 +59,6 @@ public slots:
     void disconnectedFromServer();
     void read();
     void close();
-
-private slots:
-    void releaseSocket();
 
 private:
     struct Endpoint
@@ -87,11 +87,12 @@ private:
     void setLastDocument(const QJsonDocument &document);
 
     const LinkTimings m_timings;
-    QTcpSocket m_socket;
+    // Children: they move into the adapter's thread with it.
+    QTcpSocket m_socket{this};
     DocumentFramer m_framer;
     HostLookup::Resolver m_resolver;
     std::unique_ptr<HostLookup> m_lookup;
-    QTimer m_attemptTimer;
+    QTimer m_attemptTimer{this};
     State m_state = State::Idle;
     Endpoint m_attempt;
     // The newest endpoint announced while an attempt was under way.

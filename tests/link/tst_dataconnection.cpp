@@ -3,6 +3,7 @@
 #include "link/documentframer.h"
 #include "link/documentmailbox.h"
 #include "link/socketadapter.h"
+#include "link/workerthread.h"
 #include "logcapture.h"
 #include "severablelink.h"
 #include "silentport.h"
@@ -87,12 +88,12 @@ struct HangingResolver
 };
 
 // The program's end: a request to close, then the thread must end.
-void closeAndWaitForTheThread(SocketAdapter &adapter, AdapterProbe &probe)
+void closeAndWaitForTheThread(WorkerThread<SocketAdapter> &adapterThread, AdapterProbe &probe)
 {
-    QMetaObject::invokeMethod(&adapter, &SocketAdapter::close);
+    QMetaObject::invokeMethod(&adapterThread.worker(), &SocketAdapter::close);
     QVERIFY(probe.closedSpy.wait(6000));
-    adapter.quit();
-    QVERIFY(adapter.wait(6000));
+    adapterThread.quit();
+    QVERIFY(adapterThread.wait(6000));
 }
 
 int parsingErrorCount(const LogCapture &log)
@@ -183,7 +184,8 @@ void TestDataConnection::framingOverTheWire()
 
     LogCapture log;
     FakeResultsServer server;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     connectAdapter(adapter, probe, server);
 
@@ -198,7 +200,8 @@ void TestDataConnection::logsEachReadAndParsingError()
 {
     LogCapture log;
     FakeResultsServer server;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     connectAdapter(adapter, probe, server);
 
@@ -218,7 +221,8 @@ void TestDataConnection::lastDocumentFollowsValidDocuments()
 {
     LogCapture log;
     FakeResultsServer server;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     QVERIFY(adapter.lastDocument().isNull());
     connectAdapter(adapter, probe, server);
@@ -240,7 +244,8 @@ void TestDataConnection::refusedAttemptFailsAtOnce()
 {
     LogCapture log;
     // A refusal ends the attempt: it does not wait for the time-out.
-    SocketAdapter adapter(neverTimingOut());
+    WorkerThread<SocketAdapter> adapterThread(neverTimingOut());
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     const ClosedPort closed;
 
@@ -254,7 +259,8 @@ void TestDataConnection::refusedAttemptFailsAtOnce()
 
 void TestDataConnection::retriesAfterFailedAttempt()
 {
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     const ClosedPort closed;
     AdapterProbe::requestConnection(adapter, kLocalHost, closed.port());
@@ -288,7 +294,8 @@ void TestDataConnection::portOutsideTcpRangeFails()
 
     LogCapture log;
     FakeResultsServer server;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     if (portAboveServer)
         port = portAboveServer + server.port();
@@ -313,7 +320,8 @@ void TestDataConnection::ignoresAnnouncementsWhileConnected()
 {
     FakeResultsServer server;
     FakeResultsServer other;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     connectAdapter(adapter, probe, server);
 
@@ -332,7 +340,8 @@ void TestDataConnection::reconnectsAfterServerWentAway()
 {
     LogCapture log;
     FakeResultsServer server;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     connectAdapter(adapter, probe, server);
 
@@ -358,7 +367,8 @@ void TestDataConnection::noticesServerThatVanished()
     std::unique_ptr<FakeResultsServer> server;
     link.onServerSide(
         [&] { server = std::make_unique<FakeResultsServer>(SeverableLink::serverAddress()); });
-    SocketAdapter adapter(quickToGiveUp());
+    WorkerThread<SocketAdapter> adapterThread(quickToGiveUp());
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     connectAdapter(adapter, probe, *server);
     server->sendDocument("{\"before\":1}");
@@ -388,7 +398,8 @@ void TestDataConnection::forgetsDocumentCutByLostConnection()
 {
     LogCapture log;
     FakeResultsServer server;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     connectAdapter(adapter, probe, server);
 
@@ -408,7 +419,8 @@ void TestDataConnection::closeWhileConnected()
 {
     LogCapture log;
     FakeResultsServer server;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     connectAdapter(adapter, probe, server);
 
@@ -436,7 +448,8 @@ void TestDataConnection::oversizedDocumentIsDropped()
 {
     LogCapture log;
     FakeResultsServer server;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     connectAdapter(adapter, probe, server);
 
@@ -456,7 +469,8 @@ void TestDataConnection::silentPortFailsAtTheTimeout()
     LogCapture log;
     SilentPort silent;
     const LinkTimings timings = quickToTimeOut();
-    SocketAdapter adapter(timings);
+    WorkerThread<SocketAdapter> adapterThread(timings);
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
 
     QElapsedTimer clock;
@@ -469,7 +483,7 @@ void TestDataConnection::silentPortFailsAtTheTimeout()
     QVERIFY(clock.elapsed() >= timings.connectTimeout.count());
     QCOMPARE(probe.disconnectedTexts(), QStringList{attemptFailedText(silent.port())});
     QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Cannot connect to KOLVEN !"});
-    closeAndWaitForTheThread(adapter, probe);
+    closeAndWaitForTheThread(adapterThread, probe);
     QCOMPARE(probe.disconnectedSpy.count(), 1);
 }
 
@@ -491,14 +505,16 @@ void TestDataConnection::closeEndsAnAttemptAtOnce()
     LogCapture log;
     SilentPort silent;
     HangingResolver hanging;
-    SocketAdapter adapter(LinkTimings(), DocumentFramer::kDefaultLimit, hanging.resolver());
+    WorkerThread<SocketAdapter> adapterThread(LinkTimings(), DocumentFramer::kDefaultLimit,
+                                              hanging.resolver());
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     const QString host = hangingLookup ? QStringLiteral("results-server") : kLocalHost;
     for (int i = 0; i < announcements; ++i)
         AdapterProbe::requestConnection(adapter, host, silent.port());
     AdapterProbe::drain(adapter);
 
-    closeAndWaitForTheThread(adapter, probe);
+    closeAndWaitForTheThread(adapterThread, probe);
     // The attempt ended quietly: the program is ending.
     QCOMPARE(probe.disconnectedSpy.count(), 0);
     QVERIFY(log.messages(QtCriticalMsg).isEmpty());
@@ -509,7 +525,8 @@ void TestDataConnection::onlyTheNewestEndpointWaits()
     SilentPort silent;
     FakeResultsServer older;
     FakeResultsServer newest;
-    SocketAdapter adapter(quickToTimeOut());
+    WorkerThread<SocketAdapter> adapterThread(quickToTimeOut());
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
 
     AdapterProbe::requestConnection(adapter, kLocalHost, silent.port());
@@ -526,7 +543,9 @@ void TestDataConnection::hangingLookupFailsAtTheTimeout()
     HangingResolver hanging;
     FakeResultsServer server;
     const LinkTimings timings = quickToTimeOut();
-    SocketAdapter adapter(timings, DocumentFramer::kDefaultLimit, hanging.resolver());
+    WorkerThread<SocketAdapter> adapterThread(timings, DocumentFramer::kDefaultLimit,
+                                              hanging.resolver());
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
 
     QElapsedTimer clock;
@@ -549,12 +568,13 @@ void TestDataConnection::hostNameIsLookedUp()
 {
     FakeResultsServer server;
     QStringList looked;
-    SocketAdapter adapter(
+    WorkerThread<SocketAdapter> adapterThread(
         LinkTimings(), DocumentFramer::kDefaultLimit, [&looked](const QString &host) {
             looked.append(host);
             // The first address refuses: the next one is tried in the same attempt.
             return QList<QHostAddress>{QHostAddress("127.0.0.2"), QHostAddress::LocalHost};
         });
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     AdapterProbe::requestConnection(adapter, QStringLiteral("results-server"), server.port());
     QTRY_COMPARE(probe.connectedSpy.count(), 1);
@@ -567,7 +587,8 @@ void TestDataConnection::burstLeavesOnlyTheNewestDocumentWaiting()
 {
     LogCapture log;
     FakeResultsServer server;
-    SocketAdapter adapter;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
     AdapterProbe probe(adapter);
     DocumentMailbox mailbox;
     mailbox.attach(adapter);

@@ -1,6 +1,7 @@
 #include "announcer.h"
 #include "link/hellolistener.h"
 #include "link/serverpin.h"
+#include "link/workerthread.h"
 #include "logcapture.h"
 
 #include <QtTest>
@@ -80,7 +81,8 @@ private slots:
 void TestDiscovery::hearsAnnouncementsOnItsPortOnly()
 {
     LogCapture log;
-    HelloListener listener;
+    WorkerThread<HelloListener> listenerThread;
+    HelloListener &listener = listenerThread.worker();
     HelloProbe probe(listener);
     QSignalSpy &spy = probe.spy;
     Announcer heard(Announcement{QStringLiteral("heard"), 6000}, 5433);
@@ -110,7 +112,8 @@ void TestDiscovery::passesOnEveryAnnouncement()
 {
     QFETCH(QByteArray, datagram);
 
-    HelloListener listener;
+    WorkerThread<HelloListener> listenerThread;
+    HelloListener &listener = listenerThread.worker();
     HelloProbe probe(listener);
     QSignalSpy &spy = probe.spy;
     // The same announcement over and over gives one signal each time.
@@ -124,7 +127,8 @@ void TestDiscovery::passesOnEveryAnnouncement()
 
 void TestDiscovery::dropsMalformedDatagramAndGoesOn()
 {
-    HelloListener listener;
+    WorkerThread<HelloListener> listenerThread;
+    HelloListener &listener = listenerThread.worker();
     HelloProbe probe(listener);
     QSignalSpy &spy = probe.spy;
     Announcer fiveFields("a,b,c,five,e", 5433);
@@ -141,7 +145,8 @@ void TestDiscovery::fallsBackTo5434AndStaysThere()
     LogCapture log;
     PortBlocker blocker(5433);
     QVERIFY(blocker.isBound());
-    HelloListener listener;
+    WorkerThread<HelloListener> listenerThread;
+    HelloListener &listener = listenerThread.worker();
     HelloProbe probe(listener);
     QSignalSpy &spy = probe.spy;
     {
@@ -167,7 +172,9 @@ void TestDiscovery::retriesWhileBothPortsAreTaken()
     auto second = std::make_unique<PortBlocker>(5434);
     QVERIFY(first->isBound() && second->isBound());
     const int retryMs = 50;
-    HelloListener listener(HelloListener::kAnnouncementPort, HelloListener::kFallbackPort, retryMs);
+    WorkerThread<HelloListener> listenerThread(HelloListener::kAnnouncementPort,
+                                               HelloListener::kFallbackPort, retryMs);
+    HelloListener &listener = listenerThread.worker();
     HelloProbe probe(listener);
     QSignalSpy &spy = probe.spy;
 
@@ -193,7 +200,8 @@ void TestDiscovery::followsOnlyThePinnedServer()
     const QString ignoredLine =
         QStringLiteral("Pinned to \"10.0.0.7\" - ignoring the announcements of \"10.0.0.66\"");
     LogCapture log;
-    HelloListener listener;
+    WorkerThread<HelloListener> listenerThread;
+    HelloListener &listener = listenerThread.worker();
     // The pin hears each announcement before the probe that counts them.
     ServerPin pin;
     pin.setPinnedHost(QStringLiteral("10.0.0.7"));

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QThread>
+
+#include <climits>
+#include <utility>
+
+// Runs a worker object in a plain thread of its own, from construction on:
+// the worker is made, moved into the thread, and the thread started. The
+// worker's threadStarted() runs in that thread as it starts, and its
+// threadFinished() as it ends: what the worker made in its thread (sockets,
+// timers) must be released there, while the thread still exists.
+//
+// Whoever owns it asks the thread to leave its event loop (quit()) and waits
+// for it (wait()) in the order the program needs; the destructor does both
+// for anything still running.
+template <typename Worker> class WorkerThread
+{
+public:
+    template <typename... Arguments>
+    explicit WorkerThread(Arguments &&...arguments)
+        : m_worker(std::forward<Arguments>(arguments)...)
+    {
+        m_worker.moveToThread(&m_thread);
+        QObject::connect(
+            &m_thread, &QThread::started, &m_worker, [this] { m_worker.threadStarted(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            &m_thread, &QThread::finished, &m_worker, [this] { m_worker.threadFinished(); },
+            Qt::DirectConnection);
+        m_thread.start(QThread::InheritPriority);
+    }
+    ~WorkerThread()
+    {
+        quit();
+        wait();
+    }
+    WorkerThread(const WorkerThread &) = delete;
+    WorkerThread &operator=(const WorkerThread &) = delete;
+
+    Worker &worker() { return m_worker; }
+
+    void quit() { m_thread.quit(); }
+    // True once the thread has ended; false if it still runs after `ms`.
+    bool wait(unsigned long ms = ULONG_MAX) { return m_thread.wait(ms); }
+
+private:
+    // The worker goes first, while the thread object it belonged to exists.
+    QThread m_thread;
+    Worker m_worker;
+};
