@@ -11,6 +11,12 @@
 class Announcement
 {
 public:
+    // Results servers send their announcements to this UDP port...
+    static constexpr quint16 kPort = 5433;
+    // ...and to this one, where a viewer listens when another program holds
+    // the first.
+    static constexpr quint16 kFallbackPort = 5434;
+
     // Anything with six or more fields whose field 5 reads as an integer is an
     // announcement; there is no keyword or checksum to test.
     static std::optional<Announcement> parse(const QByteArray &datagram);

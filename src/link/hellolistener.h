@@ -1,5 +1,7 @@
 #pragma once
 
+#include "announcement.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -17,13 +19,14 @@ class HelloListener : public QObject
     Q_OBJECT
 
 public:
-    static constexpr quint16 kAnnouncementPort = 5433;
-    static constexpr quint16 kFallbackPort = 5434;
+    // How long the listener waits before it tries both ports again, when
+    // other programs hold them.
     static constexpr int kRetryIntervalMs = 3000;
 
-    // The ports and the retry interval are fixed by the results server; tests
-    // pass their own.
-    explicit HelloListener(quint16 port = kAnnouncementPort, quint16 fallbackPort = kFallbackPort,
+    // The ports are where results servers announce themselves; the retry
+    // interval is the listener's own. Tests pass their own values.
+    explicit HelloListener(quint16 port = Announcement::kPort,
+                           quint16 fallbackPort = Announcement::kFallbackPort,
                            int retryIntervalMs = kRetryIntervalMs);
     ~HelloListener() override;
 

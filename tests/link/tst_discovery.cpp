@@ -172,8 +172,8 @@ void TestDiscovery::retriesWhileBothPortsAreTaken()
     auto second = std::make_unique<PortBlocker>(5434);
     QVERIFY(first->isBound() && second->isBound());
     const int retryMs = 50;
-    WorkerThread<HelloListener> listenerThread(HelloListener::kAnnouncementPort,
-                                               HelloListener::kFallbackPort, retryMs);
+    WorkerThread<HelloListener> listenerThread(Announcement::kPort, Announcement::kFallbackPort,
+                                               retryMs);
     HelloListener &listener = listenerThread.worker();
     HelloProbe probe(listener);
     QSignalSpy &spy = probe.spy;

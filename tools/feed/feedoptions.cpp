@@ -62,8 +62,9 @@ bool FeedOptions::parse(const QCoreApplication &app, FeedOptions *options, QStri
         QStringLiteral("address"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption announcePort(
         QStringLiteral("announce-port"),
-        QStringLiteral("UDP port the announcements are sent to (default 5433)."),
-        QStringLiteral("port"), QStringLiteral("5433"));
+        QStringLiteral("UDP port the announcements are sent to (default %1).")
+            .arg(Announcement::kPort),
+        QStringLiteral("port"), QString::number(Announcement::kPort));
     const QCommandLineOption announceInterval(
         QStringLiteral("announce-interval"),
         QStringLiteral("Milliseconds between two announcements (default 1000)."),

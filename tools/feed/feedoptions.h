@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/announcement.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@ struct FeedOptions
     quint16 port = 0;
     QString announcedHost = QStringLiteral("127.0.0.1");
     QHostAddress announceTo = QHostAddress::LocalHost;
-    quint16 announcePort = 5433;
+    quint16 announcePort = Announcement::kPort;
     int announceIntervalMs = 1000;
 
     // Exits with --help or --version; false, with the text in *error, for a
