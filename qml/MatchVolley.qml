@@ -14,6 +14,7 @@ Rectangle {
     RowText {
         id: volleyText
         objectName: "volleyText"
+        inkReference: ""
         anchors.fill: parent
         color: matchVolley.marker ? "#010101" : "#FEFEFE"
     }

@@ -109,6 +109,7 @@ Item {
             // Sized from the box, not from the row.
             RowText {
                 objectName: "positionText"
+                inkReference: ""
                 anchors.fill: parent
                 rowHeight: ScreenGrid.positionBoxHeight * positionItem._h
                 fontRatio: positionItem.fontRatio

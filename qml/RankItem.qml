@@ -207,6 +207,7 @@ Item {
             // Sized from the row, not from the box.
             RowText {
                 objectName: "positionText"
+                inkReference: ""
                 anchors.fill: parent
                 rowHeight: rankItem._h
                 fontRatio: rankItem.fontRatio

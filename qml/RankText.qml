@@ -8,6 +8,7 @@ RowText {
 
     property string rank
 
+    inkReference: ""
     readonly property string _digits: rank.replace(/[^0-9]+$/, "")
     readonly property int _half: Math.max(1, Math.ceil(rowPixelSize / 2))
     readonly property bool _wholeFits: halfSize.advanceWidth <= width - leftPadding - rightPadding

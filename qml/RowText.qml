@@ -31,7 +31,12 @@ Text {
     readonly property int rowPixelSize: Math.max(1, Math.round(rowHeight * fontRatio / 100))
     readonly property int _gap: fit ? ScreenGrid.numberGap(rowPixelSize) : 0
     property bool keepInkInside: true
-    // The ink of the text at the row's font size, from its baseline.
+    // Measured with the text, so that the texts of a row keep one baseline
+    // whether they have descenders or not; a text alone in its box (a rank,
+    // a position, a volley) sets it empty and is centred on its own ink.
+    property string inkReference: "gjpqy"
+    // The ink of the text at the row's font size, from its baseline, as
+    // deep as any descender goes.
     readonly property rect _ink: inkMetrics.tightBoundingRect
     readonly property int _drawnSize: keepInkInside && height > 0 && _ink.height + 1 > height
                                       ? Math.max(1, Math.floor(rowPixelSize * (height - 1) / _ink.height))
@@ -72,6 +77,7 @@ Text {
         font.pixelSize: rowText.rowPixelSize
         // Without the isolation marks, which draw nothing.
         text: !rowText.keepInkInside ? ""
-              : rowText.documentText !== "" ? rowText.lead + rowText.documentText : rowText.text
+              : rowText.inkReference + (rowText.documentText !== ""
+                                        ? rowText.lead + rowText.documentText : rowText.text)
     }
 }

@@ -213,7 +213,7 @@ Item {
             var size = Math.max(1, Math.round(data.share * data.height * data.fontRatio / 100))
             // Smaller only where the ink would be taller than the cell.
             inkRuler.font.pixelSize = size
-            inkRuler.text = cell.text
+            inkRuler.text = cell.inkReference + cell.text
             var half = Math.max(1, Math.ceil(size / 2))
             if (inkRuler.tightBoundingRect.height + 1 > cell.height)
                 size = cell.font.pixelSize
