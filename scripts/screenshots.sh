@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Renders the README's pictures from the program's own scene into
-# docs/screenshots, under a virtual X server. Run after a dev build:
+# docs/screenshots, under a virtual X server as large as the picture, so that
+# the rows take their first-start height from that screen. Run after a dev
+# build:
 #   scripts/screenshots.sh [build-dir]
 set -euo pipefail
 
@@ -9,25 +11,41 @@ snapshot="${1:-$root/build}/tools/snapshot/kolven-snapshot"
 data="$root/tests/data"
 out="$root/docs/screenshots"
 
-shot() { xvfb-run -a -s "-screen 0 1920x1080x24" "$snapshot" "$@" >/dev/null 2>&1; }
+# shot SIZE snapshot-arguments...
+shot() {
+    local size="$1"
+    shift
+    xvfb-run -a -s "-screen 0 ${size}x24" "$snapshot" --size "$size" "$@" >/dev/null 2>&1
+}
 
 # The four kinds of documents at 1920x1080, rows of 45 pixels.
-shot --set rowHeight=45 "$out/ranking.png"
-shot --document "$data/ranking-teams-cut.json" --set rowHeight=45 --set speed=100 \
+shot 1920x1080 --set rowHeight=45 "$out/ranking.png"
+shot 1920x1080 --document "$data/ranking-teams-cut.json" --set rowHeight=45 --set speed=100 \
     --scroll-ms 1350 "$out/team-ranking.png"
-shot --document "$data/positions-trispot.json" --set rowHeight=45 --set clubChecked=true \
-    "$out/positions.png"
-shot --document "$data/matches-tiebreak.json" --set rowHeight=45 "$out/matches.png"
+shot 1920x1080 --document "$data/positions-trispot.json" --set rowHeight=45 \
+    --set clubChecked=true "$out/positions.png"
+shot 1920x1080 --document "$data/matches-tiebreak.json" --set rowHeight=45 "$out/matches.png"
 
 # A national ranking (three-digit ranks, four-digit totals) and a target list
-# at 1280x720 with the default settings.
-shot --document "$data/ranking-national.json" --size 1280x720 --set speed=100 \
+# on a 720p projector with the default settings: rows of 20 pixels.
+shot 1280x720 --document "$data/ranking-national.json" --set speed=100 \
     --scroll-ms 9900 "$out/ranking-1280.png"
-shot --document "$data/positions-six.json" --size 1280x720 --set clubChecked=true \
+shot 1280x720 --document "$data/positions-six.json" --set clubChecked=true \
     "$out/positions-1280.png"
 
+# The highest rows the keys allow on a 720p projector (asked for 150): the
+# name keeps its room, the smileys and the progression have given way.
+shot 1280x720 --document "$data/ranking-national.json" --set rowHeight=150 \
+    "$out/ranking-1280-highest.png"
+
+# A 4K wall with the default settings (rows of 60 pixels), scaled down to
+# half its size for the page.
+shot 3840x2160 --document "$data/ranking-national.json" --set speed=100 --scroll-ms 9900 \
+    "$out/ranking-4k.png"
+convert "$out/ranking-4k.png" -resize 50% "$out/ranking-4k.png"
+
 # The configuration panel's four pages.
-shot --keys x "$out/panel-help.png"
-shot --keys x,Down "$out/panel-settings.png"
-shot --keys x,Down,Down "$out/panel-marquee.png"
-shot --keys x,Down,Down,Down "$out/panel-advert.png"
+shot 1920x1080 --keys x "$out/panel-help.png"
+shot 1920x1080 --keys x,Down "$out/panel-settings.png"
+shot 1920x1080 --keys x,Down,Down "$out/panel-marquee.png"
+shot 1920x1080 --keys x,Down,Down,Down "$out/panel-advert.png"
