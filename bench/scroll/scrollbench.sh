@@ -1,35 +1,44 @@
 #!/bin/sh
-# Scrolling benchmark of the display: runs kolven-viewer under Xvfb at
-# 1920x1080, fed by kolven-feed on loopback, and prints for each rendering
-# backend and each scenario the frames per second, the longest interval
-# between two frames, the intervals over 33 ms, the CPU time per frame of the
-# program and of the X server, and the pace achieved in milliseconds per row,
-# measured by the program itself (KOLVEN_FRAME_STATS) over MEASURE_S seconds.
-# Beside it, in the same run, kolven-scroll-floor: a bare list of as many
-# plain text rows, scrolled the same way, the floor this machine allows.
+# Scrolling benchmark of the display: runs kolven-viewer under an X server of
+# its own, fed by kolven-feed on loopback, and prints for each rendering
+# backend, each scene and each scenario the frames per second, the longest
+# interval between two frames, the intervals over 33 ms, the CPU time per
+# frame of the program and of the X server, the pace achieved in milliseconds
+# per row and the memory, measured by the program itself (KOLVEN_FRAME_STATS)
+# over MEASURE_S seconds. Beside it, in the same run, kolven-scroll-floor: a
+# bare list of as many plain text rows of the same height on a screen of the
+# same size, scrolled the same way, the floor this machine allows.
+#
+# Scenes (SCENES, "WIDTHxHEIGHT:ROW HEIGHT[:1core]"): 1920x1080 with rows of
+# 40 pixels, 3840x2160 with rows of 60, and the same 4K scene with the program
+# and the X server pinned to one core (taskset -c 0).
 #
 #   floor:   the bare list of 2,000 rows;
 #   steady:  a 2,000-archer ranking, scrolling steadily;
 #   replace: a 1,000-archer ranking replaced every 2 s while scrolling;
 #   pace:    the 2,000-archer ranking at 100, 300, 700 and 2,000 ms per row,
-#            measured over at least 20 rows (software backend only: the pace
-#            does not depend on the backend).
+#            measured over at least 20 rows (first scene, software backend
+#            only: the pace does not depend on the backend).
 #
 # Every run is repeated REPEAT times, the runs of one repetition one after the
 # other, and the table at the end gives the medians and the ratio of the CPU
-# per frame (program and X server) to the floor's.
+# per frame (program and X server) to the floor's of the same backend, scene
+# and render loop.
 #
 # usage: bench/scroll/scrollbench.sh [build folder]   (default: build)
 # env:   PEERS: "label=/path/to/kolven-viewer ...", other builds of the viewer
 #        run in the same rounds (steady and replace), for before/after tables;
-#        MEASURE_S (20), WARMUP_S (8), REPEAT (3), ROW_HEIGHT (40),
-#        BACKENDS ("software opengl"), SCENARIOS ("floor steady replace pace"),
-#        PACES ("100 300 700 2000"), ISOLATE (1: own network namespace),
-#        KEEP (set: keep the work folder with the logs)
-# Targets with the software backend: 59 fps or more, at most 5 ms of CPU per
-# frame for the program and the X server together, no interval over 33 ms
-# while documents arrive, the pace within 1 % of nominal. The figures are
-# printed, not judged.
+#        MEASURE_S (20), WARMUP_S (8), REPEAT (3),
+#        SCENES ("1920x1080:40 3840x2160:60 3840x2160:60:1core"),
+#        BACKENDS ("software opengl"; opengl is Mesa's software rasteriser
+#        under the X server), RENDER_LOOPS ("default"; or basic, threaded,
+#        windows: Qt Quick's QSG_RENDER_LOOP), SCENARIOS ("floor steady
+#        replace pace"), PACES ("100 300 700 2000"), ISOLATE (1: own network
+#        namespace), KEEP (set: keep the work folder with the logs)
+# Targets with the software backend: 59 fps or more, at most 1.5 times the
+# floor's CPU per frame at 1080p, no interval over 33 ms (4K on one core
+# included, and while documents arrive), the pace within 1 % of nominal in
+# every render loop. The figures are printed, not judged.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -50,8 +59,9 @@ feed=$build/tools/feed/kolven-feed
 measure=${MEASURE_S:-20}
 warmup=${WARMUP_S:-8}
 repeat=${REPEAT:-3}
-row_height=${ROW_HEIGHT:-40}
+scenes=${SCENES:-1920x1080:40 3840x2160:60 3840x2160:60:1core}
 backends=${BACKENDS:-software opengl}
+render_loops=${RENDER_LOOPS:-default}
 scenarios=${SCENARIOS:-floor steady replace pace}
 paces=${PACES:-100 300 700 2000}
 
@@ -79,10 +89,11 @@ cpu_ms() {
     awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) * 1000 / hz }' "/proc/$1/stat"
 }
 
-# Starts an X server of our own, so that its CPU time can be read.
+# Starts an X server of our own, of the scene's size, so that its CPU time can
+# be read.
 start_x() {
     rm -f "$work/display"
-    Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$work/display" \
+    $pin Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     while [ ! -s "$work/display" ]; do
@@ -98,14 +109,20 @@ stop_x() {
     xvfb_pid=
 }
 
-# run_one BACKEND SCENARIO MS_PER_ROW [LABEL VIEWER]: one measured run, one
-# result line.
+# run_one BACKEND LOOP SCENE SCENARIO MS_PER_ROW [LABEL VIEWER]: one measured
+# run, one result line.
 run_one() {
     backend=$1
-    scenario=$2
-    pace=$3
-    label=${4:-}
-    program=${5:-$viewer}
+    loop=$2
+    scene=$3
+    scenario=$4
+    pace=$5
+    label=${6:-}
+    program=${7:-$viewer}
+    size=${scene%%:*}
+    row_height=${scene#*:}
+    row_height=${row_height%%:*}
+    case $scene in *:1core) pin="taskset -c 0" ;; *) pin= ;; esac
     run_measure=$measure
     case $scenario in
         floor) ;;
@@ -121,19 +138,20 @@ run_one() {
     config=$work/config-$backend-$scenario-$pace
     rig settings "$config" rowHeight="$row_height" speed="$pace"
     if [ "$backend" = software ]; then quick_backend=software; else quick_backend=; fi
+    if [ "$loop" = default ]; then render_loop=; else render_loop=$loop; fi
     if [ "$scenario" = floor ]; then
-        set -- "$floor" 2000 "$row_height" "$pace"
+        set -- "$floor" 2000 "$row_height" "$pace" -geometry "$size+0+0"
     else
-        set -- "$program" -geometry 1920x1080+0+0
+        set -- "$program" -geometry "$size+0+0"
     fi
 
     start_x
     # The program ends itself (SIGTERM, the orderly quit) once the figures
     # are logged.
     env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$config" \
-        QT_QUICK_BACKEND="$quick_backend" \
+        QT_QUICK_BACKEND="$quick_backend" QSG_RENDER_LOOP="$render_loop" \
         KOLVEN_FRAME_STATS="$((warmup * 1000)),$((run_measure * 1000))" \
-        timeout -s TERM $((warmup + run_measure + 3)) "$@" >"$work/program.log" 2>&1 &
+        timeout -s TERM $((warmup + run_measure + 5)) $pin "$@" >"$work/program.log" 2>&1 &
     program_pid=$!
     sleep "$warmup"
     x_before=$(cpu_ms "$xvfb_pid")
@@ -148,31 +166,43 @@ run_one() {
         feed_pid=
     fi
 
+    name=$backend
+    [ "$loop" = default ] || name=$backend-$loop
+    scene_name=$size/$row_height
+    [ -z "$pin" ] || scene_name=$scene_name/1core
     stats=$(grep -a "Frame stats:" "$work/program.log" | sed 's/.*Frame stats: //' || true)
     if [ -z "$stats" ]; then
-        echo "$backend $scenario: no figures (see the log)" >&2
+        echo "$name $scene_name $scenario: no figures (see the log)" >&2
         tail -20 "$work/program.log" >&2
         return
     fi
-    echo "$backend $scenario${label:+-$label} $pace $stats x ms $(awk "BEGIN { print $x_after - $x_before }")" \
+    echo "$name $scene_name $scenario${label:+-$label} $pace $stats x ms $(awk "BEGIN { print $x_after - $x_before }")" \
         | tee -a "$work/results"
 }
 
+first_scene=${scenes%% *}
 for round in $(seq "$repeat"); do
     for backend in $backends; do
-        for scenario in $scenarios; do
-            case $scenario in
-                pace) [ "$backend" = software ] || continue
-                      [ "$round" = 1 ] || continue
-                      for pace in $paces; do run_one "$backend" pace "$pace"; done ;;
-                *) run_one "$backend" "$scenario" 700 ;;
-            esac
-            case $scenario in
-                steady|replace)
-                    for peer in ${PEERS:-}; do
-                        run_one "$backend" "$scenario" 700 "${peer%%=*}" "${peer#*=}"
-                    done ;;
-            esac
+        for loop in $render_loops; do
+            for scene in $scenes; do
+                for scenario in $scenarios; do
+                    case $scenario in
+                        pace) [ "$backend" = software ] && [ "$round" = 1 ] \
+                                  && [ "$scene" = "$first_scene" ] || continue
+                              for pace in $paces; do
+                                  run_one "$backend" "$loop" "$scene" pace "$pace"
+                              done ;;
+                        *) run_one "$backend" "$loop" "$scene" "$scenario" 700 ;;
+                    esac
+                    case $scenario in
+                        steady|replace)
+                            for peer in ${PEERS:-}; do
+                                run_one "$backend" "$loop" "$scene" "$scenario" 700 \
+                                    "${peer%%=*}" "${peer#*=}"
+                            done ;;
+                    esac
+                done
+            done
         done
     done
 done

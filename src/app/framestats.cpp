@@ -1,12 +1,16 @@
 #include "framestats.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QQmlApplicationEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -23,6 +27,19 @@ qint64 processCpuNs()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// The process's resident memory, from the kernel's status of it.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toDouble() / 1024;
+    }
+    return 0;
 }
 
 } // namespace
@@ -86,14 +103,17 @@ void FrameStats::stop()
     const int frames = swaps.size();
     qDebug().noquote() << QStringLiteral(
                               "Frame stats: frames %1 seconds %2 fps %3 longest interval ms %4 "
-                              "intervals over 33 ms %5 cpu ms per frame %6 ms per row %7")
+                              "intervals over 33 ms %5 cpu ms per frame %6 ms per row %7 "
+                              "resident MiB %8 row textures MiB %9")
                               .arg(frames)
                               .arg(seconds, 0, 'f', 2)
                               .arg(frames / seconds, 0, 'f', 1)
                               .arg(double(longestNs) / 1e6, 0, 'f', 1)
                               .arg(over33)
                               .arg(frames ? double(cpuNs) / 1e6 / frames : 0.0, 0, 'f', 2)
-                              .arg(msPerRow, 0, 'f', 1);
+                              .arg(msPerRow, 0, 'f', 1)
+                              .arg(residentMiB(), 0, 'f', 1)
+                              .arg(rowTexturesMiB(), 0, 'f', 1);
 }
 
 void FrameStats::followList()
@@ -108,10 +128,6 @@ void FrameStats::followList()
     const double offset =
         m_list->property("contentY").toDouble() - m_list->property("originY").toDouble();
     const double lap = m_list->property("count").toInt() / 2 * rowHeight;
-    const qint64 now = wallNs();
-    if (m_lastOffset < 0)
-        m_firstFollowNs = now;
-    m_lastFollowNs = now;
     if (m_lastOffset >= 0) {
         double moved = offset - m_lastOffset;
         if (moved < 0)
@@ -120,6 +136,21 @@ void FrameStats::followList()
             m_rowsTravelled += moved / rowHeight;
     }
     m_lastOffset = offset;
+}
+
+// A row drawn into a texture of its own holds four bytes a pixel.
+double FrameStats::rowTexturesMiB() const
+{
+    auto *list = qobject_cast<QQuickItem *>(m_list.data());
+    auto *rows = list ? list->property("contentItem").value<QQuickItem *>() : nullptr;
+    if (!rows)
+        return 0;
+    double bytes = 0;
+    for (QQuickItem *row : rows->childItems()) {
+        if (QQmlProperty::read(row, QStringLiteral("layer.enabled")).toBool())
+            bytes += std::ceil(row->width()) * std::ceil(row->height()) * 4;
+    }
+    return bytes / (1024 * 1024);
 }
 
 void FrameStats::recordSwap()

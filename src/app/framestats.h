@@ -13,8 +13,9 @@ class QQuickWindow;
 // only by the environment variable KOLVEN_FRAME_STATS="warm-up ms,measure ms":
 // after the warm-up it records every frame swap for the measure's length,
 // then logs one line with the frames per second, the longest interval between
-// two frames, the process CPU time per frame and the pace the scrolling list
-// (the item named "scrollingList") achieved, in milliseconds per row.
+// two frames, the process CPU time per frame, the pace the scrolling list
+// (the item named "scrollingList") achieved, in milliseconds per row, the
+// process's resident memory and the memory its row textures take.
 class FrameStats : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ private:
     void stop();
     void recordSwap();
     void followList();
+    double rowTexturesMiB() const;
 
     std::mutex m_mutex; // frames are swapped on the render thread
     bool m_recording = false;
@@ -39,6 +41,4 @@ private:
     QPointer<QObject> m_list;
     double m_rowsTravelled = 0;
     double m_lastOffset = -1;
-    qint64 m_firstFollowNs = 0;
-    qint64 m_lastFollowNs = 0;
 };
