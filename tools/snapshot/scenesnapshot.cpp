@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -112,7 +113,11 @@ int SceneSnapshot::run(const Options &options)
     // Long enough for the panel's page animation and the quit banner.
     runEventsFor(options.scrollMs > 0 ? options.scrollMs : 400);
 
-    const QImage picture = window->grabWindow();
+    // The software backend's own grab draws the rows' textures wrongly: the
+    // picture is taken from the screen, as the audience sees it.
+    const QImage picture = QQuickWindow::sceneGraphBackend() == QLatin1String("software")
+                               ? window->screen()->grabWindow(window->winId()).toImage()
+                               : window->grabWindow();
     if (picture.isNull() || !picture.save(options.outputPath, "PNG")) {
         qCritical() << "cannot write" << options.outputPath;
         return 1;
