@@ -1,4 +1,6 @@
-import QtQuick 2.7
+import QtQuick 2.8
+import QtQuick.Window 2.2
+import Kolven.Scene 1.0
 
 ListView {
     id: list
@@ -12,6 +14,10 @@ ListView {
     property bool shiftVisible: true
     property bool clubVisible: true
     property bool scroll: true
+    // While the list travels, each row on screen is drawn once into a
+    // texture of its own, then only moved: the frame costs about what a bare
+    // list's does. Off, every row is drawn at every frame.
+    property bool rowTextures: true
     property int rowIndex: 0
     // The top of the row that is at the top of the view: rows kept by the
     // cache buffer above it or more than a screen below are not drawn. It
@@ -21,37 +27,54 @@ ListView {
                                        * listRowHeight
     // The offset from the first row while a model reset is being absorbed.
     property real _offsetBeforeReset: -1
+    // The lap under way: where it started, from the first row, and when, on
+    // the pace clock.
+    property real _lapStartOffset: 0
+    property real _lapStartMs: 0
+    property bool _travelling: false
+    // Changes at every frame while the list travels; see the beat below.
+    property real _beat: 0
 
     interactive: false
     cacheBuffer: 10000
 
     // The rows are doubled while scrolling: the picture half the rows down is
-    // the picture at the top, so going back there shows no jump. The view
-    // moves in one animation, at one row per `duration`, from wherever it
-    // stands to half the rows and then round again: no frame is lost between
-    // rows, so the pace is exact, and rowIndex follows the rows as they pass. Row positions are counted from
+    // the picture at the top, so going back there shows no jump. At every
+    // frame the view stands where the time elapsed since the start puts it,
+    // at one row per `duration`, wrapping at half the rows: a slow or a fast
+    // frame neither loses nor gains time, so the pace is exact, and rowIndex
+    // follows the rows as they pass. The time comes from the monotonic clock,
+    // not from the frames' count. The view stands on whole device pixels, so
+    // the text moves without blur or shimmer. Row positions are counted from
     // the view's origin, which rows inserted or removed above the visible
     // ones move so that the picture does not jump.
     function restartScrolling() {
-        travel.stop()
+        _travelling = false
         if (!scroll || count === 0 || listRowHeight <= 0 || duration <= 0)
             return
-        var end = (count / 2) * listRowHeight
         var offset = contentY - originY
-        if (offset >= end || offset < 0)
+        if (offset >= (count / 2) * listRowHeight || offset < 0)
             offset = 0
         followTopRow(offset, false)
-        toTheEnd.from = originY + offset
-        toTheEnd.to = originY + end
-        toTheEnd.duration = Math.round((end - offset) / listRowHeight * duration)
-        laps.from = originY
-        laps.to = originY + end
-        laps.duration = (count / 2) * duration
-        travel.start()
+        _lapStartOffset = offset
+        _lapStartMs = PaceClock.elapsedMs()
+        _travelling = true
+        travel()
+    }
+
+    // Called at every frame while the list travels.
+    function travel() {
+        var lap = (count / 2) * listRowHeight
+        if (lap <= 0 || duration <= 0)
+            return
+        var offset = _lapStartOffset
+                + (PaceClock.elapsedMs() - _lapStartMs) / duration * listRowHeight
+        var ratio = Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
+        contentY = originY + (Math.round(offset * ratio) / ratio) % lap
     }
 
     function resetScrolling() {
-        travel.stop()
+        _travelling = false
         contentY = originY
     }
 
@@ -96,7 +119,7 @@ ListView {
     onListRowHeightChanged: Qt.callLater(replan)
     onDurationChanged: Qt.callLater(replan)
     onContentYChanged: {
-        if (travel.running)
+        if (_travelling)
             followTopRow(contentY - originY, true)
     }
 
@@ -105,29 +128,25 @@ ListView {
             restartScrolling()
     }
 
-    // One timeline: the wrap inside it loses no time either.
-    SequentialAnimation {
-        id: travel
-        NumberAnimation {
-            id: toTheEnd
-            target: list
-            property: "contentY"
-            easing.type: Easing.Linear
-        }
-        NumberAnimation {
-            id: laps
-            target: list
-            property: "contentY"
-            easing.type: Easing.Linear
-            loops: Animation.Infinite
-        }
+    // The frames' beat while the list travels: its value is not used, only
+    // that it changes at every frame of every render loop.
+    NumberAnimation on _beat {
+        running: list._travelling
+        from: 0
+        to: 1
+        duration: 1000
+        loops: Animation.Infinite
+    }
+    on_BeatChanged: {
+        if (_travelling)
+            travel()
     }
 
     Connections {
         target: list.model
         ignoreUnknownSignals: true
         function onModelAboutToBeReset() {
-            travel.stop()
+            list._travelling = false
             list._offsetBeforeReset = list.contentY - list.originY
         }
         function onModelReset() {
@@ -144,6 +163,33 @@ ListView {
         // drawn or not; rows out of sight leave it.
         visible: y + height > list._shownFrom
                  && y < list._shownFrom + list.height + list.listRowHeight
+        // While the list travels, each row on screen is drawn once into a
+        // texture of its own, then only moved, and drawn again only when its
+        // values change. Rows out of sight hold no texture, nor do blank rows,
+        // nor adverts: their banner reaches over the rows around them, which
+        // a texture would cut off. A list standing still is drawn again only
+        // where something changes: it needs no texture, and its picture is
+        // exactly the rows drawn. The texture has the row's size in pixels
+        // and the row stands on whole pixels: it is copied, never resampled.
+        layer.enabled: list.rowTextures && list._travelling && visible && height > 0
+                       && model.rowType !== "advert" && model.rowType !== "blank"
+        layer.smooth: false
+        // The software backend draws its row textures upside down unless
+        // they are drawn so, and text drawn upside down is not drawn the way
+        // it is on screen: the row is drawn upright and turned over once
+        // more, which copies it pixel for pixel.
+        readonly property bool _turnOver: layer.enabled
+                                          && GraphicsInfo.api === GraphicsInfo.Software
+        layer.textureMirroring: _turnOver ? ShaderEffectSource.NoMirroring
+                                          : ShaderEffectSource.MirrorVertically
+        transform: _turnOver ? [turnOver] : []
+
+        Scale {
+            id: turnOver
+            origin.y: rowLoader.height / 2
+            yScale: -1
+        }
+
         sourceComponent: {
             switch (model.rowType) {
             case "rank": return rankRow

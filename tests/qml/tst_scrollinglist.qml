@@ -3,7 +3,9 @@ import QtTest 1.2
 import "qrc:/qml"
 
 // The list's steps, its wrap at half the rows, rowIndex, start and stop, the
-// choice of the row delegate, and its offset across a new document.
+// choice of the row delegate, its offset across a new document, and the rows'
+// textures: whole pixels while moving, the same picture as without, new
+// values in the next picture, none out of sight.
 Item {
     id: scene
     width: 800
@@ -15,6 +17,24 @@ Item {
 
     ListModel {
         id: everyType
+    }
+
+    // The rows over the black of the display's window, as in the scene.
+    Component {
+        id: blackListComponent
+        Rectangle {
+            property alias list: blackList
+            width: 800
+            height: 400
+            color: "black"
+            ScrollingList {
+                id: blackList
+                anchors.fill: parent
+                model: everyType
+                listRowHeight: 37
+                duration: 700
+            }
+        }
     }
 
     TestCase {
@@ -86,7 +106,7 @@ Item {
                 { tag: "on a row", rowHeight: 10, offset: 20, start: 20, row: 2 },
                 { tag: "between rows: not realigned", rowHeight: 10, offset: 25, start: 25, row: 2 },
                 { tag: "fraction kept", rowHeight: 10, offset: 24.6, start: 24.6, row: 2 },
-                { tag: "last row before the wrap", rowHeight: 10, offset: 39, start: 39, row: 3 },
+                { tag: "last row before the wrap", rowHeight: 10, offset: 38.5, start: 38.5, row: 3 },
                 { tag: "half the rows wraps", rowHeight: 10, offset: 40, start: 0, row: 0 },
                 { tag: "beyond half wraps", rowHeight: 10, offset: 55, start: 0, row: 0 },
                 { tag: "new row height", rowHeight: 15, offset: 31, start: 31, row: 2 },
@@ -211,6 +231,129 @@ Item {
             // Past the end of the new rows: the list goes on from the top.
             tryCompare(list, "rowIndex", 0)
             verify(list.contentY - list.originY < h, "at " + (list.contentY - list.originY))
+        }
+
+        // Every drawn row type, each twice as the list shows its rows.
+        function fillEveryDrawnType() {
+            var types = ["rank", "position", "cut", "categ", "title", "team", "match",
+                         "blank", "rank"]
+            everyType.clear()
+            for (var copy = 0; copy < 2; ++copy) {
+                for (var i = 0; i < types.length; ++i)
+                    everyType.append(fullRow(types[i]))
+            }
+        }
+
+        function createBlackList(properties) {
+            var holder = createTemporaryObject(blackListComponent, scene)
+            verify(holder)
+            for (var name in properties)
+                holder.list[name] = properties[name]
+            tryCompare(holder.list, "count", everyType.count)
+            return holder.list
+        }
+
+        function texts(item, found) {
+            for (var i = 0; i < item.children.length; ++i) {
+                var child = item.children[i]
+                if (child.visible && child.text !== undefined && child.font !== undefined)
+                    found.push(child)
+                texts(child, found)
+            }
+            return found
+        }
+
+        function test_textOnWholePixelsWhileMoving() {
+            fillEveryDrawnType()
+            // 37 pixels in 700 ms: most frames end between two pixels.
+            var list = createBlackList({})
+            var frames = 0
+            var offPixel = []
+            list.contentYChanged.connect(function() {
+                ++frames
+                for (var row = 0; row < list.count; ++row) {
+                    var loader = list.itemAtIndex(row)
+                    if (!loader || !loader.visible || !loader.item)
+                        continue
+                    texts(loader.item, []).forEach(function(text) {
+                        var at = text.mapToItem(null, 0, 0)
+                        if (at.x !== Math.round(at.x) || at.y !== Math.round(at.y))
+                            offPixel.push(loader.item.objectName + " " + text.objectName
+                                          + " at " + at.x + "," + at.y)
+                    })
+                }
+            })
+            tryVerify(function() { return frames >= 20 }, 10000)
+            compare(offPixel, [])
+        }
+
+        // Pixels of two pictures of the same size whose colours differ by
+        // more than `tolerance` in a channel.
+        function differingPixels(a, b, tolerance) {
+            var count = 0
+            for (var y = 0; y < a.height; ++y) {
+                for (var x = 0; x < a.width; ++x) {
+                    var p = a.pixel(x, y)
+                    var q = b.pixel(x, y)
+                    if (Math.abs(p.r - q.r) * 255 > tolerance || Math.abs(p.g - q.g) * 255 > tolerance
+                            || Math.abs(p.b - q.b) * 255 > tolerance)
+                        ++count
+                }
+            }
+            return count
+        }
+
+        // New values are in the next picture, not the texture of the old ones:
+        // the same picture as a list that had them from the start, but for
+        // the rounding of a few edge pixels.
+        function test_rowTexturesShowNewValues() {
+            fillEveryDrawnType()
+            // Travelling, yet standing on its first pixel through the test.
+            var list = createBlackList({ duration: 1e9 })
+            list.parent.height = 6 * 37
+            tryVerify(function() { return list.itemAtIndex(5) && list.itemAtIndex(5).layer.enabled })
+            waitForRendering(list)
+            var before = grabImage(list)
+            everyType.setProperty(0, "score", 999)
+            everyType.setProperty(5, "name", "Equipe nouvelle")
+            var changed = grabImage(list)
+            verify(differingPixels(changed, before, 8) > 100, "the new values are not drawn")
+
+            var fresh = createBlackList({ duration: 1e9 })
+            fresh.parent.height = 6 * 37
+            list.parent.visible = false
+            tryVerify(function() { return fresh.itemAtIndex(5) && fresh.itemAtIndex(5).layer.enabled })
+            waitForRendering(fresh)
+            compare(differingPixels(changed, grabImage(fresh), 8), 0, "the textures show old values")
+        }
+
+        // Only the rows on screen that draw something hold a texture, and only
+        // while the list travels.
+        function test_rowTexturesOnlyOnScreen() {
+            doubledRows.clear()
+            for (var i = 0; i < 100; ++i)
+                doubledRows.append(fullRow(i % 10 === 3 ? "blank" : i % 10 === 7 ? "advert" : "rank"))
+            var list = createList({ model: doubledRows, duration: 100000 })
+            stepFrom(list, 215)
+            tryVerify(function() {
+                return [19, 20, 25, 60].every(function(row) { return list.itemAtIndex(row) })
+            }, 5000)
+            var holding = []
+            for (i = 0; i < list.count; ++i) {
+                var loader = list.itemAtIndex(i)
+                if (loader && loader.layer.enabled)
+                    holding.push(i)
+            }
+            // 30 pixels of rows of 10 from 215: rows 21 to 24, but the
+            // blank 23.
+            compare(holding, [21, 22, 24])
+            list.rowTextures = false
+            verify(!list.itemAtIndex(21).layer.enabled)
+            // Standing still, the list is drawn again only where it changes.
+            list.rowTextures = true
+            verify(list.itemAtIndex(21).layer.enabled)
+            list.scroll = false
+            verify(!list.itemAtIndex(21).layer.enabled)
         }
     }
 }
