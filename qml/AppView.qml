@@ -220,11 +220,40 @@ FocusScope {
             }
         }
 
-        // Over everything, the panel included: the operator reads it while pairing.
+        // Over everything, the panel included. While it shows a request,
+        // Return accepts it and Escape refuses it, before any item sees the
+        // key: the panel keeps its focus and Escape arms no quit banner.
         PairingBand {
             id: pairingBand
             objectName: "pairingBand"
-            code: remote.pairing.code
+            request: remote.pairing.shownRequest
+            waitingCount: remote.pairing.waitingCount
+            onAccepted: remote.pairing.accept(requestId)
+            onRefused: remote.pairing.refuse(requestId)
         }
+    }
+
+    Shortcut {
+        sequence: "Return"
+        enabled: pairingBand.shown
+        onActivated: pairingBand.accept()
+    }
+    Shortcut {
+        sequence: "Enter"
+        enabled: pairingBand.shown
+        onActivated: pairingBand.accept()
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: pairingBand.shown
+        onActivated: pairingBand.refuse()
+    }
+
+    // With the panel open, the operator is at the display: the band shows
+    // what waits for as long as it waits.
+    Binding {
+        target: remote.pairing
+        property: "operatorPresent"
+        value: configPanel.visible
     }
 }

@@ -3,8 +3,8 @@ import QtQuick.Window 2.2
 import "ScreenGrid.js" as ScreenGrid
 
 // The key help: key names on the left, led by dots to their descriptions on
-// the right; below them, the remote page's addresses and the way to forget
-// every device paired with it.
+// the right; below them, the remote page's addresses and the devices paired
+// with it, each with a button that forgets it.
 Rectangle {
     id: helpRoot
 
@@ -20,7 +20,8 @@ Rectangle {
         { key: "Flèche Bas", description: "Augmenter hauteur de ligne" },
         { key: "Flèche Gauche", description: "Réduire taille de police" },
         { key: "Flèche Droite", description: "Augmenter taille de police" },
-        { key: "Autre touche", description: "Afficher /cacher ce panneau" }
+        { key: "Autre touche", description: "Afficher /cacher ce panneau" },
+        { key: "Entrée / Echap", description: "Accepter / refuser l'appairage affiché" }
     ]
 
     readonly property string remoteText: !remote.running
@@ -91,16 +92,44 @@ Rectangle {
         color: "white"
     }
 
-    TButton {
-        id: forgetButton
-        objectName: "forgetDevicesButton"
+    // The paired devices, the most recently seen first; Delete (Suppr)
+    // forgets them all.
+    ListView {
+        id: deviceList
+        objectName: "deviceList"
+        readonly property int fontSize: ScreenGrid.panel(16, Screen.height)
         anchors.left: parent.left
         anchors.leftMargin: 50
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.top: remoteAddresses.bottom
+        anchors.topMargin: 4
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
-        height: 36
-        text: "Oublier les " + remote.pairing.pairedDeviceCount + " appareils appairés (Suppr)"
-        enabled: remote.pairing.pairedDeviceCount > 0
-        onButtonClicked: remote.pairing.forgetAllDevices()
+        anchors.bottomMargin: 4
+        clip: true
+        model: remote.pairing.devices
+        delegate: Row {
+            spacing: deviceList.fontSize * 0.75
+            height: deviceList.fontSize * 1.7
+
+            PairingButton {
+                objectName: "forgetDevice" + index
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Oublier"
+                color: "steelblue"
+                fontSize: deviceList.fontSize
+                onClicked: remote.pairing.forgetDevice(modelData.id)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: deviceList.width - x
+                elide: Text.ElideRight
+                text: modelData.device + " · " + (modelData.address || "adresse inconnue")
+                      + " · vu le " + Qt.formatDateTime(modelData.lastSeen, "dd/MM à hh:mm")
+                textFormat: Text.PlainText
+                font.pixelSize: deviceList.fontSize
+                color: "white"
+            }
+        }
     }
 }

@@ -1,45 +1,114 @@
 import QtQuick 2.7
 
-// The pairing code a device asked for, in digits large enough to read from
-// the results desk, in a band over the list while the code is valid.
+// A device's request to pair, in a band along the top of the screen: its
+// address, its browser and the code its page shows, which the operator
+// compares with the code on their own phone before accepting. The band is
+// shown only while the pairing object says so (briefly for a new request,
+// or while the operator's panel is open), so that no device can keep it
+// over the results.
 Rectangle {
     id: band
 
-    // Six digits, or empty when no device is pairing.
-    property string code: ""
+    // The request shown (id, address, device, code), or an empty object.
+    property var request: ({})
+    // Requests waiting in all, the shown one included.
+    property int waitingCount: 0
+    readonly property bool shown: request.id !== undefined
+    // A request that has just replaced another cannot be answered by a key
+    // meant for the one before.
+    readonly property bool settled: shown && !settleTimer.running
+    readonly property int fontSize: Math.max(18, Math.round((parent ? parent.height : 720) / 36))
+
+    signal accepted(var requestId)
+    signal refused(var requestId)
+
+    function accept() {
+        if (settled)
+            accepted(request.id)
+    }
+    function refuse() {
+        if (settled)
+            refused(request.id)
+    }
 
     anchors.left: parent.left
     anchors.right: parent.right
-    anchors.verticalCenter: parent.verticalCenter
-    height: column.height + 40
+    anchors.top: parent.top
+    height: content.height + fontSize
     color: "white"
-    visible: code !== ""
+    border.color: "darkorange"
+    border.width: Math.max(2, fontSize / 8)
+    visible: shown
 
-    Column {
-        id: column
+    onRequestChanged: settleTimer.restart()
+
+    Timer {
+        id: settleTimer
+        interval: 700
+    }
+
+    Row {
+        id: content
         anchors.centerIn: parent
-        width: parent.width
-        spacing: 10
+        spacing: band.fontSize
 
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: "Code d'appairage de la télécommande"
-            textFormat: Text.PlainText
-            font.pixelSize: 30
-            color: "black"
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: band.fontSize / 4
+
+            Text {
+                objectName: "pairingWho"
+                width: Math.min(implicitWidth, band.width * 0.45)
+                elide: Text.ElideMiddle
+                text: "Demande d'appairage : " + (band.request.device || "") + ", "
+                      + (band.request.address || "")
+                textFormat: Text.PlainText
+                font.pixelSize: band.fontSize
+                color: "black"
+            }
+            Text {
+                width: Math.min(implicitWidth, band.width * 0.45)
+                elide: Text.ElideRight
+                text: band.waitingCount > 1
+                      ? "Même code sur le téléphone ? (" + (band.waitingCount - 1)
+                        + " autre(s) demande(s) en attente)"
+                      : "Même code sur le téléphone ?"
+                textFormat: Text.PlainText
+                font.pixelSize: band.fontSize * 0.8
+                color: "black"
+            }
         }
+
         Text {
             objectName: "pairingCode"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            // Two groups of three digits are easier to read and to type.
-            text: band.code.length === 6 ? band.code.slice(0, 3) + " " + band.code.slice(3) : band.code
+            anchors.verticalCenter: parent.verticalCenter
+            // Two groups of three digits are easier to compare.
+            text: {
+                var code = band.request.code || ""
+                return code.length === 6 ? code.slice(0, 3) + " " + code.slice(3) : code
+            }
             textFormat: Text.PlainText
-            font.pixelSize: 140
+            font.pixelSize: band.fontSize * 2
             font.bold: true
-            font.letterSpacing: 8
+            font.letterSpacing: band.fontSize / 6
             color: "black"
+        }
+
+        PairingButton {
+            objectName: "pairingAccept"
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Accepter (Entrée)"
+            color: "darkgreen"
+            fontSize: band.fontSize
+            onClicked: band.accept()
+        }
+        PairingButton {
+            objectName: "pairingRefuse"
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Refuser (Echap)"
+            color: "darkred"
+            fontSize: band.fontSize
+            onClicked: band.refuse()
         }
     }
 }

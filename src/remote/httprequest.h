@@ -13,6 +13,8 @@ struct HttpRequest
     // Header names in lower case.
     QHash<QByteArray, QByteArray> headers;
     QByteArray body;
+    // The address the request came from.
+    QHostAddress peer;
 
     QByteArray header(const QByteArray &lowerCaseName) const
     {

@@ -197,6 +197,9 @@ bool HttpServer::handle(MHD_Connection *connection, const char *url, const char 
         exchange->request.path = QByteArray(url);
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader,
                                   &exchange->request.headers);
+        if (const MHD_ConnectionInfo *info =
+                MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+            exchange->request.peer = QHostAddress(info->client_addr);
         *context = exchange;
         // Refused before a byte of the body is read.
         if (!isAcceptedMethod(exchange->request.method))

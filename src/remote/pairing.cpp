@@ -1,26 +1,21 @@
 #include "pairing.h"
 
+#include "peerkey.h"
+
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-const QString kTokenHashesKey = QStringLiteral("remoteDevices");
-
-// Equal lengths and bytes, in a time that depends only on the lengths.
-bool equalInConstantTime(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (int i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
-    return difference == 0;
-}
+// Devices waiting out a cool-down are remembered up to this many, so that a
+// sender changing address at every request cannot grow the table.
+constexpr int kMaxRememberedDevices = 4096;
 
 qint64 monotonicMs()
 {
@@ -30,132 +25,259 @@ qint64 monotonicMs()
     return clock.elapsed();
 }
 
-bool isSixDigits(const QString &code)
+QByteArray hashOf(const QByteArray &ticket)
 {
-    if (code.size() != 6)
-        return false;
-    for (const QChar c : code) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    return QCryptographicHash::hash(ticket, QCryptographicHash::Sha256);
+}
+
+QByteArray newTicket()
+{
+    std::array<quint32, 4> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char *>(words.data()), sizeof words).toHex();
+}
+
+QString newCode()
+{
+    const quint32 number = QRandomGenerator::system()->bounded(1000000u);
+    return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-Pairing::Pairing(QObject *parent, Clock clock)
+Pairing::Pairing(QObject *parent, Clock clock, PairedDevices::Clock wallClock)
     : QObject(parent)
     , m_clock(clock ? std::move(clock) : Clock(&monotonicMs))
+    , m_devices(std::move(wallClock))
 {
-    for (const QString &hash : m_settings.value(kTokenHashesKey).toStringList()) {
-        if (hash.size() == 64)
-            m_tokenHashes.append(hash);
-    }
-    m_expiry.setSingleShot(true);
-    connect(&m_expiry, &QTimer::timeout, this, [this] { showCode(QString()); });
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &Pairing::update);
+    connect(&m_devices, &PairedDevices::changed, this, &Pairing::devicesChanged);
 }
 
-Pairing::CodeRequest Pairing::requestCode()
+Pairing::Ask Pairing::ask(const QHostAddress &peer, const QString &device)
 {
-    if (blockedFor() > 0)
-        return CodeRequest::Blocked;
-    if (!m_code.isEmpty() && !codeExpired())
-        return CodeRequest::Shown;
-    const quint32 number = QRandomGenerator::system()->bounded(1000000u);
-    m_codeShownAt = m_clock();
-    showCode(QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')));
-    m_expiry.start(int(kCodeLifetimeMs));
-    qDebug() << "Remote pairing code shown";
-    return CodeRequest::Shown;
+    update();
+    const qint64 now = m_clock();
+    const QString key = PeerKey::of(peer);
+    Ask result;
+    const qint64 next = m_nextAsk.value(key, 0);
+    if (next > now) {
+        result.outcome = AskOutcome::TooSoon;
+        result.retryInMs = next - now;
+        return result;
+    }
+    // A new request from the same device replaces its last one.
+    m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(),
+                                    [&key](const Request &r) { return r.key == key; }),
+                     m_requests.end());
+    for (auto it = m_nextAsk.begin(); it != m_nextAsk.end();)
+        it = it.value() <= now ? m_nextAsk.erase(it) : std::next(it);
+    if (m_requests.size() >= kMaxRequests || m_nextAsk.size() >= kMaxRememberedDevices) {
+        update();
+        return result;
+    }
+    m_nextAsk.insert(key, now + kAskIntervalMs);
+
+    Request request;
+    request.id = m_nextId++;
+    result.ticket = newTicket();
+    request.ticketHash = hashOf(result.ticket);
+    request.key = key;
+    request.address = PeerKey::plain(peer).toString();
+    request.device = device;
+    request.code = newCode();
+    request.expiresAt = now + kRequestLifetimeMs;
+    m_requests.append(request);
+    result.outcome = AskOutcome::Waiting;
+    result.code = request.code;
+
+    // Unattended, the band shows the new request briefly, and not again soon.
+    if (!m_operatorPresent && now >= m_nextUnattendedBand) {
+        m_bandUntil = now + kUnattendedBandMs;
+        m_nextUnattendedBand = now + kUnattendedBandIntervalMs;
+        m_shownId = request.id;
+    }
+    update();
+    notify();
+    return result;
 }
 
-Pairing::Attempt Pairing::tryCode(const QString &code, QByteArray *token)
+Pairing::Claim Pairing::claim(const QByteArray &ticket, QByteArray *token)
 {
-    if (blockedFor() > 0)
-        return Attempt::Blocked;
-    if (m_code.isEmpty() || codeExpired()) {
-        showCode(QString());
-        return Attempt::NoCode;
+    update();
+    const QByteArray hash = hashOf(ticket);
+    const auto it = std::find_if(m_requests.begin(), m_requests.end(),
+                                 [&hash](const Request &r) { return r.ticketHash == hash; });
+    if (ticket.isEmpty() || it == m_requests.end())
+        return Claim::Unknown;
+    switch (it->state) {
+    case Request::State::Waiting:
+        return Claim::Waiting;
+    case Request::State::Refused:
+        m_requests.erase(it);
+        return Claim::Refused;
+    case Request::State::Accepted:
+        break;
     }
-    if (!isSixDigits(code) || !equalInConstantTime(code.toLatin1(), m_code.toLatin1())) {
-        if (++m_wrongCodes >= kMaxWrongCodes) {
-            // A guesser loses the code as well: the next one is new.
-            m_wrongCodes = 0;
-            m_blockedUntil = m_clock() + kBlockMs;
-            showCode(QString());
-            qWarning() << "Remote pairing blocked for a minute after" << kMaxWrongCodes
-                       << "wrong codes";
-        }
-        return Attempt::Wrong;
-    }
-
-    m_wrongCodes = 0;
-    showCode(QString());
-    std::array<quint32, kTokenBytes / sizeof(quint32)> words;
-    QRandomGenerator::system()->fillRange(words.data(), words.size());
-    const QByteArray raw(reinterpret_cast<const char *>(words.data()), kTokenBytes);
-    const QByteArray hex = raw.toHex();
-    m_tokenHashes.append(QString::fromLatin1(hashOf(hex)));
-    while (m_tokenHashes.size() > kMaxPairedDevices)
-        m_tokenHashes.removeFirst();
-    storeHashes();
-    qDebug() << "Remote device paired";
+    const QByteArray newToken = m_devices.add(it->device, it->address);
     if (token)
-        *token = hex;
-    return Attempt::Paired;
+        *token = newToken;
+    m_requests.erase(it);
+    return Claim::Paired;
 }
 
-bool Pairing::isPaired(const QByteArray &token) const
+bool Pairing::accept(quint64 id)
 {
-    if (token.isEmpty())
+    if (!answer(id, Request::State::Accepted))
         return false;
-    const QByteArray hash = hashOf(token);
-    bool found = false;
-    // Every stored hash is compared, so the time says nothing of which one matched.
-    for (const QString &stored : m_tokenHashes)
-        found |= equalInConstantTime(hash, stored.toLatin1());
-    return found;
+    qDebug() << "Remote pairing request accepted";
+    return true;
 }
 
-qint64 Pairing::blockedFor() const
+bool Pairing::refuse(quint64 id)
 {
-    return qMax<qint64>(0, m_blockedUntil - m_clock());
+    const Request *request = find(id);
+    const QString key = request ? request->key : QString();
+    if (!answer(id, Request::State::Refused))
+        return false;
+    // A refused device may not ask again at once.
+    m_nextAsk.insert(key, m_clock() + kRefusedCoolDownMs);
+    qDebug() << "Remote pairing request refused";
+    return true;
+}
+
+bool Pairing::answer(quint64 id, Request::State state)
+{
+    update();
+    Request *request = find(id);
+    if (!request || request->state != Request::State::Waiting)
+        return false;
+    request->state = state;
+    request->expiresAt = m_clock() + kAnswerLifetimeMs;
+    update();
+    notify();
+    return true;
+}
+
+QString Pairing::deviceOf(const QByteArray &token, const QHostAddress &peer)
+{
+    return m_devices.use(token, PeerKey::plain(peer).toString());
+}
+
+bool Pairing::forgetDevice(const QString &id)
+{
+    return m_devices.forget(id);
 }
 
 void Pairing::forgetAllDevices()
 {
-    if (m_tokenHashes.isEmpty())
+    m_devices.forgetAll();
+}
+
+QVariantList Pairing::deviceList() const
+{
+    QVariantList list;
+    for (const PairedDevices::Device &device : m_devices.devices()) {
+        list.append(QVariantMap{
+            {QStringLiteral("id"), device.id},
+            {QStringLiteral("device"), device.description},
+            {QStringLiteral("address"), device.address},
+            {QStringLiteral("lastSeen"), QDateTime::fromMSecsSinceEpoch(device.lastSeen)},
+        });
+    }
+    return list;
+}
+
+QList<Pairing::Request> Pairing::waitingRequests() const
+{
+    QList<Request> waiting;
+    for (const Request &request : m_requests) {
+        if (request.state == Request::State::Waiting)
+            waiting.append(request);
+    }
+    return waiting;
+}
+
+qint64 Pairing::expiresIn(const Request &request) const
+{
+    return qMax<qint64>(0, request.expiresAt - m_clock());
+}
+
+QVariantMap Pairing::shownRequest() const
+{
+    const auto it = std::find_if(m_requests.begin(), m_requests.end(), [this](const Request &r) {
+        return r.id == m_shownId && r.state == Request::State::Waiting;
+    });
+    if (it == m_requests.end() || !(m_operatorPresent || m_clock() < m_bandUntil))
+        return {};
+    return {{QStringLiteral("id"), it->id},
+            {QStringLiteral("address"), it->address},
+            {QStringLiteral("device"), it->device},
+            {QStringLiteral("code"), it->code}};
+}
+
+void Pairing::setOperatorPresent(bool present)
+{
+    if (m_operatorPresent == present)
         return;
-    m_tokenHashes.clear();
-    storeHashes();
-    qDebug() << "Remote devices forgotten";
+    m_operatorPresent = present;
+    // The operator who leaves has seen what was waiting.
+    if (!present)
+        m_bandUntil = 0;
+    update();
+    notify();
 }
 
-QByteArray Pairing::hashOf(const QByteArray &token)
+void Pairing::update()
 {
-    return QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex();
+    const qint64 now = m_clock();
+    const int before = m_requests.size();
+    m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(),
+                                    [now](const Request &r) { return r.expiresAt <= now; }),
+                     m_requests.end());
+    // The band keeps its request until it is answered or gone, so that the
+    // request under the operator's eyes never changes as a key is pressed;
+    // then the newest waiting one follows.
+    const bool shownWaits =
+        std::any_of(m_requests.begin(), m_requests.end(), [this](const Request &r) {
+            return r.id == m_shownId && r.state == Request::State::Waiting;
+        });
+    if (!shownWaits) {
+        m_shownId = 0;
+        for (const Request &request : qAsConst(m_requests)) {
+            if (request.state == Request::State::Waiting)
+                m_shownId = request.id;
+        }
+    }
+    scheduleUpdate();
+    if (m_requests.size() != before || shownRequest() != m_lastShown)
+        notify();
 }
 
-void Pairing::showCode(const QString &code)
+void Pairing::notify()
 {
-    if (code.isEmpty())
-        m_expiry.stop();
-    if (m_code == code)
-        return;
-    m_code = code;
-    emit codeChanged(m_code);
+    m_lastShown = shownRequest();
+    emit requestsChanged();
 }
 
-bool Pairing::codeExpired() const
+Pairing::Request *Pairing::find(quint64 id)
 {
-    return m_clock() - m_codeShownAt >= kCodeLifetimeMs;
+    for (Request &request : m_requests) {
+        if (request.id == id)
+            return &request;
+    }
+    return nullptr;
 }
 
-void Pairing::storeHashes()
+void Pairing::scheduleUpdate()
 {
-    if (m_tokenHashes.isEmpty())
-        m_settings.remove(kTokenHashesKey);
+    const qint64 now = m_clock();
+    qint64 next = m_bandUntil > now ? m_bandUntil : -1;
+    for (const Request &request : qAsConst(m_requests))
+        next = next < 0 ? request.expiresAt : qMin(next, request.expiresAt);
+    if (next < 0)
+        m_timer.stop();
     else
-        m_settings.setValue(kTokenHashesKey, m_tokenHashes);
-    emit pairedDeviceCountChanged(pairedDeviceCount());
+        m_timer.start(int(qBound<qint64>(0, next - now, kRequestLifetimeMs)));
 }

@@ -1,73 +1,144 @@
 #pragma once
 
+#include "paireddevices.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
-#include <QSettings>
 #include <QString>
-#include <QStringList>
 #include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 
-// Who may steer the display from the remote page. A device asks for a code;
-// the display shows a six-digit code for two minutes; the device that types
-// it back receives a random token. Only a hash of each token is kept, in the
-// settings, so that a paired device stays paired across restarts while the
-// stored settings never hold anything a device could present.
+// Who may steer the display from the remote page. A device asks to pair and
+// shows a short code; the display shows the request (the device's address, a
+// description of its browser, the same code) and the operator accepts it at
+// the display, or from a device already paired, after checking that the two
+// codes match. The asking device then collects its token with the secret
+// ticket it was given. Refused, replaced or unanswered for two minutes, a
+// request gives nothing.
+//
+// Nothing an unpaired device does may hold the public screen: the band shows
+// a new request for a few seconds at most once a minute unless the operator
+// is at the display (the panel is open). Requests are limited per device
+// (an IPv4 address or an IPv6 /64), under a ceiling for all of them.
+//
+// A pure function of the calls and an injected clock; the timer only makes
+// the clock's deadlines take effect on their own.
 class Pairing : public QObject
 {
     Q_OBJECT
-    // The code the display shows; empty when none is being shown.
-    Q_PROPERTY(QString code READ code NOTIFY codeChanged)
-    Q_PROPERTY(int pairedDeviceCount READ pairedDeviceCount NOTIFY pairedDeviceCountChanged)
+    // The request the band shows: id, address, device, code, or empty when
+    // the band is hidden.
+    Q_PROPERTY(QVariantMap shownRequest READ shownRequest NOTIFY requestsChanged)
+    // Requests waiting for an answer, the shown one included.
+    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY requestsChanged)
+    // True while the operator's panel is open: the band then shows every
+    // waiting request, one after another, for as long as it waits.
+    Q_PROPERTY(
+        bool operatorPresent READ operatorPresent WRITE setOperatorPresent NOTIFY requestsChanged)
+    // The paired devices, most recently seen first: id, device, address,
+    // lastSeen (a date).
+    Q_PROPERTY(QVariantList devices READ deviceList NOTIFY devicesChanged)
+    Q_PROPERTY(int pairedDeviceCount READ pairedDeviceCount NOTIFY devicesChanged)
 
 public:
-    // Milliseconds of a monotonic clock; injectable so that tests can let
-    // codes expire and blocks end without waiting.
+    // Milliseconds of a monotonic clock.
     using Clock = std::function<qint64()>;
 
-    enum class CodeRequest { Shown, Blocked };
-    enum class Attempt { Paired, Wrong, NoCode, Blocked };
+    struct Request
+    {
+        enum class State { Waiting, Accepted, Refused };
+        quint64 id = 0;
+        QByteArray ticketHash;
+        QString key;
+        QString address;
+        QString device;
+        QString code;
+        qint64 expiresAt = 0;
+        State state = State::Waiting;
+    };
 
-    static constexpr qint64 kCodeLifetimeMs = 120 * 1000;
-    static constexpr int kMaxWrongCodes = 5;
-    static constexpr qint64 kBlockMs = 60 * 1000;
-    static constexpr int kTokenBytes = 32;
-    // The oldest pairing is forgotten past this many, so the settings stay small.
-    static constexpr int kMaxPairedDevices = 50;
+    enum class AskOutcome { Waiting, TooSoon, Full };
+    struct Ask
+    {
+        AskOutcome outcome = AskOutcome::Full;
+        // For a waiting request: the secret that collects the token, and the
+        // code both screens show.
+        QByteArray ticket;
+        QString code;
+        // For one refused as too soon: when to ask again.
+        qint64 retryInMs = 0;
+    };
+    enum class Claim { Waiting, Paired, Refused, Unknown };
 
-    explicit Pairing(QObject *parent = nullptr, Clock clock = {});
+    static constexpr qint64 kRequestLifetimeMs = 120 * 1000;
+    // After an answer the asking device has this long to collect it.
+    static constexpr qint64 kAnswerLifetimeMs = 30 * 1000;
+    static constexpr qint64 kAskIntervalMs = 5 * 1000;
+    static constexpr qint64 kRefusedCoolDownMs = 60 * 1000;
+    static constexpr int kMaxRequests = 16;
+    // How long a new request may show on the screen with nobody at the
+    // display, and how often.
+    static constexpr qint64 kUnattendedBandMs = 10 * 1000;
+    static constexpr qint64 kUnattendedBandIntervalMs = 60 * 1000;
 
-    QString code() const { return m_code; }
-    int pairedDeviceCount() const { return int(m_tokenHashes.size()); }
+    explicit Pairing(QObject *parent = nullptr, Clock clock = {},
+                     PairedDevices::Clock wallClock = {});
 
-    // Shows a code, or keeps the one already shown, whose time keeps running.
-    CodeRequest requestCode();
-    // On success `token` receives the new device's token, in hexadecimal.
-    Attempt tryCode(const QString &code, QByteArray *token);
-    bool isPaired(const QByteArray &token) const;
-    // Milliseconds until pairing is possible again; 0 when it is.
-    qint64 blockedFor() const;
+    Ask ask(const QHostAddress &peer, const QString &device);
+    // On Paired, `token` receives the device's token, in hexadecimal.
+    Claim claim(const QByteArray &ticket, QByteArray *token);
+    // The operator's answer, at the display or from a paired device.
+    Q_INVOKABLE bool accept(quint64 id);
+    Q_INVOKABLE bool refuse(quint64 id);
+
+    // The id of the paired device holding `token`, or an empty string.
+    QString deviceOf(const QByteArray &token, const QHostAddress &peer);
+    Q_INVOKABLE bool forgetDevice(const QString &id);
+    PairedDevices &pairedDevices() { return m_devices; }
+    int pairedDeviceCount() const { return m_devices.count(); }
+    QVariantList deviceList() const;
+
+    // Waiting requests, the oldest first.
+    QList<Request> waitingRequests() const;
+    int waitingCount() const { return waitingRequests().size(); }
+    qint64 expiresIn(const Request &request) const;
+    QVariantMap shownRequest() const;
+    bool operatorPresent() const { return m_operatorPresent; }
+    void setOperatorPresent(bool present);
 
 public slots:
     void forgetAllDevices();
+    // Lets the clock's deadlines take effect: expired requests go, the band
+    // ends. The timer calls it; tests that move the clock call it too.
+    void update();
 
 signals:
-    void codeChanged(QString code);
-    void pairedDeviceCountChanged(int count);
+    void requestsChanged();
+    void devicesChanged();
 
 private:
-    static QByteArray hashOf(const QByteArray &token);
-    void showCode(const QString &code);
-    bool codeExpired() const;
-    void storeHashes();
+    Request *find(quint64 id);
+    bool answer(quint64 id, Request::State state);
+    void scheduleUpdate();
+    void notify();
 
     Clock m_clock;
-    QSettings m_settings;
-    QString m_code;
-    qint64 m_codeShownAt = 0;
-    int m_wrongCodes = 0;
-    qint64 m_blockedUntil = 0;
-    QStringList m_tokenHashes;
-    QTimer m_expiry;
+    PairedDevices m_devices;
+    QList<Request> m_requests;
+    // Per device key: the earliest time it may ask again.
+    QHash<QString, qint64> m_nextAsk;
+    quint64 m_nextId = 1;
+    bool m_operatorPresent = false;
+    qint64 m_bandUntil = 0;
+    quint64 m_shownId = 0;
+    // What the band showed at the last notification.
+    QVariantMap m_lastShown;
+    qint64 m_nextUnattendedBand = 0;
+    QTimer m_timer;
 };

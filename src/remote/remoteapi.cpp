@@ -1,52 +1,29 @@
 #include "remoteapi.h"
 
+#include "browsername.h"
 #include "controller/controller.h"
 #include "controller/displaysettings.h"
+#include "hostcheck.h"
 #include "model/listmodel.h"
 #include "pairing.h"
 #include "remotesetting.h"
 #include "settingsrequest.h"
 
 #include <QFile>
-#include <QHostAddress>
-#include <QHostInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
 
-// A paired device's cookie lasts as long as browsers keep one.
+// A paired device's cookie lasts as long as the display keeps an unused
+// device.
 const QByteArray kCookieAttributes =
-    QByteArrayLiteral("; Path=/; Max-Age=34560000; HttpOnly; SameSite=Strict");
+    "; Path=/; Max-Age=" + QByteArray::number(PairedDevices::kUnusedLifetimeMs / 1000) +
+    "; HttpOnly; SameSite=Strict";
 
 HttpResponse notPaired()
 {
     return HttpResponse::error(401, QStringLiteral("Cet appareil n'est pas appairé"));
-}
-
-// The host name of the request, without its port and brackets.
-QString hostName(const QByteArray &host)
-{
-    QString name = QString::fromLatin1(host).trimmed().toLower();
-    if (name.startsWith(QLatin1Char('['))) {
-        const int end = name.indexOf(QLatin1Char(']'));
-        return end < 0 ? QString() : name.mid(1, end - 1);
-    }
-    const int colon = name.indexOf(QLatin1Char(':'));
-    return colon < 0 ? name : name.left(colon);
-}
-
-// The page is reached by an address of this machine or by its own name; any
-// other name is a page elsewhere whose name was pointed at this machine.
-bool isOwnHost(const QByteArray &host)
-{
-    const QString name = hostName(host);
-    if (name.isEmpty())
-        return false;
-    if (!QHostAddress(name).isNull() || name == QLatin1String("localhost"))
-        return true;
-    const QString local = QHostInfo::localHostName().toLower();
-    return !local.isEmpty() && name.section(QLatin1Char('.'), 0, 0) == local;
 }
 
 // A browser names the page that sent a request; it must be this display's own.
@@ -92,7 +69,7 @@ RemoteApi::RemoteApi(Controller &controller, ListModel &listModel, Pairing &pair
 
 HttpResponse RemoteApi::handle(const HttpRequest &request)
 {
-    if (!isOwnHost(request.header("host")))
+    if (!HostCheck::isOwnHost(request.header("host")))
         return HttpResponse::error(403, QStringLiteral("Adresse inconnue de cet écran"));
 
     const QByteArray &path = request.path;
@@ -105,13 +82,15 @@ HttpResponse RemoteApi::handle(const HttpRequest &request)
         return page(path);
     }
 
-    static const QByteArrayList writePaths = {"/api/pair/request", "/api/pair", "/api/settings"};
+    static const QByteArrayList writePaths = {"/api/pair/request", "/api/pair", "/api/pair/answer",
+                                              "/api/devices/forget", "/api/settings"};
     if (path == "/api/state") {
         if (!read)
             return HttpResponse::error(405, QStringLiteral("Méthode refusée"));
-        if (!isPaired(request))
+        const QString device = deviceOf(request);
+        if (device.isEmpty())
             return notPaired();
-        return HttpResponse::json(200, state());
+        return HttpResponse::json(200, state(device));
     }
     if (!writePaths.contains(path))
         return HttpResponse::error(404, QStringLiteral("Introuvable"));
@@ -123,12 +102,17 @@ HttpResponse RemoteApi::handle(const HttpRequest &request)
         return HttpResponse::error(415, QStringLiteral("Corps JSON attendu (application/json)"));
 
     if (path == "/api/pair/request")
-        return requestCode();
+        return askToPair(request);
     if (path == "/api/pair")
-        return tryCode(request);
-    if (!isPaired(request))
+        return collectPairing(request);
+    const QString device = deviceOf(request);
+    if (device.isEmpty())
         return notPaired();
-    return changeSettings(request);
+    if (path == "/api/pair/answer")
+        return answerPairing(request, device);
+    if (path == "/api/devices/forget")
+        return forgetDevice(request, device);
+    return changeSettings(request, device);
 }
 
 HttpResponse RemoteApi::page(const QByteArray &path) const
@@ -159,42 +143,87 @@ HttpResponse RemoteApi::page(const QByteArray &path) const
     return HttpResponse::error(404, QStringLiteral("Introuvable"));
 }
 
-HttpResponse RemoteApi::requestCode()
+HttpResponse RemoteApi::askToPair(const HttpRequest &request)
 {
-    if (m_pairing.requestCode() == Pairing::CodeRequest::Blocked)
-        return HttpResponse::error(
-            429, QStringLiteral("Trop de codes erronés : réessayez dans une minute"));
-    return HttpResponse::json(
-        202, {{QStringLiteral("expiresIn"), int(Pairing::kCodeLifetimeMs / 1000)}});
+    const Pairing::Ask ask =
+        m_pairing.ask(request.peer, BrowserName::describe(request.header("user-agent")));
+    switch (ask.outcome) {
+    case Pairing::AskOutcome::Waiting:
+        return HttpResponse::json(
+            202, {{QStringLiteral("request"), QString::fromLatin1(ask.ticket)},
+                  {QStringLiteral("code"), ask.code},
+                  {QStringLiteral("expiresIn"), int(Pairing::kRequestLifetimeMs / 1000)}});
+    case Pairing::AskOutcome::TooSoon: {
+        const int seconds = int((ask.retryInMs + 999) / 1000);
+        HttpResponse response = HttpResponse::json(
+            429, {{QStringLiteral("error"),
+                   QStringLiteral("Nouvelle demande possible dans %1 s").arg(seconds)},
+                  {QStringLiteral("retryIn"), seconds}});
+        response.headers.append({"Retry-After", QByteArray::number(seconds)});
+        return response;
+    }
+    case Pairing::AskOutcome::Full:
+        break;
+    }
+    return HttpResponse::error(
+        503, QStringLiteral("Trop de demandes d'appairage en cours : réessayez plus tard"));
 }
 
-HttpResponse RemoteApi::tryCode(const HttpRequest &request)
+HttpResponse RemoteApi::collectPairing(const HttpRequest &request)
 {
-    const QJsonValue code =
-        QJsonDocument::fromJson(request.body).object().value(QLatin1String("code"));
-    if (!code.isString())
-        return HttpResponse::error(400, QStringLiteral("Corps attendu : {\"code\": \"123456\"}"));
+    const QJsonValue ticket =
+        QJsonDocument::fromJson(request.body).object().value(QLatin1String("request"));
+    if (!ticket.isString() || ticket.toString().size() > 64)
+        return HttpResponse::error(400, QStringLiteral("Corps attendu : {\"request\": \"…\"}"));
     QByteArray token;
-    switch (m_pairing.tryCode(code.toString(), &token)) {
-    case Pairing::Attempt::Paired: {
+    switch (m_pairing.claim(ticket.toString().toLatin1(), &token)) {
+    case Pairing::Claim::Waiting:
+        return HttpResponse::json(202, {{QStringLiteral("waiting"), true}});
+    case Pairing::Claim::Paired: {
         HttpResponse response = HttpResponse::json(200, {{QStringLiteral("paired"), true}});
         response.headers.append(
             {"Set-Cookie", kCookieName + QByteArray("=") + token + kCookieAttributes});
         return response;
     }
-    case Pairing::Attempt::Wrong:
-        return HttpResponse::error(403, QStringLiteral("Code incorrect"));
-    case Pairing::Attempt::NoCode:
-        return HttpResponse::error(403,
-                                   QStringLiteral("Aucun code en cours : demandez-en un nouveau"));
-    case Pairing::Attempt::Blocked:
+    case Pairing::Claim::Refused:
+        return HttpResponse::error(403, QStringLiteral("Demande refusée"));
+    case Pairing::Claim::Unknown:
         break;
     }
-    return HttpResponse::error(429,
-                               QStringLiteral("Trop de codes erronés : réessayez dans une minute"));
+    return HttpResponse::error(
+        410, QStringLiteral("Demande expirée ou remplacée : faites une nouvelle demande"));
 }
 
-HttpResponse RemoteApi::changeSettings(const HttpRequest &request)
+HttpResponse RemoteApi::answerPairing(const HttpRequest &request, const QString &deviceId)
+{
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QJsonValue id = body.value(QLatin1String("request"));
+    const QJsonValue accept = body.value(QLatin1String("accept"));
+    if (!id.isDouble() || !accept.isBool())
+        return HttpResponse::error(
+            400, QStringLiteral("Corps attendu : {\"request\": 1, \"accept\": true}"));
+    const quint64 number = quint64(qMax(0.0, id.toDouble()));
+    const bool answered = accept.toBool() ? m_pairing.accept(number) : m_pairing.refuse(number);
+    if (!answered)
+        return HttpResponse::error(404, QStringLiteral("Cette demande n'attend plus de réponse"));
+    return HttpResponse::json(200, state(deviceId));
+}
+
+HttpResponse RemoteApi::forgetDevice(const HttpRequest &request, const QString &deviceId)
+{
+    const QJsonValue id =
+        QJsonDocument::fromJson(request.body).object().value(QLatin1String("device"));
+    if (!id.isString())
+        return HttpResponse::error(400, QStringLiteral("Corps attendu : {\"device\": \"…\"}"));
+    if (!m_pairing.forgetDevice(id.toString()))
+        return HttpResponse::error(404, QStringLiteral("Appareil inconnu"));
+    // A device that forgets itself is no longer paired.
+    if (id.toString() == deviceId)
+        return HttpResponse::json(200, {{QStringLiteral("forgotten"), true}});
+    return HttpResponse::json(200, state(deviceId));
+}
+
+HttpResponse RemoteApi::changeSettings(const HttpRequest &request, const QString &deviceId)
 {
     const SettingsRequest::Result result = SettingsRequest::parse(request.body);
     if (!result.accepted())
@@ -205,15 +234,40 @@ HttpResponse RemoteApi::changeSettings(const HttpRequest &request)
         return HttpResponse::error(
             409, QStringLiteral("Aucun serveur de résultats connecté : rien à épingler"));
     apply(result.changes);
-    return HttpResponse::json(200, state());
+    return HttpResponse::json(200, state(deviceId));
 }
 
-bool RemoteApi::isPaired(const HttpRequest &request) const
+QString RemoteApi::deviceOf(const HttpRequest &request) const
 {
-    return m_pairing.isPaired(cookie(request, kCookieName));
+    return m_pairing.deviceOf(cookie(request, kCookieName), request.peer);
 }
 
-QJsonObject RemoteApi::state() const
+QJsonObject RemoteApi::pairingState(const QString &deviceId) const
+{
+    QJsonArray requests;
+    for (const Pairing::Request &request : m_pairing.waitingRequests()) {
+        requests.append(QJsonObject{
+            {QStringLiteral("id"), double(request.id)},
+            {QStringLiteral("address"), request.address},
+            {QStringLiteral("device"), request.device},
+            {QStringLiteral("code"), request.code},
+            {QStringLiteral("expiresIn"), int((m_pairing.expiresIn(request) + 999) / 1000)},
+        });
+    }
+    QJsonArray devices;
+    for (const PairedDevices::Device &device : m_pairing.pairedDevices().devices()) {
+        devices.append(QJsonObject{
+            {QStringLiteral("id"), device.id},
+            {QStringLiteral("device"), device.description},
+            {QStringLiteral("address"), device.address},
+            {QStringLiteral("lastSeen"), double(device.lastSeen)},
+            {QStringLiteral("thisDevice"), device.id == deviceId},
+        });
+    }
+    return {{QStringLiteral("requests"), requests}, {QStringLiteral("devices"), devices}};
+}
+
+QJsonObject RemoteApi::state(const QString &deviceId) const
 {
     QJsonObject settings;
     QJsonObject limits;
@@ -233,6 +287,7 @@ QJsonObject RemoteApi::state() const
          QJsonArray::fromStringList(m_listModel.documentCategories())},
         {QStringLiteral("settings"), settings},
         {QStringLiteral("limits"), limits},
+        {QStringLiteral("pairing"), pairingState(deviceId)},
     };
 }
 

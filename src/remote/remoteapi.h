@@ -11,8 +11,10 @@ class ListModel;
 class Pairing;
 
 // What the remote page may ask, answered on the main thread: the page itself
-// to anyone; the pairing requests to anyone on this display's own address;
-// the display's state and its settings only to a paired device. Whatever
+// to anyone; asking to pair, and collecting the answer, to anyone on this
+// display's own address; the display's state, its settings, the answers to
+// other devices' requests and the list of paired devices only to a paired
+// device. Whatever
 // changes state is a POST or PUT with a JSON body, from this display's own
 // page (a request another site's page makes the browser send is refused).
 class RemoteApi
@@ -24,16 +26,20 @@ public:
 
     HttpResponse handle(const HttpRequest &request);
 
-    // The display's state as the page shows it.
-    QJsonObject state() const;
+    // The display's state as the page of the paired device `deviceId` shows it.
+    QJsonObject state(const QString &deviceId = {}) const;
 
 private:
     HttpResponse page(const QByteArray &path) const;
-    HttpResponse requestCode();
-    HttpResponse tryCode(const HttpRequest &request);
-    HttpResponse changeSettings(const HttpRequest &request);
+    HttpResponse askToPair(const HttpRequest &request);
+    HttpResponse collectPairing(const HttpRequest &request);
+    HttpResponse answerPairing(const HttpRequest &request, const QString &deviceId);
+    HttpResponse forgetDevice(const HttpRequest &request, const QString &deviceId);
+    HttpResponse changeSettings(const HttpRequest &request, const QString &deviceId);
     void apply(const QVariantMap &changes);
-    bool isPaired(const HttpRequest &request) const;
+    // The id of the paired device that sent the request, or an empty string.
+    QString deviceOf(const HttpRequest &request) const;
+    QJsonObject pairingState(const QString &deviceId) const;
 
     Controller &m_controller;
     ListModel &m_listModel;

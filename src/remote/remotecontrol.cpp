@@ -12,8 +12,9 @@ constexpr int kAddressCheckInterval = 5000;
 } // namespace
 
 RemoteControl::RemoteControl(Controller &controller, ListModel &listModel, QObject *parent,
-                             NetworkInterfaceSource interfaces)
+                             NetworkInterfaceSource interfaces, Pairing::Clock pairingClock)
     : QObject(parent)
+    , m_pairing(nullptr, std::move(pairingClock))
     , m_api(controller, listModel, m_pairing)
     , m_server([this](const HttpRequest &request) { return m_api.handle(request); })
     , m_interfaces(std::move(interfaces))

@@ -28,7 +28,8 @@ public:
     static constexpr IntSetting kPort{"remotePort", 5480, 1, 65535, 1};
 
     RemoteControl(Controller &controller, ListModel &listModel, QObject *parent = nullptr,
-                  NetworkInterfaceSource interfaces = &NetworkInterfaces::system);
+                  NetworkInterfaceSource interfaces = &NetworkInterfaces::system,
+                  Pairing::Clock pairingClock = {});
 
     // Serves the page on the stored port unless the remote is switched off.
     // A port that cannot be opened is logged once; the display goes on

@@ -7,6 +7,8 @@
 RawAnswer RawHttp::send(const QByteArray &request) const
 {
     QTcpSocket socket;
+    if (!socket.bind(m_source))
+        return {};
     socket.connectToHost(QHostAddress::LocalHost, m_port);
     if (!socket.waitForConnected(10000))
         return {};

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 
 // A test client that writes requests byte for byte (so that a test can send
@@ -19,8 +20,11 @@ struct RawAnswer
 class RawHttp
 {
 public:
-    explicit RawHttp(quint16 port)
+    // Requests leave from `source`, a loopback address, so that a test can
+    // speak as several devices.
+    explicit RawHttp(quint16 port, const QHostAddress &source = QHostAddress::LocalHost)
         : m_port(port)
+        , m_source(source)
     {}
 
     // Sends `request` as it is.
@@ -34,4 +38,5 @@ public:
 
 private:
     quint16 m_port;
+    QHostAddress m_source;
 };

@@ -17,9 +17,10 @@
 #include <memory>
 
 // A phone's browser (Debian's Chromium, headless, on loopback) against the
-// display as the program builds it: the organiser pairs with the code the big
-// screen shows, changes the speed and a column switch and sees the display
-// follow; a change on the display reaches the page.
+// display as the program builds it: the organiser asks to pair on the phone,
+// finds the same code on the big screen and accepts there with Return;
+// changes the speed and a column switch and sees the display follow; a
+// change on the display reaches the page.
 class TestRemoteBrowser : public QObject
 {
     Q_OBJECT
@@ -27,7 +28,7 @@ class TestRemoteBrowser : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void pairWithTheCodeOnTheScreen();
+    void pairWithTheOperatorsAccept();
     void pageChangesTheDisplay();
     void displayChangesReachThePage();
 
@@ -90,24 +91,39 @@ QImage TestRemoteBrowser::picture() const
     return m_window->grabWindow();
 }
 
-void TestRemoteBrowser::pairWithTheCodeOnTheScreen()
+void TestRemoteBrowser::pairWithTheOperatorsAccept()
 {
     Pairing *pairing = m_remote->pairing();
-    QTRY_VERIFY2_WITH_TIMEOUT(m_browser->isDisplayed(QStringLiteral("#askCode")),
+    QTRY_VERIFY2_WITH_TIMEOUT(m_browser->isDisplayed(QStringLiteral("#askPairing")),
                               qPrintable(m_browser->error()), 20000);
     QVERIFY(!m_browser->isDisplayed(QStringLiteral("#remote")));
 
-    QVERIFY(m_browser->click(QStringLiteral("#askCode")));
-    QTRY_VERIFY_WITH_TIMEOUT(!pairing->code().isEmpty(), 10000);
+    QVERIFY(m_browser->click(QStringLiteral("#askPairing")));
+    QTRY_COMPARE_WITH_TIMEOUT(pairing->waitingCount(), 1, 10000);
     QObject *band = sceneItem("pairingBand");
     QVERIFY(band);
     QTRY_VERIFY(band->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->isDisplayed(QStringLiteral("#pairCode")), 10000);
+    // The code on the phone is the one on the big screen.
+    const QString code = pairing->shownRequest().value(QStringLiteral("code")).toString();
+    QCOMPARE(m_browser->text(QStringLiteral("#pairCode")).remove(QLatin1Char(' ')), code);
+    QCOMPARE(sceneItem("pairingCode")->property("text").toString().remove(QLatin1Char(' ')), code);
 
-    // What the organiser reads on the big screen and types on the phone.
-    QVERIFY(m_browser->type(QStringLiteral("#code"), pairing->code()));
-    QVERIFY(m_browser->click(QStringLiteral("#sendCode")));
+    // The picture of the request on the big screen for the README.
+    QTRY_VERIFY(band->property("settled").toBool());
+    QVERIFY(picture().save(QDir::current().filePath(QStringLiteral("pairing-screen.png"))));
+    QFile phoneShot(QDir::current().filePath(QStringLiteral("pairing-phone.png")));
+    QVERIFY(phoneShot.open(QIODevice::WriteOnly));
+    QVERIFY(phoneShot.write(m_browser->screenshot()) > 0);
+    phoneShot.close();
+
+    // The operator checks the code and presses Return at the display.
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClick(m_window, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(pairing->pairedDeviceCount(), 1, 10000);
     QTRY_VERIFY(!band->property("visible").toBool());
+    QVERIFY(!sceneItem("configPanel")->property("visible").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->isDisplayed(QStringLiteral("#remote")), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->text(QStringLiteral("#title")), m_listModel->title(),
                               10000);

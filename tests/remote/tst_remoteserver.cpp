@@ -10,6 +10,7 @@
 #include "remote/remotecontrol.h"
 
 #include <QCryptographicHash>
+#include <QHostInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,9 +50,13 @@ private slots:
     void pageIsServedToAnyDevice();
     void unpairedDeviceIsRefused_data();
     void unpairedDeviceIsRefused();
-    void pairing_data();
-    void pairing();
-    void fiveWrongCodesBlockPairingForAMinute();
+    void pairingNeedsTheOperator_data();
+    void pairingNeedsTheOperator();
+    void askingIsLimitedPerAddress();
+    void hostMustNameThisDisplay_data();
+    void hostMustNameThisDisplay();
+    void pairedPagesListAndForgetDevices();
+    void unusedDeviceIsForgotten();
     void settingIsAccepted_data();
     void settingIsAccepted();
     void settingIsRefusedAndNothingChanges_data();
@@ -68,13 +73,17 @@ private slots:
 
 private:
     void startServer();
-    QByteArray pairDevice();
+    // Asks to pair from `http`, lets the operator accept at the display and
+    // collects the token.
+    QByteArray pairDevice(const RawHttp *http = nullptr);
+    RawAnswer collect(const QByteArray &ticket, const RawHttp *http = nullptr);
     QJsonObject stateFor(const QByteArray &token);
 
     std::unique_ptr<IsolatedSettings> m_settings;
     std::unique_ptr<Controller> m_controller;
     std::unique_ptr<ListModel> m_listModel;
     qint64 m_now = 0;
+    qint64 m_wall = 0;
     std::unique_ptr<Pairing> m_pairing;
     std::unique_ptr<RemoteApi> m_api;
     std::unique_ptr<HttpServer> m_server;
@@ -87,6 +96,7 @@ void TestRemoteServer::init()
     m_controller = std::make_unique<Controller>(nullptr, noInterfaces);
     m_listModel = std::make_unique<ListModel>();
     m_now = 1000000;
+    m_wall = 1765000000000;
     startServer();
 }
 
@@ -107,7 +117,8 @@ void TestRemoteServer::startServer()
 {
     m_server.reset();
     m_api.reset();
-    m_pairing = std::make_unique<Pairing>(nullptr, [this] { return m_now; });
+    m_pairing = std::make_unique<Pairing>(
+        nullptr, [this] { return m_now; }, [this] { return m_wall; });
     m_api = std::make_unique<RemoteApi>(*m_controller, *m_listModel, *m_pairing);
     m_server = std::make_unique<HttpServer>(
         [this](const HttpRequest &request) { return m_api->handle(request); });
@@ -115,17 +126,29 @@ void TestRemoteServer::startServer()
     m_http = std::make_unique<RawHttp>(m_server->port());
 }
 
-QByteArray TestRemoteServer::pairDevice()
+QByteArray TestRemoteServer::pairDevice(const RawHttp *http)
 {
-    if (m_http->request("POST", "/api/pair/request", "{}").status != 202)
+    http = http ? http : m_http.get();
+    // Past the interval between two requests of one address.
+    m_now += Pairing::kAskIntervalMs;
+    const RawAnswer asked = http->request("POST", "/api/pair/request", "{}");
+    if (asked.status != 202 || m_pairing->waitingRequests().isEmpty())
         return {};
-    const QByteArray body = QJsonDocument(QJsonObject{{"code", m_pairing->code()}}).toJson();
-    const RawAnswer answer = m_http->request("POST", "/api/pair", body);
+    m_pairing->accept(m_pairing->waitingRequests().constLast().id);
+    const RawAnswer answer = collect(jsonOf(asked).value("request").toString().toLatin1(), http);
     const QByteArray cookie = answer.headers.value("set-cookie");
     const QByteArray prefix = QByteArray(RemoteApi::kCookieName) + '=';
     if (answer.status != 200 || !cookie.startsWith(prefix))
         return {};
     return cookie.mid(prefix.size()).split(';').first();
+}
+
+RawAnswer TestRemoteServer::collect(const QByteArray &ticket, const RawHttp *http)
+{
+    http = http ? http : m_http.get();
+    return http->request(
+        "POST", "/api/pair",
+        QJsonDocument(QJsonObject{{"request", QString::fromLatin1(ticket)}}).toJson());
 }
 
 QJsonObject TestRemoteServer::stateFor(const QByteArray &token)
@@ -208,89 +231,198 @@ void TestRemoteServer::unpairedDeviceIsRefused()
     QCOMPARE(m_controller->speed(), 700);
 }
 
-void TestRemoteServer::pairing_data()
+void TestRemoteServer::pairingNeedsTheOperator_data()
 {
-    QTest::addColumn<bool>("askForCode");
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<qint64>("waitMs");
-    QTest::addColumn<QString>("typed"); // "right" stands for the code shown
     QTest::addColumn<int>("status");
 
-    QTest::newRow("right code") << true << qint64(0) << "right" << 200;
-    QTest::newRow("right code at the last moment") << true << qint64(119999) << "right" << 200;
-    QTest::newRow("wrong code") << true << qint64(0) << "000000" << 403;
-    QTest::newRow("expired code") << true << qint64(120000) << "right" << 403;
-    QTest::newRow("no code asked for") << false << qint64(0) << "123456" << 403;
-    QTest::newRow("not six digits") << true << qint64(0) << "12345" << 403;
+    QTest::newRow("accepted at the display") << "display" << qint64(0) << 200;
+    QTest::newRow("accepted by a paired device") << "device" << qint64(0) << 200;
+    QTest::newRow("not answered yet") << "none" << qint64(0) << 202;
+    QTest::newRow("refused at the display") << "refuse" << qint64(0) << 403;
+    QTest::newRow("refused by a paired device") << "device refuses" << qint64(0) << 403;
+    QTest::newRow("unanswered for two minutes") << "none" << Pairing::kRequestLifetimeMs << 410;
 }
 
-void TestRemoteServer::pairing()
+void TestRemoteServer::pairingNeedsTheOperator()
 {
-    QFETCH(bool, askForCode);
+    QFETCH(QString, answer);
     QFETCH(qint64, waitMs);
-    QFETCH(QString, typed);
     QFETCH(int, status);
 
-    QSignalSpy shown(m_pairing.get(), &Pairing::codeChanged);
-    if (askForCode) {
-        const RawAnswer asked = m_http->request("POST", "/api/pair/request", "{}");
-        QCOMPARE(asked.status, 202);
-        QCOMPARE(shown.count(), 1);
-        QVERIFY(QRegularExpression("^[0-9]{6}$").match(m_pairing->code()).hasMatch());
-    }
-    if (typed == QLatin1String("right")) {
-        typed = m_pairing->code();
-        // The wrong guess must not be the right one by chance.
-    } else if (typed == m_pairing->code()) {
-        typed = typed == QLatin1String("000000") ? QStringLiteral("000001") : typed;
+    const RawHttp organiser(m_server->port(), QHostAddress("127.0.0.2"));
+    const QByteArray organiserToken =
+        answer.startsWith(QLatin1String("device")) ? pairDevice(&organiser) : QByteArray();
+    const int pairedBefore = m_pairing->pairedDeviceCount();
+
+    const RawAnswer asked = m_http->request(
+        "POST", "/api/pair/request", "{}", {},
+        {"User-Agent: Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 Chrome/120.0 Mobile "
+         "Safari/537.36"});
+    QCOMPARE(asked.status, 202);
+    const QJsonObject request = jsonOf(asked);
+    QCOMPARE(request.value("expiresIn").toInt(), 120);
+    const QByteArray ticket = request.value("request").toString().toLatin1();
+    QVERIFY(ticket.size() >= 32);
+    // The display shows the same code as the page, with the device's address.
+    const QVariantMap shown = m_pairing->shownRequest();
+    QCOMPARE(shown.value("code").toString(), request.value("code").toString());
+    QCOMPARE(shown.value("address").toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(shown.value("device").toString(), QStringLiteral("Chrome, Android"));
+    // Knowing the code gives nothing: there is nothing to type it into.
+    QCOMPARE(m_http
+                 ->request("POST", "/api/pair",
+                           QJsonDocument(QJsonObject{{"code", request.value("code")}}).toJson())
+                 .status,
+             400);
+
+    const QJsonValue id = double(shown.value("id").toULongLong());
+    if (answer == QLatin1String("display"))
+        QVERIFY(m_pairing->accept(shown.value("id").toULongLong()));
+    else if (answer == QLatin1String("refuse"))
+        QVERIFY(m_pairing->refuse(shown.value("id").toULongLong()));
+    if (answer.startsWith(QLatin1String("device"))) {
+        // The paired device sees the request on its page and answers it.
+        const QJsonArray waiting =
+            stateFor(organiserToken).value("pairing").toObject().value("requests").toArray();
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.at(0).toObject().value("code"), request.value("code"));
+        const bool accept = answer == QLatin1String("device");
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"request", id}, {"accept", accept}}).toJson();
+        QCOMPARE(organiser.request("POST", "/api/pair/answer", body, organiserToken).status, 200);
+        // An unpaired device cannot answer.
+        QCOMPARE(m_http->request("POST", "/api/pair/answer", body).status, 401);
     }
     m_now += waitMs;
-    const RawAnswer answer =
-        m_http->request("POST", "/api/pair", QJsonDocument(QJsonObject{{"code", typed}}).toJson());
-    QCOMPARE(answer.status, status);
 
-    const QByteArray cookie = answer.headers.value("set-cookie");
+    const RawAnswer collected = collect(ticket);
+    QCOMPARE(collected.status, status);
+    const QByteArray cookie = collected.headers.value("set-cookie");
     if (status != 200) {
         QVERIFY(cookie.isEmpty());
-        QCOMPARE(m_pairing->pairedDeviceCount(), 0);
+        QCOMPARE(m_pairing->pairedDeviceCount(), pairedBefore);
         return;
     }
     // At least 128 random bits, out of reach of the page's scripts and of
-    // requests another site makes.
+    // requests another site makes, for as long as the display keeps it.
     const QRegularExpressionMatch token =
         QRegularExpression("^kolven_remote=([0-9a-f]{32,});").match(QString::fromLatin1(cookie));
     QVERIFY2(token.hasMatch(), cookie.constData());
     QVERIFY(cookie.contains("; HttpOnly"));
     QVERIFY(cookie.contains("; SameSite=Strict"));
-    QCOMPARE(m_pairing->code(), QString()); // the band goes
+    QVERIFY(cookie.contains("; Max-Age=2592000"));
+    QCOMPARE(m_pairing->pairedDeviceCount(), pairedBefore + 1);
+    QVERIFY(m_pairing->shownRequest().isEmpty()); // the band goes
     QCOMPARE(stateFor(token.captured(1).toLatin1()).value("status").toString(),
              m_controller->status());
-    // A code serves once.
-    const RawAnswer again =
-        m_http->request("POST", "/api/pair", QJsonDocument(QJsonObject{{"code", typed}}).toJson());
-    QCOMPARE(again.status, 403);
+    // A ticket serves once.
+    QCOMPARE(collect(ticket).status, 410);
 }
 
-void TestRemoteServer::fiveWrongCodesBlockPairingForAMinute()
+void TestRemoteServer::askingIsLimitedPerAddress()
 {
+    const RawHttp other(m_server->port(), QHostAddress("127.0.0.3"));
     QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 202);
-    const QString code = m_pairing->code();
-    const QString wrong = code == QLatin1String("999999") ? "999998" : "999999";
-    const QByteArray wrongBody = QJsonDocument(QJsonObject{{"code", wrong}}).toJson();
-    for (int attempt = 1; attempt < Pairing::kMaxWrongCodes; ++attempt)
-        QCOMPARE(m_http->request("POST", "/api/pair", wrongBody).status, 403);
-    QCOMPARE(m_pairing->code(), code); // four wrong codes leave it shown
+    const RawAnswer again = m_http->request("POST", "/api/pair/request", "{}");
+    QCOMPARE(again.status, 429);
+    QCOMPARE(again.headers.value("retry-after"), QByteArray("5"));
+    // Another device is not held up by the first one.
+    QCOMPARE(other.request("POST", "/api/pair/request", "{}").status, 202);
+    m_now += Pairing::kAskIntervalMs;
+    QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 202);
+    // One request per address: the new one replaced the first.
+    QCOMPARE(m_pairing->waitingCount(), 2);
+}
 
-    QCOMPARE(m_http->request("POST", "/api/pair", wrongBody).status, 403);
-    QCOMPARE(m_pairing->code(), QString());
-    const QByteArray rightBody = QJsonDocument(QJsonObject{{"code", code}}).toJson();
-    QCOMPARE(m_http->request("POST", "/api/pair", rightBody).status, 429);
-    QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 429);
-    QCOMPARE(m_pairing->code(), QString());
+void TestRemoteServer::hostMustNameThisDisplay_data()
+{
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<int>("status");
 
-    m_now += 59999;
-    QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 429);
-    m_now += 1;
-    QVERIFY(!pairDevice().isEmpty());
+    const QByteArray name = QHostInfo::localHostName().toLower().toLatin1();
+    const QByteArray domain = QHostInfo::localDomainName().toLower().toLatin1();
+    QTest::newRow("IPv4 literal") << QByteArray("192.168.1.20:5480") << 202;
+    QTest::newRow("IPv4 literal without port") << QByteArray("127.0.0.1") << 202;
+    QTest::newRow("IPv6 literal") << QByteArray("[fe80::1]:5480") << 202;
+    QTest::newRow("localhost") << QByteArray("localhost:5480") << 202;
+    QTest::newRow("host name") << name + ":5480" << 202;
+    QTest::newRow("host name, capitals") << name.toUpper() << 202;
+    QTest::newRow("host name .local") << name + ".local:5480" << 202;
+    if (!domain.isEmpty())
+        QTest::newRow("fully qualified name") << name + '.' + domain << 202;
+    QTest::newRow("host name as the first label") << name + ".evil.example" << 403;
+    QTest::newRow("host name as a suffix") << "evil-" + name << 403;
+    QTest::newRow("other .local name") << QByteArray("other.local") << 403;
+    QTest::newRow("localhost as the first label") << QByteArray("localhost.evil.example") << 403;
+    QTest::newRow("IP-like name") << QByteArray("127.0.0.1.evil.example") << 403;
+    QTest::newRow("bad port") << name + ":http" << 403;
+    QTest::newRow("user part") << "evil@" + name << 403;
+    QTest::newRow("empty") << QByteArray() << 403;
+}
+
+void TestRemoteServer::hostMustNameThisDisplay()
+{
+    QFETCH(QByteArray, host);
+    QFETCH(int, status);
+
+    // The pairing request is what a page of another site would be after.
+    const RawAnswer answer = m_http->request("POST", "/api/pair/request", "{}", {},
+                                             {"Host: " + host, "Origin: http://" + host});
+    QCOMPARE(answer.status, status);
+    QCOMPARE(m_pairing->waitingCount(), status == 202 ? 1 : 0);
+}
+
+void TestRemoteServer::pairedPagesListAndForgetDevices()
+{
+    const QByteArray phone = pairDevice();
+    const RawHttp laptopHttp(m_server->port(), QHostAddress("127.0.0.4"));
+    const QByteArray laptop = pairDevice(&laptopHttp);
+    QVERIFY(!phone.isEmpty() && !laptop.isEmpty());
+
+    QJsonArray devices = stateFor(phone).value("pairing").toObject().value("devices").toArray();
+    QCOMPARE(devices.size(), 2);
+    QJsonObject laptopEntry;
+    for (const QJsonValue &device : devices) {
+        const QJsonObject entry = device.toObject();
+        QVERIFY(!entry.value("device").toString().isEmpty());
+        QCOMPARE(entry.value("lastSeen").toDouble(), double(m_wall));
+        if (entry.value("address").toString() == QLatin1String("127.0.0.4"))
+            laptopEntry = entry;
+        else
+            QVERIFY(entry.value("thisDevice").toBool());
+    }
+    QVERIFY(!laptopEntry.isEmpty());
+    QVERIFY(!laptopEntry.value("thisDevice").toBool());
+    // Nothing in the list is a token or its hash.
+    const QByteArray listed = QJsonDocument(devices).toJson();
+    QVERIFY(!listed.contains(phone) && !listed.contains(laptop));
+    QVERIFY(!listed.contains(QCryptographicHash::hash(laptop, QCryptographicHash::Sha256).toHex()));
+
+    // The phone forgets the laptop alone.
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"device", laptopEntry.value("id")}}).toJson();
+    const RawAnswer forgotten = m_http->request("POST", "/api/devices/forget", body, phone);
+    QCOMPARE(forgotten.status, 200);
+    QCOMPARE(jsonOf(forgotten).value("pairing").toObject().value("devices").toArray().size(), 1);
+    QCOMPARE(laptopHttp.request("GET", "/api/state", {}, laptop).status, 401);
+    QCOMPARE(m_http->request("GET", "/api/state", {}, phone).status, 200);
+    QCOMPARE(m_http->request("POST", "/api/devices/forget", body, phone).status, 404);
+    QCOMPARE(m_http->request("POST", "/api/devices/forget", body).status, 401);
+}
+
+void TestRemoteServer::unusedDeviceIsForgotten()
+{
+    const QByteArray token = pairDevice();
+    m_wall += PairedDevices::kUnusedLifetimeMs - 1;
+    QCOMPARE(m_http->request("GET", "/api/state", {}, token).status, 200);
+    // Thirty days from its last use, not from its pairing.
+    m_wall += PairedDevices::kUnusedLifetimeMs - 1;
+    QCOMPARE(m_http->request("GET", "/api/state", {}, token).status, 200);
+    m_wall += PairedDevices::kUnusedLifetimeMs;
+    QCOMPARE(m_http->request("GET", "/api/state", {}, token).status, 401);
+    QCOMPARE(m_pairing->pairedDeviceCount(), 0);
 }
 
 void TestRemoteServer::settingIsAccepted_data()
@@ -456,11 +588,11 @@ void TestRemoteServer::otherPagesCannotChangeState()
     QFETCH(int, status);
 
     const QByteArray token = pairDevice();
-    QSignalSpy codes(m_pairing.get(), &Pairing::codeChanged);
+    QSignalSpy requests(m_pairing.get(), &Pairing::requestsChanged);
     const RawAnswer answer = m_http->request("POST", path, "{\"speed\": 500}", token, {header});
     QCOMPARE(answer.status, status);
     QCOMPARE(m_controller->speed(), 700);
-    QCOMPARE(codes.count(), 0);
+    QCOMPARE(requests.count(), 0);
 }
 
 void TestRemoteServer::stateFollowsTheDisplay()
@@ -534,7 +666,7 @@ void TestRemoteServer::forgettingDevicesRefusesTheirTokens()
     QVERIFY(!stateFor(phone).isEmpty());
     QVERIFY(!stateFor(laptop).isEmpty());
 
-    QSignalSpy count(m_pairing.get(), &Pairing::pairedDeviceCountChanged);
+    QSignalSpy count(m_pairing.get(), &Pairing::devicesChanged);
     m_pairing->forgetAllDevices();
     QCOMPARE(count.count(), 1);
     QCOMPARE(m_pairing->pairedDeviceCount(), 0);

@@ -10,6 +10,10 @@
   let state = null;
   let polling = null;
   let busy = false;
+  // The secret of this device's own pairing request, while it waits.
+  let ticket = null;
+  let ticketTimer = null;
+  let ticketExpires = 0;
 
   const $ = (id) => document.getElementById(id);
 
@@ -57,6 +61,133 @@
     $("remote").hidden = true;
     $("pairing").hidden = false;
     setLink("Appareil non appairé", "off");
+  }
+
+  // --- pairing ---------------------------------------------------------
+
+  function endRequest(text, isError) {
+    ticket = null;
+    clearInterval(ticketTimer);
+    ticketTimer = null;
+    $("pairWait").hidden = true;
+    $("askPairing").disabled = false;
+    showMessage($("pairingMessage"), text, isError);
+  }
+
+  async function askPairing() {
+    const answer = await call("POST", "/api/pair/request", {});
+    if (answer.status !== 202) {
+      showMessage($("pairingMessage"), answer.data.error || "Refusé (" + answer.status + ")", true);
+      return;
+    }
+    ticket = answer.data.request;
+    ticketExpires = Date.now() + answer.data.expiresIn * 1000;
+    const code = answer.data.code;
+    $("pairCode").textContent = code.slice(0, 3) + " " + code.slice(3);
+    $("pairWait").hidden = false;
+    $("askPairing").disabled = true;
+    showMessage($("pairingMessage"), "");
+    clearInterval(ticketTimer);
+    ticketTimer = setInterval(collect, 1000);
+    collect();
+  }
+
+  // Asks whether the display answered this device's request.
+  async function collect() {
+    if (!ticket) return;
+    const left = Math.max(0, Math.round((ticketExpires - Date.now()) / 1000));
+    $("pairExpiry").textContent = "Demande valable encore " + left + " s";
+    try {
+      const answer = await call("POST", "/api/pair", { request: ticket });
+      if (answer.status === 202) return;
+      if (answer.status === 200) {
+        endRequest("");
+        poll();
+      } else {
+        endRequest(answer.data.error || "Refusé (" + answer.status + ")", true);
+      }
+    } catch (e) {
+      $("pairExpiry").textContent = "Écran injoignable";
+    }
+  }
+
+  function since(time) {
+    const minutes = Math.round((Date.now() - time) / 60000);
+    if (minutes < 1) return "à l'instant";
+    if (minutes < 60) return "il y a " + minutes + " min";
+    const hours = Math.round(minutes / 60);
+    if (hours < 48) return "il y a " + hours + " h";
+    return "il y a " + Math.round(hours / 24) + " jours";
+  }
+
+  function item(texts, buttons) {
+    const li = document.createElement("li");
+    texts.forEach((t) => {
+      const span = document.createElement("span");
+      span.textContent = t.text;
+      if (t.cls) span.className = t.cls;
+      li.appendChild(span);
+    });
+    buttons.forEach((b) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = b.text;
+      if (b.cls) button.className = b.cls;
+      button.addEventListener("click", b.action);
+      li.appendChild(button);
+    });
+    return li;
+  }
+
+  // Lists rebuilt only when they change, so that a button is not replaced
+  // under the finger.
+  function renderList(list, key, build) {
+    if (list.dataset.key === key) return;
+    list.dataset.key = key;
+    list.textContent = "";
+    build(list);
+  }
+
+  async function send(path, body) {
+    busy = true;
+    try {
+      const answer = await call("POST", path, body);
+      if (answer.status === 200 && answer.data.settings) {
+        showMessage($("message"), "");
+        render(answer.data);
+      } else if (answer.status === 200 || answer.status === 401) {
+        poll();
+      } else {
+        showMessage($("message"), answer.data.error || "Refusé (" + answer.status + ")", true);
+      }
+    } catch (e) {
+      showMessage($("message"), "Écran injoignable", true);
+    } finally {
+      busy = false;
+    }
+  }
+
+  function renderPairing(pairing) {
+    $("requestsSection").hidden = pairing.requests.length === 0;
+    renderList($("requests"), JSON.stringify(pairing.requests.map((r) => r.id)), (list) => {
+      pairing.requests.forEach((r) => {
+        list.appendChild(item(
+          [{ text: r.device + ", " + r.address }, { text: r.code.slice(0, 3) + " " + r.code.slice(3), cls: "code" }],
+          [{ text: "Accepter", action: () => send("/api/pair/answer", { request: r.id, accept: true }) },
+           { text: "Refuser", cls: "secondary",
+             action: () => send("/api/pair/answer", { request: r.id, accept: false }) }]));
+      });
+    });
+    const minutes = Math.floor(Date.now() / 60000);
+    renderList($("devices"), JSON.stringify([pairing.devices, minutes]), (list) => {
+      pairing.devices.forEach((d) => {
+        const who = d.device + (d.thisDevice ? " (cet appareil)" : "");
+        list.appendChild(item(
+          [{ text: who + " · " + (d.address || "adresse inconnue") + " · " + since(d.lastSeen) }],
+          [{ text: "Oublier", cls: "secondary",
+             action: () => send("/api/devices/forget", { device: d.id }) }]));
+      });
+    });
   }
 
   // --- rendering -------------------------------------------------------
@@ -109,6 +240,7 @@
       : "Cet écran suit tout serveur qui s'annonce sur le réseau.";
     $("pin").textContent = pinned ? "Désépingler" : "Épingler le serveur actuel";
     $("pin").disabled = !pinned && !data.connected;
+    renderPairing(data.pairing);
   }
 
   // Check boxes for a list whose empty value means "all".
@@ -211,26 +343,7 @@
       if (state) change("pinned", state.settings.pinnedServer === "");
     });
 
-    $("askCode").addEventListener("click", async () => {
-      const answer = await call("POST", "/api/pair/request", {});
-      if (answer.status === 202) {
-        showMessage($("pairingMessage"), "Tapez le code affiché sur l'écran (valable deux minutes).");
-        $("code").focus();
-      } else {
-        showMessage($("pairingMessage"), answer.data.error || "Refusé", true);
-      }
-    });
-    $("codeForm").addEventListener("submit", async (event) => {
-      event.preventDefault();
-      const answer = await call("POST", "/api/pair", { code: $("code").value.trim() });
-      $("code").value = "";
-      if (answer.status === 200) {
-        showMessage($("pairingMessage"), "");
-        poll();
-      } else {
-        showMessage($("pairingMessage"), answer.data.error || "Refusé", true);
-      }
-    });
+    $("askPairing").addEventListener("click", askPairing);
 
     poll();
     polling = setInterval(poll, POLL_MS);

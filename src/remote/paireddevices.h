@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+
+#include <functional>
+
+// The devices paired with the remote page. Each holds a random token; only a
+// hash of it is kept, in the settings, with what the operator needs to tell
+// the devices apart: a description of the browser, the address it was last
+// seen from and when. A device unused for 30 days is forgotten, and past 50
+// devices the least recently used one is.
+class PairedDevices : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Milliseconds since the epoch; injectable so that tests can age devices.
+    using Clock = std::function<qint64()>;
+
+    struct Device
+    {
+        // Names the device in requests to forget it; says nothing of its token.
+        QString id;
+        QByteArray tokenHash;
+        QString description;
+        QString address;
+        qint64 lastSeen = 0;
+    };
+
+    static constexpr int kMaxDevices = 50;
+    static constexpr qint64 kUnusedLifetimeMs = 30LL * 24 * 3600 * 1000;
+    static constexpr int kTokenBytes = 32;
+
+    explicit PairedDevices(Clock clock = {}, QObject *parent = nullptr);
+
+    // Pairs a new device; returns its token, in hexadecimal.
+    QByteArray add(const QString &description, const QString &address);
+    // The id of the device holding `token`, or an empty string. The device
+    // is noted as seen now, from `address`.
+    QString use(const QByteArray &token, const QString &address);
+    bool forget(const QString &id);
+    void forgetAll();
+    // Forgets every device unused for too long.
+    void forgetUnused();
+
+    // The most recently seen first.
+    QList<Device> devices() const;
+    int count() const { return int(m_devices.size()); }
+
+signals:
+    void changed();
+
+private:
+    static QByteArray hashOf(const QByteArray &token);
+    void load();
+    void store();
+
+    Clock m_clock;
+    QSettings m_settings;
+    QList<Device> m_devices;
+};

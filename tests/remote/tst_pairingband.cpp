@@ -1,0 +1,175 @@
+#include "isolatedsettings.h"
+
+#include "controller/controller.h"
+#include "model/listmodel.h"
+#include "remote/remotecontrol.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+// The pairing band in the scene as the program loads it: the operator
+// answers the request it shows with the keyboard or the mouse, and the keys
+// keep their other meanings around it.
+class TestPairingBand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void operatorAnswers_data();
+    void operatorAnswers();
+    void openPanelMeansTheOperatorIsThere();
+
+private:
+    QQuickItem *item(const char *name) const;
+    Pairing::Ask askFrom(const char *address);
+
+    std::unique_ptr<IsolatedSettings> m_settings;
+    std::unique_ptr<ListModel> m_listModel;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<RemoteControl> m_remote;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    int m_nextAddress = 1;
+    qint64 m_now = 1000000;
+};
+
+void TestPairingBand::initTestCase()
+{
+    m_settings = std::make_unique<IsolatedSettings>();
+    m_listModel = std::make_unique<ListModel>();
+    m_controller = std::make_unique<Controller>(nullptr, [] { return NetworkInterfaceList(); });
+    m_remote = std::make_unique<RemoteControl>(
+        *m_controller, *m_listModel, nullptr, [] { return NetworkInterfaceList(); },
+        [this] { return m_now; });
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    QQmlContext *context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("listModel"), m_listModel.get());
+    context->setContextProperty(QStringLiteral("controller"), m_controller.get());
+    context->setContextProperty(QStringLiteral("remote"), m_remote.get());
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    QVERIFY(m_window);
+    m_window->resize(1280, 720);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void TestPairingBand::init()
+{
+    // Nothing left waiting from the test before, and the band free to show
+    // a new request unattended.
+    for (const Pairing::Request &request : m_remote->pairing()->waitingRequests())
+        m_remote->pairing()->refuse(request.id);
+    m_now += Pairing::kUnattendedBandIntervalMs;
+    m_remote->pairing()->update();
+    item("configPanel")->setVisible(false);
+    item("escCheck")->setVisible(false);
+    item("appView")->forceActiveFocus();
+}
+
+void TestPairingBand::cleanupTestCase()
+{
+    m_engine.reset();
+    m_remote.reset();
+    m_controller.reset();
+    m_listModel.reset();
+}
+
+QQuickItem *TestPairingBand::item(const char *name) const
+{
+    if (qstrcmp(name, "appView") == 0)
+        return m_window->contentItem()->childItems().constFirst();
+    return m_window->findChild<QQuickItem *>(QLatin1String(name));
+}
+
+// Each request from another address, clear of the interval between two.
+Pairing::Ask TestPairingBand::askFrom(const char *)
+{
+    const QString address = QStringLiteral("192.168.7.%1").arg(m_nextAddress++);
+    return m_remote->pairing()->ask(QHostAddress(address), QStringLiteral("Safari, iPhone"));
+}
+
+void TestPairingBand::operatorAnswers_data()
+{
+    QTest::addColumn<bool>("panelOpen");
+    QTest::addColumn<QString>("answer"); // a key, or a button to click
+    QTest::addColumn<int>("claim");
+
+    const int paired = int(Pairing::Claim::Paired);
+    const int refused = int(Pairing::Claim::Refused);
+    QTest::newRow("Return") << false << "Return" << paired;
+    QTest::newRow("keypad Enter") << false << "Enter" << paired;
+    QTest::newRow("Escape") << false << "Escape" << refused;
+    QTest::newRow("Return, panel open") << true << "Return" << paired;
+    QTest::newRow("Escape, panel open") << true << "Escape" << refused;
+    QTest::newRow("click on Accepter") << false << "pairingAccept" << paired;
+    QTest::newRow("click on Refuser") << true << "pairingRefuse" << refused;
+}
+
+void TestPairingBand::operatorAnswers()
+{
+    QFETCH(bool, panelOpen);
+    QFETCH(QString, answer);
+    QFETCH(int, claim);
+
+    if (panelOpen) {
+        QTest::keyClick(m_window, Qt::Key_X);
+        QVERIFY(item("configPanel")->isVisible());
+    }
+    const Pairing::Ask asked = askFrom("");
+    QCOMPARE(asked.outcome, Pairing::AskOutcome::Waiting);
+    QQuickItem *band = item("pairingBand");
+    QTRY_VERIFY(band->isVisible());
+    QCOMPARE(item("pairingCode")->property("text").toString().remove(QLatin1Char(' ')), asked.code);
+    QTRY_VERIFY(band->property("settled").toBool());
+
+    if (answer == QLatin1String("Return"))
+        QTest::keyClick(m_window, Qt::Key_Return);
+    else if (answer == QLatin1String("Enter"))
+        QTest::keyClick(m_window, Qt::Key_Enter, Qt::KeypadModifier);
+    else if (answer == QLatin1String("Escape"))
+        QTest::keyClick(m_window, Qt::Key_Escape);
+    else {
+        QQuickItem *button = item(qPrintable(answer));
+        QVERIFY(button);
+        const QPointF centre =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    QTRY_VERIFY(!band->isVisible());
+    QByteArray token;
+    QCOMPARE(int(m_remote->pairing()->claim(asked.ticket, &token)), claim);
+
+    // The key answered the request and did nothing else: no quit banner,
+    // the panel as it was, the row height as it was.
+    QVERIFY(!item("escCheck")->isVisible());
+    QCOMPARE(item("configPanel")->isVisible(), panelOpen);
+    // With no request shown, the keys mean again what they meant.
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QCOMPARE(item("configPanel")->isVisible(), false);
+    if (!panelOpen)
+        QVERIFY(item("escCheck")->isVisible());
+}
+
+void TestPairingBand::openPanelMeansTheOperatorIsThere()
+{
+    Pairing *pairing = m_remote->pairing();
+    QVERIFY(!pairing->operatorPresent());
+    QTest::keyClick(m_window, Qt::Key_X);
+    QVERIFY(pairing->operatorPresent());
+    QTest::keyClick(m_window, Qt::Key_X);
+    QVERIFY(!pairing->operatorPresent());
+}
+
+QTEST_MAIN(TestPairingBand)
+#include "tst_pairingband.moc"
