@@ -1,5 +1,7 @@
 #include "httpserver.h"
 
+#include "peerkey.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 #include <microhttpd.h>
@@ -22,7 +25,6 @@ struct HttpServer::Exchange
     quint64 id = 0;
     MHD_Connection *connection = nullptr;
     HttpRequest request;
-    QElapsedTimer started;
     // Set by the main thread before it resumes the connection.
     std::optional<HttpResponse> response;
 };
@@ -70,14 +72,21 @@ bool queue(MHD_Connection *connection, const HttpResponse &answer)
     return queued == MHD_YES;
 }
 
-void logLibraryMessage(void *, const char *format, va_list arguments)
-{
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    qDebug().noquote() << "Remote page:" << QString::fromLocal8Bit(text).trimmed();
-}
+// How often late requests are looked for.
+constexpr int kWatchdogIntervalMs = 250;
 
 } // namespace
+
+struct HttpServer::Connection
+{
+    int fd = -1;
+    QString peerKey;
+    // Since the connection, or the previous answer on it.
+    QElapsedTimer since;
+    // The whole request arrived: its answer is the display's business.
+    bool complete = false;
+    bool cut = false;
+};
 
 struct HttpServerCallbacks
 {
@@ -91,17 +100,48 @@ struct HttpServerCallbacks
                    : MHD_NO;
     }
 
-    static void onCompleted(void *, MHD_Connection *, void **context, MHD_RequestTerminationCode)
+    static void onCompleted(void *self, MHD_Connection *connection, void **context,
+                            MHD_RequestTerminationCode)
     {
         delete static_cast<HttpServer::Exchange *>(*context);
         *context = nullptr;
+        static_cast<HttpServer *>(self)->requestDone(connection);
+    }
+
+    static MHD_Result onAccept(void *self, const sockaddr *address, socklen_t)
+    {
+        return static_cast<HttpServer *>(self)->admit(QHostAddress(address)) ? MHD_YES : MHD_NO;
+    }
+
+    static void onConnection(void *self, MHD_Connection *connection, void **socketContext,
+                             MHD_ConnectionNotificationCode code)
+    {
+        auto *server = static_cast<HttpServer *>(self);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED)
+            server->opened(connection, socketContext);
+        else
+            server->closed(socketContext);
+    }
+
+    // The library's messages, one of each kind, then counted.
+    static void onMessage(void *self, const char *format, va_list arguments)
+    {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        static_cast<HttpServer *>(self)->m_log.message(QString::fromLatin1(format),
+                                                       QString::fromLocal8Bit(text).trimmed());
     }
 };
 
-HttpServer::HttpServer(Handler handler, QObject *parent)
+HttpServer::HttpServer(Handler handler, QObject *parent, Limits limits, LogThrottle::Clock logClock)
     : QObject(parent)
     , m_handler(std::move(handler))
-{}
+    , m_limits(limits)
+    , m_log(std::move(logClock))
+{
+    m_watchdog.setInterval(kWatchdogIntervalMs);
+    connect(&m_watchdog, &QTimer::timeout, this, &HttpServer::cutLateRequests);
+}
 
 HttpServer::~HttpServer()
 {
@@ -140,10 +180,12 @@ bool HttpServer::start(const QHostAddress &address, quint16 port, bool dualStack
 
     // The logger first, so that the library's messages all reach our log.
     std::vector<MHD_OptionItem> options = {
-        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&logLibraryMessage), this},
+        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&HttpServerCallbacks::onMessage),
+         this},
         {MHD_OPTION_CONNECTION_LIMIT, intptr_t(kMaxConnections), nullptr},
-        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, intptr_t(kMaxConnectionsPerAddress), nullptr},
-        {MHD_OPTION_CONNECTION_TIMEOUT, intptr_t(kIdleTimeoutSeconds), nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, intptr_t(m_limits.idleSeconds), nullptr},
+        {MHD_OPTION_NOTIFY_CONNECTION,
+         reinterpret_cast<intptr_t>(&HttpServerCallbacks::onConnection), this},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t(kConnectionMemory), nullptr},
         {MHD_OPTION_STRICT_FOR_CLIENT, 1, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&HttpServerCallbacks::onCompleted),
@@ -153,10 +195,12 @@ bool HttpServer::start(const QHostAddress &address, quint16 port, bool dualStack
         options.push_back({MHD_OPTION_SOCK_ADDR, 0, const_cast<sockaddr *>(bindAddress)});
     options.push_back({MHD_OPTION_END, 0, nullptr});
 
-    m_daemon = MHD_start_daemon(flags, port, nullptr, nullptr, &HttpServerCallbacks::onRequest,
-                                this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    m_daemon = MHD_start_daemon(flags, port, &HttpServerCallbacks::onAccept, this,
+                                &HttpServerCallbacks::onRequest, this, MHD_OPTION_ARRAY,
+                                options.data(), MHD_OPTION_END);
     if (!m_daemon)
         return false;
+    m_watchdog.start();
     const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     m_port = info ? info->port : port;
     return true;
@@ -166,6 +210,7 @@ void HttpServer::close()
 {
     if (!m_daemon)
         return;
+    m_watchdog.stop();
     {
         // The library must not be stopped with a connection suspended.
         QMutexLocker lock(&m_mutex);
@@ -192,7 +237,6 @@ bool HttpServer::handle(MHD_Connection *connection, const char *url, const char 
         exchange = new Exchange;
         exchange->id = nextId++;
         exchange->connection = connection;
-        exchange->started.start();
         exchange->request.method = QByteArray(method);
         exchange->request.path = QByteArray(url);
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader,
@@ -213,9 +257,8 @@ bool HttpServer::handle(MHD_Connection *connection, const char *url, const char 
     }
     if (exchange->response)
         return queue(connection, *exchange->response);
-    // A body sent without a length, too long or too slow, ends the connection.
-    if (exchange->started.elapsed() > kMaxRequestMs)
-        return false;
+    // A body sent without a length and too long ends the connection; one
+    // too slow is cut by the watchdog.
     if (*uploadDataSize > 0) {
         if (exchange->request.body.size() + qint64(*uploadDataSize) > kMaxBodyBytes)
             return false;
@@ -230,6 +273,11 @@ bool HttpServer::handle(MHD_Connection *connection, const char *url, const char 
 void HttpServer::waitForMainThread(MHD_Connection *connection, Exchange *exchange)
 {
     QMutexLocker lock(&m_mutex);
+    if (const MHD_ConnectionInfo *info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)) {
+        if (auto *state = static_cast<Connection *>(info->socket_context))
+            state->complete = true;
+    }
     if (m_closing) {
         exchange->response = HttpResponse::error(503, QStringLiteral("Arrêt en cours"));
         lock.unlock();
@@ -253,4 +301,85 @@ void HttpServer::answer(quint64 id, const HttpResponse &response)
         return;
     exchange->response = response;
     MHD_resume_connection(exchange->connection);
+}
+
+bool HttpServer::admit(const QHostAddress &peer)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_perAddress.value(PeerKey::of(peer)) < m_limits.connectionsPerAddress)
+        return true;
+    lock.unlock();
+    m_log.message(QStringLiteral("per address"),
+                  QStringLiteral("connection refused: %1 already open from one address")
+                      .arg(m_limits.connectionsPerAddress));
+    return false;
+}
+
+// The library calls this, then `closed`, on its own thread, one connection
+// after another, and closes the socket only after `closed`: the watchdog may
+// shut down the socket of any connection it finds in the table.
+void HttpServer::opened(MHD_Connection *connection, void **socketContext)
+{
+    auto *state = new Connection;
+    if (const MHD_ConnectionInfo *info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+        state->fd = info->connect_fd;
+    if (const MHD_ConnectionInfo *info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+        state->peerKey = PeerKey::of(QHostAddress(info->client_addr));
+    state->since.start();
+    *socketContext = state;
+    QMutexLocker lock(&m_mutex);
+    m_connections.insert(state);
+    ++m_perAddress[state->peerKey];
+}
+
+void HttpServer::closed(void **socketContext)
+{
+    auto *state = static_cast<Connection *>(*socketContext);
+    if (!state)
+        return;
+    *socketContext = nullptr;
+    QMutexLocker lock(&m_mutex);
+    m_connections.remove(state);
+    const auto count = m_perAddress.find(state->peerKey);
+    if (count != m_perAddress.end() && --count.value() == 0)
+        m_perAddress.erase(count);
+    delete state;
+}
+
+// A request answered: the next one on the connection has its own time.
+void HttpServer::requestDone(MHD_Connection *connection)
+{
+    const MHD_ConnectionInfo *info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (!info || !info->socket_context)
+        return;
+    QMutexLocker lock(&m_mutex);
+    auto *state = static_cast<Connection *>(info->socket_context);
+    state->since.restart();
+    state->complete = false;
+}
+
+// Idle time alone does not end a client that sends a byte now and then: the
+// whole request must arrive in time.
+void HttpServer::cutLateRequests()
+{
+    int cut = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (Connection *state : qAsConst(m_connections)) {
+            if (state->complete || state->cut || state->fd < 0 ||
+                state->since.elapsed() <= m_limits.requestMs)
+                continue;
+            ::shutdown(state->fd, SHUT_RDWR);
+            state->cut = true;
+            ++cut;
+        }
+    }
+    for (int i = 0; i < cut; ++i)
+        m_log.message(QStringLiteral("late request"),
+                      QStringLiteral("connection closed: request not complete within %1 s")
+                          .arg(m_limits.requestMs / 1000.0));
+    m_log.flush();
 }

@@ -2,22 +2,38 @@
 
 #include "httprequest.h"
 #include "httpresponse.h"
+#include "logthrottle.h"
 
 #include <QHash>
 #include <QHostAddress>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
+#include <QTimer>
 
 #include <functional>
 
 struct MHD_Daemon;
 struct MHD_Connection;
 
+// What a client may hold; tests shorten the times.
+struct HttpLimits
+{
+    unsigned connectionsPerAddress = 4;
+    // The page asks twice a second: an idle connection is a dead one.
+    unsigned idleSeconds = 5;
+    // From the connection, or the previous answer on it, to the whole
+    // request, body included.
+    qint64 requestMs = 10 * 1000;
+};
+
 // A small HTTP server on the library's own thread. Each complete request is
 // handed to the thread of this object (the main thread), whose handler
 // answers it; the connection waits, suspended, meanwhile. Every request is
-// bounded: connections in all and per address, idle time, total time, header
-// memory and body size.
+// bounded: connections in all and per address (an IPv6 /64 counting as one),
+// idle time, the time from the connection (or the previous answer on it) to
+// the complete request, header memory and body size. The library's repeated
+// messages reach the log once, then as a count at most once a minute.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -26,14 +42,14 @@ public:
     using Handler = std::function<HttpResponse(const HttpRequest &)>;
 
     static constexpr unsigned kMaxConnections = 64;
-    static constexpr unsigned kMaxConnectionsPerAddress = 16;
-    static constexpr unsigned kIdleTimeoutSeconds = 15;
-    static constexpr qint64 kMaxRequestMs = 20 * 1000;
     // Request line and headers must fit in this, with room for the library's own use.
     static constexpr size_t kConnectionMemory = 32 * 1024;
     static constexpr qint64 kMaxBodyBytes = 16 * 1024;
 
-    explicit HttpServer(Handler handler, QObject *parent = nullptr);
+    using Limits = HttpLimits;
+
+    explicit HttpServer(Handler handler, QObject *parent = nullptr, Limits limits = {},
+                        LogThrottle::Clock logClock = {});
     ~HttpServer() override;
 
     // Any address (QHostAddress::Any) listens on every interface, IPv6 too
@@ -43,8 +59,13 @@ public:
     bool isListening() const { return m_daemon != nullptr; }
     quint16 port() const { return m_port; }
 
+    const Limits &limits() const { return m_limits; }
+    // Counts of the library's repeated messages waiting for their minute.
+    void flushLog() { m_log.flush(); }
+
 private:
     struct Exchange;
+    struct Connection;
     // The library's callbacks, which reach the members below.
     friend struct HttpServerCallbacks;
 
@@ -53,8 +74,20 @@ private:
                 const char *uploadData, size_t *uploadDataSize, void **context);
     void waitForMainThread(MHD_Connection *connection, Exchange *exchange);
     void answer(quint64 id, const HttpResponse &response);
+    bool admit(const QHostAddress &peer);
+    void opened(MHD_Connection *connection, void **socketContext);
+    void closed(void **socketContext);
+    void requestDone(MHD_Connection *connection);
+    void cutLateRequests();
 
     Handler m_handler;
+    Limits m_limits;
+    LogThrottle m_log;
+    // Every open connection, and the number per address (or /64). Guarded
+    // by m_mutex.
+    QSet<Connection *> m_connections;
+    QHash<QString, unsigned> m_perAddress;
+    QTimer m_watchdog;
     MHD_Daemon *m_daemon = nullptr;
     quint16 m_port = 0;
     // Exchanges waiting for the main thread, each with its connection

@@ -10,6 +10,7 @@
 #include "remote/remotecontrol.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,6 +69,8 @@ private slots:
     void pairingSurvivesRestartAsAHashOnly();
     void forgettingDevicesRefusesTheirTokens();
     void requestsAreBounded();
+    void slowClientsAreCutWhileAFreshOneIsServed();
+    void connectionFloodIsLoggedOnce();
     void remoteFollowsItsSettings();
     void takenPortIsLoggedOnce();
 
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<ListModel> m_listModel;
     qint64 m_now = 0;
     qint64 m_wall = 0;
+    qint64 m_logNow = 0;
     std::unique_ptr<Pairing> m_pairing;
     std::unique_ptr<RemoteApi> m_api;
     std::unique_ptr<HttpServer> m_server;
@@ -120,8 +124,13 @@ void TestRemoteServer::startServer()
     m_pairing = std::make_unique<Pairing>(
         nullptr, [this] { return m_now; }, [this] { return m_wall; });
     m_api = std::make_unique<RemoteApi>(*m_controller, *m_listModel, *m_pairing);
+    // Shorter times than the display's, so that slow clients are cut soon.
+    HttpServer::Limits limits;
+    limits.idleSeconds = 2;
+    limits.requestMs = 1500;
     m_server = std::make_unique<HttpServer>(
-        [this](const HttpRequest &request) { return m_api->handle(request); });
+        [this](const HttpRequest &request) { return m_api->handle(request); }, nullptr, limits,
+        [this] { return m_logNow; });
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
     m_http = std::make_unique<RawHttp>(m_server->port());
 }
@@ -701,7 +710,7 @@ void TestRemoteServer::requestsAreBounded()
     // Connections from one address are limited; the server still answers
     // once they close.
     std::vector<std::unique_ptr<QTcpSocket>> idle;
-    for (unsigned i = 0; i < HttpServer::kMaxConnectionsPerAddress; ++i) {
+    for (unsigned i = 0; i < m_server->limits().connectionsPerAddress; ++i) {
         idle.push_back(std::make_unique<QTcpSocket>());
         idle.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
         QVERIFY(idle.back()->waitForConnected(5000));
@@ -712,6 +721,85 @@ void TestRemoteServer::requestsAreBounded()
     QVERIFY(refused.wait(10000));
     idle.clear();
     QTRY_COMPARE(m_http->request("GET", "/api/state", {}, token).status, 200);
+}
+
+void TestRemoteServer::slowClientsAreCutWhileAFreshOneIsServed()
+{
+    // Every connection one address may open, each sending a byte of its
+    // headers more often than the idle time.
+    const QHostAddress slowAddress("127.0.0.5");
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    QElapsedTimer since;
+    since.start();
+    for (unsigned i = 0; i < m_server->limits().connectionsPerAddress; ++i) {
+        slow.push_back(std::make_unique<QTcpSocket>());
+        QVERIFY(slow.back()->bind(slowAddress));
+        slow.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(slow.back()->waitForConnected(5000));
+        slow.back()->write("GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+    }
+    QTimer trickle;
+    connect(&trickle, &QTimer::timeout, this, [&slow] {
+        for (const auto &socket : slow) {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write("x");
+        }
+    });
+    trickle.start(300);
+
+    // One more from that address is refused at once...
+    QTcpSocket extra;
+    QVERIFY(extra.bind(slowAddress));
+    QSignalSpy refused(&extra, &QTcpSocket::disconnected);
+    extra.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(refused.wait(10000));
+    // ...while a device elsewhere is answered.
+    const RawHttp fresh(m_server->port(), QHostAddress("127.0.0.6"));
+    QCOMPARE(fresh.request("GET", "/").status, 200);
+
+    // Each slow client is cut once its time for the whole request is over,
+    // not before, though it never stayed idle.
+    for (const auto &socket : slow)
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 20000);
+    QVERIFY(since.elapsed() >= m_server->limits().requestMs);
+    QVERIFY(slow.front()->readAll().isEmpty());
+    QCOMPARE(fresh.request("GET", "/").status, 200);
+}
+
+void TestRemoteServer::connectionFloodIsLoggedOnce()
+{
+    LogCapture log;
+    const QHostAddress flooder("127.0.0.7");
+    const int flood = 40;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < flood; ++i) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        QVERIFY(sockets.back()->bind(flooder));
+        sockets.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
+    }
+    const int refusedCount = flood - int(m_server->limits().connectionsPerAddress);
+    const auto closedCount = [&sockets] {
+        return int(std::count_if(sockets.begin(), sockets.end(), [](const auto &socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        }));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(closedCount(), refusedCount, 20000);
+
+    const QString refused =
+        QStringLiteral("Remote page: connection refused: %1 already open from one address")
+            .arg(m_server->limits().connectionsPerAddress);
+    QCOMPARE(log.count(refused), 1);
+    QCOMPARE(log.messages().filter(QStringLiteral("Remote page:")).size(), 1);
+    // The rest as a count, once the minute is over.
+    m_server->flushLog();
+    QCOMPARE(log.messages().filter(QStringLiteral("Remote page:")).size(), 1);
+    m_logNow += LogThrottle::kIntervalMs;
+    m_server->flushLog();
+    QCOMPARE(log.count(QStringLiteral("Remote page: %1 more times: connection refused: %2 already "
+                                      "open from one address")
+                           .arg(refusedCount - 1)
+                           .arg(m_server->limits().connectionsPerAddress)),
+             1);
 }
 
 void TestRemoteServer::remoteFollowsItsSettings()

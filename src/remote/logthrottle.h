@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+
+// Keeps a message repeated by a flood of clients from flooding the log: the
+// first of each kind is logged as it is, the next ones only counted, and the
+// count logged at most once a minute while they go on. Safe to call from any
+// thread.
+class LogThrottle
+{
+public:
+    // Milliseconds of a monotonic clock; injectable for tests.
+    using Clock = std::function<qint64()>;
+
+    static constexpr qint64 kIntervalMs = 60 * 1000;
+
+    explicit LogThrottle(Clock clock = {});
+
+    // `kind` groups the repeats (a format string, say); `text` is logged.
+    void message(const QString &kind, const QString &text);
+    // Logs the counts whose minute is over; a timer calls it.
+    void flush();
+
+private:
+    struct Kind
+    {
+        QString text;
+        qint64 loggedAt = 0;
+        int unlogged = 0;
+    };
+    void logCount(Kind &kind, qint64 now);
+
+    Clock m_clock;
+    QMutex m_mutex;
+    QHash<QString, Kind> m_kinds;
+};
