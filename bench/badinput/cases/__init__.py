@@ -18,10 +18,12 @@ entry to that module's CASES; a new kind of input gets a module of its own,
 listed below.
 """
 
-from cases import announce, documentflood, lostlink, quitting, storedsettings, stream
+from cases import (announce, documentflood, lostlink, quitting, remotepage, storedsettings,
+                   stream)
 
 SHARED_VIEWER = stream.CASES + announce.CASES
 
-OWN_VIEWER = quitting.CASES + documentflood.CASES + storedsettings.CASES + lostlink.CASES
+OWN_VIEWER = (quitting.CASES + documentflood.CASES + storedsettings.CASES + lostlink.CASES
+              + remotepage.CASES)
 
 KNOWN_FAULTS = []
