@@ -11,7 +11,8 @@ when any case fails.
 
 Every host in the announcements is a loopback address or garbage that fails
 before any name lookup; when user namespaces are available the whole run
-also sits in a network namespace of its own, where only loopback exists.
+also sits in a network namespace of its own, where only loopback exists
+(and, for the lost results PC, a cable to a namespace of the run's own).
 
 The cases live in cases/, one module a kind of input (see cases/__init__.py
 for how to add one); rig.py drives the viewer, loopback.py holds the server

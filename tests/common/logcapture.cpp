@@ -1,6 +1,6 @@
 #include "logcapture.h"
 
-LogCapture *LogCapture::s_current = nullptr;
+std::atomic<LogCapture *> LogCapture::s_current{nullptr};
 
 LogCapture::LogCapture()
 {
@@ -20,7 +20,7 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, cons
     if (!self)
         return;
     {
-        QMutexLocker lock(&self->m_mutex);
+        std::lock_guard<std::mutex> lock(self->m_mutex);
         self->m_messages.append({type, text});
     }
     // Only failures go on to the test's own output, to keep it readable.
@@ -30,7 +30,7 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, cons
 
 QStringList LogCapture::messages(QtMsgType type) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QStringList texts;
     for (const auto &message : m_messages) {
         if (message.first == type)
@@ -46,6 +46,6 @@ int LogCapture::count(const QString &text, QtMsgType type) const
 
 void LogCapture::clear()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_messages.clear();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QMutex>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <atomic>
+#include <mutex>
 
 // Records the messages of the Qt message log while it exists, so that tests
 // can compare log lines to the letter. Messages are also passed on to the
@@ -23,8 +25,10 @@ public:
 private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
-    mutable QMutex m_mutex;
+    // A standard mutex, not a QMutex: ThreadSanitizer sees it, so the log
+    // lines handed over by the link's threads need no suppression.
+    mutable std::mutex m_mutex;
     QList<QPair<QtMsgType, QString>> m_messages;
     QtMessageHandler m_previous = nullptr;
-    static LogCapture *s_current;
+    static std::atomic<LogCapture *> s_current;
 };

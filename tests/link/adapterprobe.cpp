@@ -13,9 +13,10 @@ AdapterProbe::AdapterProbe(SocketAdapter &adapter)
 
 void AdapterProbe::requestConnection(SocketAdapter &adapter, const QString &host, int port)
 {
-    QMetaObject::invokeMethod(
-        &adapter, [&adapter, host, port] { adapter.connectToServer(host, port); },
-        Qt::QueuedConnection);
+    // By name, so that Qt copies the arguments, as it does for a queued
+    // signal.
+    QMetaObject::invokeMethod(&adapter, "connectToServer", Qt::QueuedConnection,
+                              Q_ARG(QString, host), Q_ARG(int, port));
 }
 
 void AdapterProbe::drain(SocketAdapter &adapter)
