@@ -74,7 +74,17 @@ Rectangle {
         }
     }
 
-    Keys.onDeletePressed: remote.pairing.forgetAllDevices()
+    // Left and Right pick a paired device; Delete forgets the one picked,
+    // or every device when none is.
+    Keys.onLeftPressed: deviceList.picked = Math.max(-1, deviceList.picked - 1)
+    Keys.onRightPressed: deviceList.picked = Math.min(deviceList.count - 1, deviceList.picked + 1)
+    Keys.onDeletePressed: {
+        if (deviceList.picked >= 0 && deviceList.picked < deviceList.count)
+            remote.pairing.forgetDevice(deviceList.model[deviceList.picked].id)
+        else
+            remote.pairing.forgetAllDevices()
+        deviceList.picked = -1
+    }
 
     Text {
         id: remoteAddresses
@@ -108,6 +118,9 @@ Rectangle {
         anchors.bottomMargin: 4
         clip: true
         model: remote.pairing.devices
+        // The device Left and Right picked; none at first.
+        property int picked: -1
+        onCountChanged: picked = Math.min(picked, count - 1)
         delegate: Row {
             spacing: deviceList.fontSize * 0.75
             height: deviceList.fontSize * 1.7
@@ -128,7 +141,8 @@ Rectangle {
                       + " · vu le " + Qt.formatDateTime(modelData.lastSeen, "dd/MM à hh:mm")
                 textFormat: Text.PlainText
                 font.pixelSize: deviceList.fontSize
-                color: "white"
+                font.bold: index === deviceList.picked
+                color: index === deviceList.picked ? "yellow" : "white"
             }
         }
     }

@@ -49,3 +49,9 @@ shot 1920x1080 --keys x "$out/panel-help.png"
 shot 1920x1080 --keys x,Down "$out/panel-settings.png"
 shot 1920x1080 --keys x,Down,Down "$out/panel-marquee.png"
 shot 1920x1080 --keys x,Down,Down,Down "$out/panel-advert.png"
+
+# The remote page: a pairing request on the big screen and on a phone, and
+# the paired page, as the browser test takes them (Debian's Chromium).
+build="$(cd "${1:-$root/build}" && pwd)"
+(cd "$build/tests/remote" && xvfb-run -a -s "-screen 0 1920x1080x24" ./tst_remotebrowser >/dev/null 2>&1 &&
+    cp pairing-screen.png pairing-phone.png remote-phone.png "$out/")

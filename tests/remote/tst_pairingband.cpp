@@ -26,6 +26,7 @@ private slots:
     void operatorAnswers_data();
     void operatorAnswers();
     void openPanelMeansTheOperatorIsThere();
+    void helpPageForgetsOneDeviceOrAll();
 
 private:
     QQuickItem *item(const char *name) const;
@@ -169,6 +170,33 @@ void TestPairingBand::openPanelMeansTheOperatorIsThere()
     QVERIFY(pairing->operatorPresent());
     QTest::keyClick(m_window, Qt::Key_X);
     QVERIFY(!pairing->operatorPresent());
+}
+
+void TestPairingBand::helpPageForgetsOneDeviceOrAll()
+{
+    Pairing *pairing = m_remote->pairing();
+    pairing->forgetAllDevices(); // those the tests before paired
+    for (int i = 0; i < 3; ++i) {
+        const Pairing::Ask asked = askFrom("");
+        QVERIFY(pairing->accept(pairing->waitingRequests().constLast().id));
+        QByteArray token;
+        QCOMPARE(pairing->claim(asked.ticket, &token), Pairing::Claim::Paired);
+    }
+    QTRY_COMPARE(item("deviceList")->property("count").toInt(), 3);
+    const QString second = pairing->deviceList().at(1).toMap().value("id").toString();
+
+    // The panel opens on its help page; Right twice picks the second device.
+    QTest::keyClick(m_window, Qt::Key_X);
+    QTest::keyClick(m_window, Qt::Key_Right);
+    QTest::keyClick(m_window, Qt::Key_Right);
+    QTest::keyClick(m_window, Qt::Key_Delete);
+    QCOMPARE(pairing->pairedDeviceCount(), 2);
+    for (const QVariant &device : pairing->deviceList())
+        QVERIFY(device.toMap().value("id").toString() != second);
+    // With none picked, Delete forgets them all.
+    QTest::keyClick(m_window, Qt::Key_Delete);
+    QCOMPARE(pairing->pairedDeviceCount(), 0);
+    QTest::keyClick(m_window, Qt::Key_X);
 }
 
 QTEST_MAIN(TestPairingBand)
