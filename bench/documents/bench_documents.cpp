@@ -11,6 +11,7 @@
 //
 //   bench_documents --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   bench_documents --benchmark_out=documents.json --benchmark_out_format=json
+#include "model/contentfilter.h"
 #include "model/documentconverter.h"
 #include "model/listmodel.h"
 
@@ -91,9 +92,7 @@ ListModel &model()
 
 DisplayRows convert(const QJsonObject &root)
 {
-    DisplayRows rows = model().processRanking(root.value("ranking").toArray());
-    rows += model().processTeams(root.value("team").toObject());
-    return rows;
+    return DocumentConverter::picture(root, QStringLiteral("ranking"), ContentFilter()).rows;
 }
 
 const Sample &sample(int archers)

@@ -108,4 +108,29 @@ QString read(QSettings &settings, const TextSetting &setting)
     return QString();
 }
 
+QStringList read(QSettings &settings, const ListSetting &setting)
+{
+    return settings.value(QLatin1String(setting.key)).toStringList();
+}
+
+void write(QSettings &settings, const IntSetting &setting, int value)
+{
+    settings.setValue(QLatin1String(setting.key), value);
+}
+
+void write(QSettings &settings, const BoolSetting &setting, bool value)
+{
+    settings.setValue(QLatin1String(setting.key), value);
+}
+
+void write(QSettings &settings, const TextSetting &setting, const QString &value)
+{
+    settings.setValue(QLatin1String(setting.key), value);
+}
+
+void write(QSettings &settings, const ListSetting &setting, const QStringList &value)
+{
+    settings.setValue(QLatin1String(setting.key), value);
+}
+
 } // namespace DisplaySettings

@@ -4,6 +4,7 @@
 
 class QSettings;
 class QString;
+class QStringList;
 
 // A display setting stored as a whole number: its key in the settings store,
 // the value used when nothing is stored, and the range the operator's keys and
@@ -80,6 +81,9 @@ inline constexpr BoolSetting fullScreen{"fullScreen", false};
 // The announced host of the results server the display is pinned to; empty:
 // any announced server is followed. No host name is longer.
 inline constexpr TextSetting pinnedServer{"pinnedServer", 255};
+// The picture of the advert banner, as a file URL; empty: the built-in banner.
+// No path is longer.
+inline constexpr TextSetting advertFile{"advertFile", 4096};
 // The categories this screen shows; empty: all of them. More than any
 // competition holds.
 inline constexpr ListSetting shownCategories{"shownCategories", 256};
@@ -99,5 +103,13 @@ bool read(QSettings &settings, const BoolSetting &setting);
 // A stored text that is too long gives the empty default, with one warning,
 // and the default is stored.
 QString read(QSettings &settings, const TextSetting &setting);
+// The stored names as they are; the one who uses them checks them.
+QStringList read(QSettings &settings, const ListSetting &setting);
+
+// Stores `value` under the setting's key.
+void write(QSettings &settings, const IntSetting &setting, int value);
+void write(QSettings &settings, const BoolSetting &setting, bool value);
+void write(QSettings &settings, const TextSetting &setting, const QString &value);
+void write(QSettings &settings, const ListSetting &setting, const QStringList &value);
 
 } // namespace DisplaySettings

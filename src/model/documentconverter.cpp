@@ -1,5 +1,6 @@
 #include "documentconverter.h"
 
+#include "contentfilter.h"
 #include "jsonreader.h"
 
 #include <QStringList>
@@ -11,11 +12,42 @@ namespace {
 
 const QString kUnknown = QStringLiteral("?");
 const QString kBye = QStringLiteral("BYE");
+const QString kNothingChosenText = QStringLiteral("Aucune catégorie sélectionnée pour cet écran");
 
 // markerList: 0 marks the volley of the first archer, 1 that of the second.
 enum Marker { FirstArcher = 0, SecondArcher = 1 };
 
 } // namespace
+
+DocumentPicture DocumentConverter::picture(const QJsonObject &root, const QString &type,
+                                           const ContentFilter &filter)
+{
+    bool removedAny = false;
+    const QJsonObject chosen = filter.keepChosenCategories(root, type, removedAny);
+    const JsonReader document(chosen);
+    DocumentPicture picture;
+    if (type == QLatin1String("position")) {
+        picture.title = document.shownText(QLatin1String("title"), QStringLiteral("DEPART ?"));
+        picture.rows = positions(document.array(QLatin1String("archerList")));
+    } else if (type == QLatin1String("ranking")) {
+        const int volleyIndex = document.whole(QLatin1String("volleyIndex"), -1);
+        // The volley is counted from 0 in the document and from 1 on screen.
+        picture.title = volleyIndex < 0
+                            ? QStringLiteral("Écran de réglage")
+                            : QStringLiteral("Volée ") + QString::number(qint64(volleyIndex) + 1);
+        picture.rows = ranking(document.array(QLatin1String("ranking")));
+        picture.rows += teams(document.object(QLatin1String("team")));
+    } else if (type == QLatin1String("matches")) {
+        picture.title = document.shownText(QLatin1String("title"), QStringLiteral("ROUND ?"));
+        picture.rows = matches(document.array(QLatin1String("targetList")));
+    }
+    // A screen whose choice leaves nothing of the document says so rather
+    // than going black.
+    if (picture.rows.isEmpty() && removedAny)
+        picture.rows = DisplayRows{DisplayRow::blank(), DisplayRow::title(kNothingChosenText)};
+    picture.categories = ContentFilter::categoriesOf(root, type);
+    return picture;
+}
 
 DisplayRows DocumentConverter::ranking(const QJsonArray &ranking)
 {

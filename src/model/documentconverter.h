@@ -1,15 +1,23 @@
 #pragma once
 
 #include "displayrow.h"
+#include "documentpicture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-// Turns the parts of a results document into display rows. Each function reads
-// only its argument and returns a fresh list in display order.
+class ContentFilter;
+
+// Turns a results document into what the screen shows of it. Each function
+// reads only its arguments and returns a fresh result, rows in display order.
 class DocumentConverter
 {
 public:
+    // The whole picture of a document of a known type, with only the
+    // categories `filter` chooses.
+    static DocumentPicture picture(const QJsonObject &root, const QString &type,
+                                   const ContentFilter &filter);
+
     // The `ranking` array of a "ranking" document.
     static DisplayRows ranking(const QJsonArray &ranking);
     // The `team` object of a "ranking" document.

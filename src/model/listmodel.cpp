@@ -5,9 +5,9 @@
 #include "jsonreader.h"
 #include "roles.h"
 #include "rowdiff.h"
+#include "scrolldecision.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonParseError>
@@ -18,16 +18,9 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-const QString kAdvertFileKey = QStringLiteral("advertFile");
-
-const QString kNothingChosenText = QStringLiteral("Aucune catégorie sélectionnée pour cet écran");
-
-} // namespace
-
-ListModel::ListModel(QObject *parent)
+ListModel::ListModel(QObject *parent, const Clock &clock)
     : QAbstractListModel(parent)
+    , m_clock(clock)
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
     m_pendingTimer.setSingleShot(true);
@@ -42,12 +35,12 @@ ListModel::ListModel(QObject *parent)
     m_rowHeightStored = m_settings.contains(QLatin1String(DisplaySettings::rowHeight.key));
     m_chosenRowHeight = DisplaySettings::read(m_settings, DisplaySettings::rowHeight);
     m_rowHeight = m_chosenRowHeight;
-    m_advertLineCount = DisplaySettings::read(m_settings, DisplaySettings::advertLineCount);
-    m_displayAdvert = DisplaySettings::read(m_settings, DisplaySettings::displayAdvert);
-    m_advertFile = m_settings.value(kAdvertFileKey, QString()).toString();
+    m_advert = AdvertBlock(DisplaySettings::read(m_settings, DisplaySettings::displayAdvert),
+                           DisplaySettings::read(m_settings, DisplaySettings::advertLineCount),
+                           DisplaySettings::read(m_settings, DisplaySettings::advertFile));
 
     checkStoredAdvertFile();
-    rebuildAdvertBlock();
+    changeAdvertBlock([](AdvertBlock &) {});
 }
 
 int ListModel::rowCount(const QModelIndex &parent) const
@@ -74,7 +67,7 @@ QHash<int, QByteArray> ListModel::roleNames() const
 
 int ListModel::rowsCountedOnce() const
 {
-    return m_resultRows.size() + m_advertBlock.size();
+    return m_resultRows.size() + m_advert.rows().size();
 }
 
 const DisplayRow *ListModel::rowAt(int row) const
@@ -91,27 +84,7 @@ const DisplayRow *ListModel::rowAt(int row) const
         row -= n;
     if (row < resultCount)
         return &m_resultRows.at(row);
-    return &m_advertBlock.at(row - resultCount);
-}
-
-DisplayRows ListModel::processRanking(const QJsonArray &ranking) const
-{
-    return DocumentConverter::ranking(ranking);
-}
-
-DisplayRows ListModel::processTeams(const QJsonObject &team) const
-{
-    return DocumentConverter::teams(team);
-}
-
-DisplayRows ListModel::processPositions(const QJsonArray &archerList) const
-{
-    return DocumentConverter::positions(archerList);
-}
-
-DisplayRows ListModel::processMatches(const QJsonArray &targetList) const
-{
-    return DocumentConverter::matches(targetList);
+    return &m_advert.rows().at(row - resultCount);
 }
 
 void ListModel::processJsonDocument(QJsonDocument jsonDoc)
@@ -141,34 +114,11 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
 
 void ListModel::showDocument()
 {
-    bool removedAny = false;
-    const QJsonObject root =
-        m_filter.keepChosenCategories(m_shownDocument, m_documentType, removedAny);
-    DisplayRows rows;
-    const JsonReader document(root);
-    if (m_documentType == QLatin1String("position")) {
-        m_title = document.shownText(QLatin1String("title"), QStringLiteral("DEPART ?"));
-        rows = processPositions(document.array(QLatin1String("archerList")));
-    } else if (m_documentType == QLatin1String("ranking")) {
-        const int volleyIndex = document.whole(QLatin1String("volleyIndex"), -1);
-        // The volley is counted from 0 in the document and from 1 on screen.
-        m_title = volleyIndex < 0
-                      ? QStringLiteral("Écran de réglage")
-                      : QStringLiteral("Volée ") + QString::number(qint64(volleyIndex) + 1);
-        rows = processRanking(document.array(QLatin1String("ranking")));
-        rows += processTeams(document.object(QLatin1String("team")));
-    } else if (m_documentType == QLatin1String("matches")) {
-        m_title = document.shownText(QLatin1String("title"), QStringLiteral("ROUND ?"));
-        rows = processMatches(document.array(QLatin1String("targetList")));
-    }
-    // A screen whose choice leaves nothing of the document says so rather
-    // than going black.
-    if (rows.isEmpty() && removedAny)
-        rows = DisplayRows{DisplayRow::blank(), DisplayRow::title(kNothingChosenText)};
-
-    replaceResultRows(rows);
+    DocumentPicture picture = DocumentConverter::picture(m_shownDocument, m_documentType, m_filter);
+    replaceResultRows(picture.rows);
+    m_title = picture.title;
     emit titleChanged(m_title);
-    setDocumentCategories(ContentFilter::categoriesOf(m_shownDocument, m_documentType));
+    setDocumentCategories(picture.categories);
     updateScrolling();
 }
 
@@ -178,6 +128,7 @@ void ListModel::replaceResultRows(DisplayRows &rows)
     flushPendingChanges();
     const RowDiff diff(m_resultRows, rows);
     const QVector<RowDiff::Hunk> hunks = diff.hunks();
+    const QVector<RowDiff::Change> changes = diff.changes();
     const int copies = m_scroll ? 2 : 1;
     const int onceBefore = rowsCountedOnce();
 
@@ -192,7 +143,7 @@ void ListModel::replaceResultRows(DisplayRows &rows)
     }
 
     m_shownRows.clear();
-    m_shownRows.reserve(copies * std::max(onceBefore, rows.size() + m_advertBlock.size()));
+    m_shownRows.reserve(copies * std::max(onceBefore, rows.size() + m_advert.rows().size()));
     for (int copy = 0; copy < copies; ++copy) {
         for (int row = 0; row < onceBefore; ++row)
             m_shownRows.append(rowAt(row));
@@ -223,10 +174,10 @@ void ListModel::replaceResultRows(DisplayRows &rows)
     // The kept rows take their new values.
     m_resultRows.swap(rows);
     Q_ASSERT(rowCount() == copies * rowsCountedOnce());
-    signalChangedValues(diff, rows, copies);
+    signalChangedValues(changes, copies);
 }
 
-void ListModel::signalChangedValues(const RowDiff &diff, const DisplayRows &before, int copies)
+void ListModel::signalChangedValues(const QVector<RowDiff::Change> &changes, int copies)
 {
     // Every delegate the scene keeps alive (hundreds, for its cache buffer)
     // lays out its texts again when its values change. The rows on screen and
@@ -235,15 +186,10 @@ void ListModel::signalChangedValues(const RowDiff &diff, const DisplayRows &befo
     const int once = rowsCountedOnce();
     QVector<ValueChange> nearTheTop;
     QVector<ValueChange> outOfSight;
-    for (const RowDiff::Pair &pair : diff.kept()) {
-        const DisplayRow &old = before.at(pair.before);
-        const DisplayRow &now = m_resultRows.at(pair.after);
-        if (old == now)
-            continue;
-        const QVector<int> roles = old.changedRoles(now);
+    for (const RowDiff::Change &change : changes) {
         for (int copy = 0; copy < copies; ++copy) {
-            const int row = copy * once + pair.after;
-            (isNearTheTop(row) ? nearTheTop : outOfSight).append({row, roles});
+            const int row = copy * once + change.after;
+            (isNearTheTop(row) ? nearTheTop : outOfSight).append({row, change.roles});
         }
     }
     std::sort(nearTheTop.begin(), nearTheTop.end(),
@@ -280,14 +226,14 @@ void ListModel::signalPendingChanges()
 {
     // About a quarter of a frame at a time.
     constexpr qint64 kSliceNs = 4000000;
-    QElapsedTimer slice;
-    slice.start();
+    const qint64 start = m_clock.nowNs();
     // Signalled changes stay in the list until the last one: taking each
-    // slice off the front would move the rest every time.
-    while (m_pendingSignalled < m_pendingChanges.size() && slice.nsecsElapsed() < kSliceNs) {
+    // slice off the front would move the rest every time. Each slice signals
+    // one change at least, however slow the clock says it was.
+    do {
         const ValueChange &change = m_pendingChanges.at(m_pendingSignalled++);
         emit dataChanged(index(change.row), index(change.row), change.roles);
-    }
+    } while (m_pendingSignalled < m_pendingChanges.size() && m_clock.nowNs() - start < kSliceNs);
     if (m_pendingSignalled < m_pendingChanges.size()) {
         m_pendingTimer.start();
     } else {
@@ -367,7 +313,7 @@ void ListModel::setRowHeight(int rowHeight)
     if (rowHeight == m_chosenRowHeight && rowHeight == m_rowHeight)
         return;
     m_chosenRowHeight = rowHeight;
-    m_settings.setValue(DisplaySettings::rowHeight.key, rowHeight);
+    DisplaySettings::write(m_settings, DisplaySettings::rowHeight, rowHeight);
     applyRowHeight();
 }
 
@@ -401,19 +347,10 @@ void ListModel::applyRowHeight()
 
 void ListModel::updateScrolling()
 {
-    const int n = rowsCountedOnce();
-    // 64 bits: a hand-edited row height times a long list must not overflow.
-    const qint64 surface = qint64(n) * m_rowHeight;
-    qDebug() << "# rows:" << n << " rowHeight:" << m_rowHeight
-             << " areaHeight:" << m_scrollAreaHeight << " surface:" << surface;
-    if (surface > m_scrollAreaHeight && !m_scroll) {
-        qDebug() << "It is NOT scrolling => go scroll !";
-        setScroll(true);
-    }
-    if (surface <= m_scrollAreaHeight && m_scroll) {
-        qDebug() << "It is scrolling => stop scroll !";
-        setScroll(false);
-    }
+    const bool scroll =
+        ScrollDecision::decide(rowsCountedOnce(), m_rowHeight, m_scrollAreaHeight, m_scroll);
+    if (scroll != m_scroll)
+        setScroll(scroll);
     if (!m_scroll)
         showSubtitleOfStandingList();
 }
@@ -468,68 +405,52 @@ void ListModel::setCurrentRowIndex(int index)
 
 void ListModel::decAdvertLineCount()
 {
-    setAdvertLineCount(DisplaySettings::advertLineCount.stepDown(m_advertLineCount));
+    setAdvertLineCount(DisplaySettings::advertLineCount.stepDown(m_advert.lineCount()));
 }
 
 void ListModel::incAdvertLineCount()
 {
-    setAdvertLineCount(DisplaySettings::advertLineCount.stepUp(m_advertLineCount));
+    setAdvertLineCount(DisplaySettings::advertLineCount.stepUp(m_advert.lineCount()));
 }
 
 void ListModel::setAdvertLineCount(int count)
 {
     count = DisplaySettings::advertLineCount.bounded(count);
-    if (count == m_advertLineCount)
+    if (count == m_advert.lineCount())
         return;
-    m_advertLineCount = count;
-    m_settings.setValue(DisplaySettings::advertLineCount.key, count);
-    rebuildAdvertBlock();
-    emit advertLineCountChanged(m_advertLineCount);
+    DisplaySettings::write(m_settings, DisplaySettings::advertLineCount, count);
+    changeAdvertBlock([count](AdvertBlock &block) { block.setLineCount(count); });
+    emit advertLineCountChanged(m_advert.lineCount());
 }
 
 void ListModel::setAdvertFile(QString advertFile)
 {
     qDebug() << "Setting advertFile to " << advertFile;
-    m_advertFile = advertFile;
-    m_settings.setValue(kAdvertFileKey, m_advertFile);
-    emit advertFileChanged(m_advertFile);
-    rebuildAdvertBlock();
+    DisplaySettings::write(m_settings, DisplaySettings::advertFile, advertFile);
+    changeAdvertBlock([&advertFile](AdvertBlock &block) { block.setFile(advertFile); });
+    emit advertFileChanged(advertFile);
 }
 
 void ListModel::setDisplayAdvert(bool display)
 {
-    m_displayAdvert = display;
-    m_settings.setValue(DisplaySettings::displayAdvert.key, display);
-    rebuildAdvertBlock();
+    DisplaySettings::write(m_settings, DisplaySettings::displayAdvert, display);
+    changeAdvertBlock([display](AdvertBlock &block) { block.setDisplay(display); });
     emit displayAdvertChanged(display);
 }
 
 void ListModel::checkStoredAdvertFile()
 {
     // A picture deleted since the last run gives way to the built-in banner.
-    const QString path = QUrl(m_advertFile).toLocalFile();
+    const QString path = QUrl(m_advert.file()).toLocalFile();
     if (!QFileInfo(path).isFile())
         setAdvertFile(QString());
 }
 
-void ListModel::rebuildAdvertBlock()
+void ListModel::changeAdvertBlock(const std::function<void(AdvertBlock &)> &change)
 {
     flushPendingChanges();
     beginResetModel();
-    m_advertBlock.clear();
-    if (m_displayAdvert && m_advertLineCount > 0) {
-        // The banner is centred on its row, so it spans an odd number of rows.
-        if (m_advertLineCount % 2 == 0)
-            ++m_advertLineCount;
-        const int half = m_advertLineCount / 2;
-        m_advertBlock.reserve(m_advertLineCount + 1);
-        m_advertBlock.append(DisplayRow::blank());
-        for (int i = 0; i < half; ++i)
-            m_advertBlock.append(DisplayRow::blank());
-        m_advertBlock.append(DisplayRow::advert(m_advertLineCount, m_advertFile));
-        for (int i = 0; i < half; ++i)
-            m_advertBlock.append(DisplayRow::blank());
-    }
+    change(m_advert);
     endResetModel();
     // The block's rows count for the surface like the document's.
     updateScrolling();
@@ -538,24 +459,24 @@ void ListModel::rebuildAdvertBlock()
 void ListModel::readStoredContentChoice()
 {
     const QStringList categories =
-        m_settings.value(DisplaySettings::shownCategories.key).toStringList();
+        DisplaySettings::read(m_settings, DisplaySettings::shownCategories);
     const QStringList types =
-        m_settings.value(DisplaySettings::shownDocumentTypes.key).toStringList();
+        DisplaySettings::read(m_settings, DisplaySettings::shownDocumentTypes);
     // What the filter drops has been warned about: the corrected choice is
     // written back.
     m_filter.setCategories(categories);
     if (m_filter.categories() != categories)
-        m_settings.setValue(DisplaySettings::shownCategories.key, m_filter.categories());
+        DisplaySettings::write(m_settings, DisplaySettings::shownCategories, m_filter.categories());
     m_filter.setTypes(types);
     if (m_filter.types() != types)
-        m_settings.setValue(DisplaySettings::shownDocumentTypes.key, m_filter.types());
+        DisplaySettings::write(m_settings, DisplaySettings::shownDocumentTypes, m_filter.types());
 }
 
 void ListModel::setShownCategories(QStringList categories)
 {
     if (!m_filter.setCategories(categories))
         return;
-    m_settings.setValue(DisplaySettings::shownCategories.key, m_filter.categories());
+    DisplaySettings::write(m_settings, DisplaySettings::shownCategories, m_filter.categories());
     emit shownCategoriesChanged(m_filter.categories());
     if (!m_shownDocument.isEmpty())
         showDocument();
@@ -567,7 +488,7 @@ void ListModel::setShownDocumentTypes(QStringList types)
     // screen is never left without results.
     if (!m_filter.setTypes(types))
         return;
-    m_settings.setValue(DisplaySettings::shownDocumentTypes.key, m_filter.types());
+    DisplaySettings::write(m_settings, DisplaySettings::shownDocumentTypes, m_filter.types());
     emit shownDocumentTypesChanged(m_filter.types());
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "advertblock.h"
+#include "clock.h"
 #include "contentfilter.h"
 #include "controller/displaysettings.h"
 #include "displayrow.h"
-
-class RowDiff;
+#include "rowdiff.h"
 
 #include <QAbstractListModel>
 #include <QJsonArray>
@@ -12,6 +13,8 @@ class RowDiff;
 #include <QJsonObject>
 #include <QSettings>
 #include <QTimer>
+
+#include <functional>
 
 // The rows the scene's scrolling list draws: the rows of the last results
 // document followed by the advert block. While the list scrolls the rows are
@@ -21,7 +24,11 @@ class RowDiff;
 // A new document reaches the scene as the rows that really changed (changes,
 // insertions and removals, in both halves while scrolling), all signalled
 // before the scene draws again: the picture changes at once, and the rows
-// that did not change keep their delegates.
+// that did not change keep their delegates. Which rows changed is RowDiff's
+// answer; the model only signals it.
+//
+// What a document shows comes from DocumentConverter, whether the list
+// scrolls from ScrollDecision, the rows after the results from AdvertBlock.
 class ListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -43,7 +50,8 @@ class ListModel : public QAbstractListModel
         QStringList documentCategories READ documentCategories NOTIFY documentCategoriesChanged)
 
 public:
-    explicit ListModel(QObject *parent = nullptr);
+    // The clock times the slices in which rows out of sight are signalled.
+    explicit ListModel(QObject *parent = nullptr, const Clock &clock = Clock::steady());
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -54,20 +62,13 @@ public:
     bool scroll() const { return m_scroll; }
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
-    int advertLineCount() const { return m_advertLineCount; }
-    bool displayAdvert() const { return m_displayAdvert; }
-    QString advertFile() const { return m_advertFile; }
+    int advertLineCount() const { return m_advert.lineCount(); }
+    bool displayAdvert() const { return m_advert.display(); }
+    QString advertFile() const { return m_advert.file(); }
     QString documentType() const { return m_documentType; }
     QStringList shownCategories() const { return m_filter.categories(); }
     QStringList shownDocumentTypes() const { return m_filter.types(); }
     QStringList documentCategories() const { return m_documentCategories; }
-
-    // The converters, one per part of a results document. Each returns a new
-    // list of rows in display order and leaves the model untouched.
-    DisplayRows processRanking(const QJsonArray &ranking) const;
-    DisplayRows processTeams(const QJsonObject &team) const;
-    DisplayRows processPositions(const QJsonArray &archerList) const;
-    DisplayRows processMatches(const QJsonArray &targetList) const;
 
 signals:
     void rowHeightChanged(int rowHeight);
@@ -110,23 +111,24 @@ public slots:
 private:
     const DisplayRow *rowAt(int row) const;
     void replaceResultRows(DisplayRows &rows);
-    void signalChangedValues(const RowDiff &diff, const DisplayRows &before, int copies);
+    void signalChangedValues(const QVector<RowDiff::Change> &changes, int copies);
     bool isNearTheTop(int row) const;
     void signalPendingChanges();
     void flushPendingChanges();
     int rowsCountedOnce() const;
-    bool titleFor(const QJsonObject &root, DisplayRows &rows);
     void loadDocumentFile(const QString &path);
     void updateScrolling();
     void setScroll(bool scroll);
     void showSubtitleOfStandingList();
-    void rebuildAdvertBlock();
+    // Applies a change of the advert block as a reset, then decides scrolling.
+    void changeAdvertBlock(const std::function<void(AdvertBlock &)> &change);
     void checkStoredAdvertFile();
     void readStoredContentChoice();
     void showDocument();
     void setDocumentCategories(const QStringList &categories);
 
     QSettings m_settings;
+    const Clock &m_clock;
     // While a new document is signalled row by row, the rows as the scene
     // knows them so far (old and new ones mixed); empty otherwise.
     QVector<const DisplayRow *> m_shownRows;
@@ -143,7 +145,7 @@ private:
     QTimer m_pendingTimer;
     int m_topRow = 0;
     DisplayRows m_resultRows;
-    DisplayRows m_advertBlock;
+    AdvertBlock m_advert;
     QString m_documentType;
     QString m_title;
     void applyRowHeight();
@@ -155,10 +157,7 @@ private:
     bool m_rowHeightStored = false;
     int m_scrollAreaHeight = 9999;
     bool m_scroll = true;
-    bool m_displayAdvert = true;
     QString m_subtitle;
-    int m_advertLineCount = DisplaySettings::advertLineCount.defaultValue;
-    QString m_advertFile;
     ContentFilter m_filter;
     // The last document of a type this screen shows, converted again when the
     // choice of categories changes.

@@ -55,6 +55,18 @@ QVector<RowDiff::Hunk> RowDiff::hunks() const
     return result;
 }
 
+QVector<RowDiff::Change> RowDiff::changes() const
+{
+    QVector<Change> result;
+    for (const Pair &pair : m_kept) {
+        const DisplayRow &old = m_before.at(pair.before);
+        const DisplayRow &now = m_after.at(pair.after);
+        if (old != now)
+            result.append({pair.after, old.changedRoles(now)});
+    }
+    return result;
+}
+
 bool RowDiff::same(int before, int after) const
 {
     return m_beforeHashes.at(before) == m_afterHashes.at(after) &&

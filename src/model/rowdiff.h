@@ -32,12 +32,23 @@ public:
         int inserted;
     };
 
+    // A kept row whose values changed: its place in the new rows and the
+    // roles that changed.
+    struct Change
+    {
+        int after;
+        QVector<int> roles;
+    };
+
+    // Both lists must outlive the alignment.
     RowDiff(const DisplayRows &before, const DisplayRows &after);
 
     // In ascending order on both sides.
     const QVector<Pair> &kept() const { return m_kept; }
     // In ascending order, none empty.
     QVector<Hunk> hunks() const;
+    // What a new document changed in the rows it keeps, in ascending order.
+    QVector<Change> changes() const;
 
 private:
     void align(int beforeBegin, int beforeEnd, int afterBegin, int afterEnd, int depth);
