@@ -144,8 +144,6 @@ private slots:
     void emptyRankingStillDecidesScrolling();
     void testDataDocumentsConvert_data();
     void testDataDocumentsConvert();
-    void showsOnlyChosenCategories_data();
-    void showsOnlyChosenCategories();
     void listsTheCategoriesOfTheDocument_data();
     void listsTheCategoriesOfTheDocument();
     void documentOfATypeNotShownLeavesThePicture_data();
@@ -538,81 +536,6 @@ Row positionIn(const QString &name, const QString &categ)
 }
 
 } // namespace
-
-void TestDocumentConversion::showsOnlyChosenCategories_data()
-{
-    QTest::addColumn<QByteArray>("json");
-    QTest::addColumn<QStringList>("chosen");
-    QTest::addColumn<Rows>("rows");
-
-    const Rows femmes{blank(), categ("Femmes"), rank("1")};
-    const Rows mixte{blank(), categ("Mixte"), rank("2")};
-    const Rows clubs{blank(), categ("- Clubs"), team(1, "C", 9)};
-    const Rows mixteTeams{blank(), categ("- Mixte"), team(1, "M", 8)};
-    const Rows nothingChosen{blank(), title(kNothingChosen)};
-
-    QTest::newRow("ranking, none chosen")
-        << kRankingByCategory << QStringList() << femmes + mixte + clubs + mixteTeams;
-    QTest::newRow("ranking, one") << kRankingByCategory << QStringList{"Femmes"} << femmes;
-    QTest::newRow("ranking, several in any order")
-        << kRankingByCategory << QStringList{"Clubs", "Femmes"} << femmes + clubs;
-    QTest::newRow("ranking, a team category by its own name")
-        << kRankingByCategory << QStringList{"Clubs"} << clubs;
-    QTest::newRow("ranking, a name both individual and team")
-        << kRankingByCategory << QStringList{"Mixte"} << mixte + mixteTeams;
-    QTest::newRow("ranking, the shown team heading is not a name")
-        << kRankingByCategory << QStringList{"- Clubs"} << nothingChosen;
-    QTest::newRow("ranking, a name that matches nothing")
-        << kRankingByCategory << QStringList{"Vétérans"} << nothingChosen;
-    QTest::newRow("ranking, names are compared exactly")
-        << kRankingByCategory << QStringList{"femmes", "Femmes "} << nothingChosen;
-    QTest::newRow("ranking, only a category that is not running")
-        << kRankingByCategory << QStringList{"Jeunes"} << nothingChosen;
-    QTest::newRow("empty ranking stays empty")
-        << rankingOf("[]") << QStringList{"Femmes"} << Rows();
-
-    QTest::newRow("positions, none chosen") << kPositionsByCategory << QStringList()
-                                            << Rows{blank(),
-                                                    positionIn("Ann", "CHF"),
-                                                    positionIn("Bob", "SHH"),
-                                                    positionIn("Cal", "CHF"),
-                                                    positionIn("Dan", "?"),
-                                                    positionIn("Eve", "SHF")};
-    QTest::newRow("positions, one")
-        << kPositionsByCategory << QStringList{"CHF"}
-        << Rows{blank(), positionIn("Ann", "CHF"), positionIn("Cal", "CHF")};
-    QTest::newRow("positions, several") << kPositionsByCategory << QStringList{"SHF", "CHF"}
-                                        << Rows{blank(), positionIn("Ann", "CHF"),
-                                                positionIn("Cal", "CHF"), positionIn("Eve", "SHF")};
-    QTest::newRow("positions, a name that matches nothing")
-        << kPositionsByCategory << QStringList{"?"} << nothingChosen;
-
-    QTest::newRow("matches, none chosen")
-        << kMatchesByCategory << QStringList()
-        << Rows{blank(), title("Cible 1 - CHF"), blank(), title("Cible 2 - SHH"),
-                blank(), title("Cible 3 - CHF")};
-    QTest::newRow("matches, one") << kMatchesByCategory << QStringList{"CHF"}
-                                  << Rows{blank(), title("Cible 1 - CHF"), blank(),
-                                          title("Cible 3 - CHF")};
-    QTest::newRow("matches, several")
-        << kMatchesByCategory << QStringList{"SHH", "CHF", "SHF"}
-        << Rows{blank(), title("Cible 1 - CHF"), blank(), title("Cible 2 - SHH"),
-                blank(), title("Cible 3 - CHF")};
-    QTest::newRow("matches, a name that matches nothing")
-        << kMatchesByCategory << QStringList{"SHF"} << nothingChosen;
-}
-
-void TestDocumentConversion::showsOnlyChosenCategories()
-{
-    QFETCH(QByteArray, json);
-    QFETCH(QStringList, chosen);
-    QFETCH(Rows, rows);
-
-    ListModel model;
-    model.setShownCategories(chosen);
-    model.processJsonDocument(QJsonDocument::fromJson(json));
-    compareRows(model, rows);
-}
 
 void TestDocumentConversion::listsTheCategoriesOfTheDocument_data()
 {

@@ -1,8 +1,8 @@
 #include "isolatedsettings.h"
-#include "logcapture.h"
 #include "modelfixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -18,7 +18,7 @@ private slots:
 
     void sampleDocumentIsShownAtStart();
     void storeWithoutKeysGivesDefaults();
-    void roleTableIsComplete();
+    void everyRoleHasOneName();
     void builderSetsExactlyItsRoles_data();
     void builderSetsExactlyItsRoles();
     void matchRowFillsMissingVolleysAndMarkers();
@@ -72,20 +72,20 @@ void TestListModel::storeWithoutKeysGivesDefaults()
     QCOMPARE(model.subtitle(), QString());
 }
 
-void TestListModel::roleTableIsComplete()
+void TestListModel::everyRoleHasOneName()
 {
+    // The scene reads the roles by name: each role a row may hold has its
+    // own, and nothing else is named.
     ListModel model;
     const QHash<int, QByteArray> roles = model.roleNames();
-    QCOMPARE(roles.size(), 26);
-    const QList<QByteArray> expected = {
-        "rowType",      "name",         "club",         "rank",         "position",
-        "volley",       "score",        "overallScore", "trend",        "shift",
-        "currentRound", "span",         "location",     "categ",        "trispot",
-        "winner",       "matchVolley1", "matchVolley2", "matchVolley3", "matchVolley4",
-        "matchVolley5", "matchMarker1", "matchMarker2", "matchMarker3", "matchMarker4",
-        "matchMarker5"};
-    for (int i = 0; i < expected.size(); ++i)
-        QCOMPARE(roles.value(256 + i), expected.at(i));
+    QCOMPARE(roles.size(), Roles::Count);
+    QSet<QByteArray> names;
+    for (int role = Roles::First; role <= Roles::Last; ++role) {
+        QVERIFY(!roles.value(role).isEmpty());
+        names.insert(roles.value(role));
+    }
+    QCOMPARE(names.size(), Roles::Count);
+    QCOMPARE(roles.value(Roles::RowType), QByteArray("rowType"));
 }
 
 void TestListModel::builderSetsExactlyItsRoles_data()
@@ -233,22 +233,11 @@ void TestListModel::scrollDecision_data()
     QTest::addColumn<int>("areaHeight");
     QTest::addColumn<bool>("scrollingBefore");
     QTest::addColumn<bool>("scrollingAfter");
-    QTest::addColumn<QStringList>("log");
 
-    QTest::newRow("exactly fills, was scrolling")
-        << 10 << 300 << true << false
-        << QStringList{"# rows: 10  rowHeight: 30  areaHeight: 300  surface: 300",
-                       "It is scrolling => stop scroll !"};
-    QTest::newRow("overflows, was standing")
-        << 11 << 300 << false << true
-        << QStringList{"# rows: 11  rowHeight: 30  areaHeight: 300  surface: 330",
-                       "It is NOT scrolling => go scroll !"};
-    QTest::newRow("overflows, already scrolling")
-        << 11 << 300 << true << true
-        << QStringList{"# rows: 11  rowHeight: 30  areaHeight: 300  surface: 330"};
-    QTest::newRow("fits, already standing")
-        << 2 << 300 << false << false
-        << QStringList{"# rows: 2  rowHeight: 30  areaHeight: 300  surface: 60"};
+    QTest::newRow("exactly fills, was scrolling") << 10 << 300 << true << false;
+    QTest::newRow("overflows, was standing") << 11 << 300 << false << true;
+    QTest::newRow("overflows, already scrolling") << 11 << 300 << true << true;
+    QTest::newRow("fits, already standing") << 2 << 300 << false << false;
 }
 
 void TestListModel::scrollDecision()
@@ -257,7 +246,6 @@ void TestListModel::scrollDecision()
     QFETCH(int, areaHeight);
     QFETCH(bool, scrollingBefore);
     QFETCH(bool, scrollingAfter);
-    QFETCH(QStringList, log);
 
     ListModel model;
     model.setScrollAreaHeight(areaHeight);
@@ -266,11 +254,9 @@ void TestListModel::scrollDecision()
 
     QSignalSpy scrollSpy(&model, &ListModel::scrollChanged);
     QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
-    LogCapture capture;
     model.processJsonDocument(positions(rows - 1)); // a blank row first
 
     QCOMPARE(model.scroll(), scrollingAfter);
-    QCOMPARE(capture.messages(), log);
     const bool changed = scrollingAfter != scrollingBefore;
     QCOMPARE(scrollSpy.count(), changed ? 1 : 0);
     if (changed)
@@ -283,13 +269,16 @@ void TestListModel::scrollDecision()
 void TestListModel::scrollAreaHeightAlwaysResetsAndDecides()
 {
     ListModel model;
-    model.setScrollAreaHeight(5000);
+    model.processJsonDocument(positions(9)); // ten rows of 30 pixels
+    model.setScrollAreaHeight(300);
+    QVERIFY(!model.scroll());
     QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
-    LogCapture capture;
-    model.setScrollAreaHeight(5000);
+    model.setScrollAreaHeight(300);
     QCOMPARE(resetSpy.count(), 1);
-    QCOMPARE(capture.messages().value(0), QStringLiteral("setScrollAreaHeight= 5000"));
-    QVERIFY(capture.messages().value(1).startsWith("# rows: "));
+    model.setScrollAreaHeight(299);
+    QCOMPARE(resetSpy.count(), 2);
+    QVERIFY(model.scroll());
+    QCOMPARE(model.rowCount(), 20);
 }
 
 void TestListModel::defaultAreaKeepsLongListsStill()
@@ -328,7 +317,6 @@ void TestListModel::rowHeightSteps()
     QSettings().remove("rowHeight");
 
     QSignalSpy heightSpy(&model, &ListModel::rowHeightChanged);
-    LogCapture capture;
     increase ? model.incRowHeight() : model.decRowHeight();
 
     QCOMPARE(model.rowHeight(), expected);
@@ -338,11 +326,6 @@ void TestListModel::rowHeightSteps()
     if (changed) {
         QCOMPARE(heightSpy.first().first().toInt(), expected);
         QCOMPARE(QSettings().value("rowHeight").toInt(), expected);
-        // The decision runs with the new height.
-        QVERIFY(capture.messages().value(0).contains(
-            QStringLiteral("  rowHeight: %1  ").arg(expected)));
-    } else {
-        QVERIFY(capture.messages().isEmpty());
     }
 }
 

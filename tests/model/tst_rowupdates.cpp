@@ -22,6 +22,7 @@ private slots:
     void rowsOutOfSightChangeAfterTheRowsOnScreen_data();
     void rowsOutOfSightChangeAfterTheRowsOnScreen();
     void pendingChangesComeBeforeNewRows();
+    void rowsOutOfSightComeInSlicesOfTheModelsClock();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -223,6 +224,38 @@ void TestRowUpdates::pendingChangesComeBeforeNewRows()
     QCOMPARE(log.lines, (QStringList{"changed 13-99 name", "changed 101-197 name",
                                      "inserted 101-101", "inserted 1-1"}));
     QCOMPARE(value(model, 102, Roles::Name), QVariant("X"));
+}
+
+namespace {
+
+// A millisecond passes at every reading.
+class SteppingClock : public Clock
+{
+public:
+    qint64 nowNs() const override { return m_now += 1000000; }
+
+private:
+    mutable qint64 m_now = 0;
+};
+
+} // namespace
+
+void TestRowUpdates::rowsOutOfSightComeInSlicesOfTheModelsClock()
+{
+    SteppingClock clock;
+    ListModel model(nullptr, clock);
+    model.setScrollAreaHeight(100);
+    model.processJsonDocument(named(numbered("A", 99)));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.processJsonDocument(named(numbered("B", 99)));
+    const int atOnce = changes.count();
+
+    // A slice lasts four milliseconds of the model's clock: four rows each.
+    for (int slice = 1; slice <= 3; ++slice) {
+        QVERIFY(changes.wait());
+        QCOMPARE(changes.count(), atOnce + 4 * slice);
+    }
+    QTRY_COMPARE(rowsSignalled(changes).size(), 198);
 }
 
 QTEST_GUILESS_MAIN(TestRowUpdates)
