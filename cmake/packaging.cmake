@@ -7,9 +7,24 @@
 
 set(KOLVEN_APP_ID fr.kolven.KOLVENViewer)
 
+# The project is versioned major.minor (project(VERSION)); packages and the
+# AppStream release carry three parts.
+if(PROJECT_VERSION_PATCH STREQUAL "")
+  set(KOLVEN_PACKAGE_PATCH 0)
+else()
+  set(KOLVEN_PACKAGE_PATCH ${PROJECT_VERSION_PATCH})
+endif()
+set(KOLVEN_PACKAGE_VERSION
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${KOLVEN_PACKAGE_PATCH}")
+# The day the release that project(VERSION) names came out, for the
+# AppStream metadata: set it anew with each new version.
+set(KOLVEN_RELEASE_DATE 2026-12-16)
+
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KOLVEN_APP_ID}.desktop
         DESTINATION share/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KOLVEN_APP_ID}.metainfo.xml
+configure_file(${PROJECT_SOURCE_DIR}/packaging/${KOLVEN_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/packaging/${KOLVEN_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/${KOLVEN_APP_ID}.metainfo.xml
         DESTINATION share/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/images/kolven-viewer.png
         DESTINATION share/icons/hicolor/256x256/apps)
@@ -26,16 +41,10 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/kolven-viewer.service
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kolven-viewer)
 set(CPACK_PACKAGE_VENDOR KOLVEN)
-# The project is versioned major.minor; packages carry three parts.
 set(CPACK_PACKAGE_VERSION_MAJOR ${PROJECT_VERSION_MAJOR})
 set(CPACK_PACKAGE_VERSION_MINOR ${PROJECT_VERSION_MINOR})
-if(PROJECT_VERSION_PATCH STREQUAL "")
-  set(CPACK_PACKAGE_VERSION_PATCH 0)
-else()
-  set(CPACK_PACKAGE_VERSION_PATCH ${PROJECT_VERSION_PATCH})
-endif()
-set(CPACK_PACKAGE_VERSION
-    "${CPACK_PACKAGE_VERSION_MAJOR}.${CPACK_PACKAGE_VERSION_MINOR}.${CPACK_PACKAGE_VERSION_PATCH}")
+set(CPACK_PACKAGE_VERSION_PATCH ${KOLVEN_PACKAGE_PATCH})
+set(CPACK_PACKAGE_VERSION ${KOLVEN_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT "KOLVEN <contact@kolven.fr>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Live results display for archery competition halls")
 set(CPACK_PACKAGE_DESCRIPTION
