@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
-#   scripts/kolven.sh run    install what is missing, build, start the display
-#   scripts/kolven.sh test   install what is missing, build, run every test
+#   scripts/kolven.sh run             install what is missing, build, start the display
+#   scripts/kolven.sh test            install what is missing, build, run every test step
+#   scripts/kolven.sh test STEP...    the same for the steps named (see TEST_STEPS)
 # Both are idempotent: packages already there are not installed again and the
-# build is incremental.
+# build is incremental. Only the build's own packages are installed: the test
+# steps leave the system as it was (the package step checks the .deb without
+# installing it).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -68,13 +71,25 @@ cmd_run() {
   exec "$root/build/src/kolven-viewer" "$@"
 }
 
-cmd_test() {
-  install_packages
-  configure_and_build dev
-  log "Tests"
-  run_ctest "$root/build"
+# The test steps, in the order of a full run (what CI runs), each with what
+# it checks. The extra steps are scripts/ci.d/STEP.sh.
+TEST_STEPS=(suite asan badinput fuzz package soak tsan-link)
+declare -A TEST_STEP_SAYS=(
+  [suite]="the whole suite of the dev build under Xvfb"
+  [asan]="the suite under AddressSanitizer and UndefinedBehaviorSanitizer, leaks checked"
+  [badinput]="hostile input on the display's stream and discovery port"
+  [fuzz]="each fuzz target for a bounded time from its corpus"
+  [package]="the Debian package, checked without installing it"
+  [soak]="a short soak of the display fed by kolven-feed"
+  [tsan-link]="the results link's tests under ThreadSanitizer"
+)
 
-  log "Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+step_suite() {
+  configure_and_build dev
+  run_ctest "$root/build"
+}
+
+step_asan() {
   configure_and_build asan
   # Leaks are looked for in every test, and in the display the end-to-end
   # tests start: a leak of ours fails the run (tst_leakcheck proves the check
@@ -84,17 +99,42 @@ cmd_test() {
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     run_ctest "$root/build-asan" -LE no-sanitizer
+}
 
-  local extra
-  for extra in "$root"/scripts/ci.d/*.sh; do
-    [ -f "$extra" ] || continue
-    log "Running $(basename "$extra")"
-    ROOT="$root" JOBS="$jobs" bash "$extra"
+# The hall rigs drive the dev build's display and feed.
+step_extra() {
+  local name="$1"
+  case "$name" in
+    badinput|soak) configure_and_build dev ;;
+  esac
+  ROOT="$root" JOBS="$jobs" bash "$root/scripts/ci.d/$name.sh"
+}
+
+cmd_test() {
+  local steps=("$@") step
+  [ ${#steps[@]} -eq 0 ] && steps=("${TEST_STEPS[@]}")
+  for step in "${steps[@]}"; do
+    if [ -z "${TEST_STEP_SAYS[$step]+set}" ]; then
+      echo "error: no test step \"$step\"; the steps: ${TEST_STEPS[*]}" >&2
+      exit 2
+    fi
+  done
+  install_packages
+  local started
+  for step in "${steps[@]}"; do
+    log "Test step $step: ${TEST_STEP_SAYS[$step]}"
+    started=$SECONDS
+    case "$step" in
+      suite) step_suite ;;
+      asan) step_asan ;;
+      *) step_extra "$step" ;;
+    esac
+    log "Test step $step passed in $((SECONDS - started)) s"
   done
 }
 
 case "${1:-}" in
   run) shift; cmd_run "$@" ;;
   test) shift; cmd_test "$@" ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run | test [${TEST_STEPS[*]}]" >&2; exit 2 ;;
 esac

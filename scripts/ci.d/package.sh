@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it, and starts the installed display
-# headless: it must show the built-in sample document (39 rows) and quit with
-# status 0 on SIGTERM. The package is removed again if it was not installed
-# before.
+# Builds the Debian package and checks it without installing it: the system
+# is left as it was (the step fails if the package's installed state changed).
+#   - its files are where the menu, the icon theme, AppStream and systemd
+#     look for them, and the metadata validates;
+#   - apt resolves its dependencies on this system (a simulation only);
+#   - the display unpacked from it into a temporary folder starts headless,
+#     shows the built-in sample document (39 rows) and quits with status 0
+#     on SIGTERM; the simulator unpacked beside it answers --help.
+# Needs no root. About two minutes once the release build is there.
 set -euo pipefail
 root="${ROOT:?}"
 jobs="${JOBS:-2}"
 build="$root/build-package"
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
-fi
+installed_state() {
+  dpkg-query -W -f='${Status} ${Version}' kolven-viewer 2>/dev/null || echo "not installed"
+}
+state_before="$(installed_state)"
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -22,40 +27,47 @@ rm -f "$build"/kolven-viewer_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/kolven-viewer_*.deb)"
 echo "built $(basename "$deb")"
-dpkg-deb -I "$deb" | sed -n '/Depends/p'
+dpkg-deb -f "$deb" Depends
 
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for packaged in usr/bin/kolven-viewer usr/bin/kolven-feed \
+    usr/share/applications/fr.kolven.KOLVENViewer.desktop \
+    usr/share/metainfo/fr.kolven.KOLVENViewer.metainfo.xml \
+    usr/share/icons/hicolor/256x256/apps/kolven-viewer.png \
+    usr/lib/systemd/user/kolven-viewer.service; do
+  [ -e "$unpacked/$packaged" ] || fail "the package has no /$packaged"
+done
+grep -qx "ExecStart=/usr/bin/kolven-viewer" "$unpacked/usr/lib/systemd/user/kolven-viewer.service" ||
+  fail "the user service does not start the installed display"
+grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" \
+    "$unpacked/usr/share/metainfo/fr.kolven.KOLVENViewer.metainfo.xml" ||
+  fail "the AppStream metadata does not name this release"
 if command -v appstreamcli >/dev/null 2>&1; then
-  appstreamcli validate --no-net "$root/packaging/fr.kolven.KOLVENViewer.metainfo.xml"
+  appstreamcli validate --no-net "$unpacked/usr/share/metainfo/fr.kolven.KOLVENViewer.metainfo.xml"
 fi
 
-was_installed=no
-dpkg-query -W -f='${Status}' kolven-viewer 2>/dev/null | grep -q "install ok installed" && was_installed=yes
-cleanup() {
-  if [ "$was_installed" = no ]; then
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq kolven-viewer >/dev/null 2>&1 || true
-  fi
-}
-trap cleanup EXIT
+# What `apt-get install ./kolven-viewer_….deb` would do, without doing it.
+if ! simulation="$(apt-get install --simulate --no-install-recommends "$deb" 2>&1)"; then
+  echo "$simulation" >&2
+  fail "apt cannot resolve the package's dependencies"
+fi
+echo "$simulation" | grep -E '^(Inst|Conf) ' || true
 
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >/dev/null
-for installed in /usr/bin/kolven-viewer /usr/bin/kolven-feed \
-    /usr/share/applications/fr.kolven.KOLVENViewer.desktop \
-    /usr/share/metainfo/fr.kolven.KOLVENViewer.metainfo.xml \
-    /usr/share/icons/hicolor/256x256/apps/kolven-viewer.png \
-    /usr/lib/systemd/user/kolven-viewer.service; do
-  [ -e "$installed" ] || { echo "FAIL: $installed is not installed" >&2; exit 1; }
-done
-grep -qx "ExecStart=/usr/bin/kolven-viewer" /usr/lib/systemd/user/kolven-viewer.service ||
-  { echo "FAIL: the user service does not start the installed display" >&2; exit 1; }
-/usr/bin/kolven-feed --help >/dev/null
+"$unpacked/usr/bin/kolven-feed" --help >/dev/null
 
-PYTHONPATH="$root/bench/lib" PYTHONDONTWRITEBYTECODE=1 timeout 120 python3 - <<'PY'
+PYTHONPATH="$root/bench/lib" PYTHONDONTWRITEBYTECODE=1 timeout 120 \
+  python3 - "$unpacked/usr/bin/kolven-viewer" <<'PY'
 import re, sys, shutil
 from hallrig.settings import isolated_settings
 from hallrig.viewer import Viewer
 
 settings = isolated_settings(display_advert=False)
-viewer = Viewer("/usr/bin/kolven-viewer", settings, keep_all=True)
+viewer = Viewer(sys.argv[1], settings, keep_all=True)
 try:
     # The built-in sample ranking (4 categories and 2 team categories), on
     # the list once the window is up and has reported its height.
@@ -66,9 +78,14 @@ try:
 finally:
     status = viewer.terminate() if viewer.alive() else viewer.process.poll()
     shutil.rmtree(settings, ignore_errors=True)
-print("installed viewer: sample document %s, exit status %s"
+print("packaged viewer: sample document %s, exit status %s"
       % ("shown" if shown else "NOT shown", status))
 if not shown or status != 0:
     print("\n".join(viewer.tail(40)))
     sys.exit(1)
 PY
+
+state_after="$(installed_state)"
+[ "$state_after" = "$state_before" ] ||
+  fail "the package's installed state changed: \"$state_before\" before, \"$state_after\" after"
+echo "kolven-viewer on this system: $state_after (unchanged)"
