@@ -47,8 +47,6 @@ int Application::run(int &argc, char **argv)
     QObject::connect(&controller, &Controller::pinnedServerChanged, &serverPin,
                      &ServerPin::setPinnedHost);
 
-    // The application ends only once the data connection has
-    // closed: needToQuit -> close() -> closed() -> quit().
     // Documents can come faster than the model converts them: only the newest
     // one waits for the main thread.
     DocumentMailbox mailbox;
@@ -59,6 +57,8 @@ int Application::run(int &argc, char **argv)
                      &Controller::connected);
     QObject::connect(&socketAdapter, &SocketAdapter::disconnected, &controller,
                      &Controller::disconnected);
+    // The application ends only once the data connection has closed:
+    // needToQuit -> close() -> closed() -> quit().
     QObject::connect(&controller, &Controller::needToQuit, &socketAdapter, &SocketAdapter::close);
     QObject::connect(&socketAdapter, &SocketAdapter::closed, &app, &QCoreApplication::quit);
     // Whatever the data connection did before these connections existed.

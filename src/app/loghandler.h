@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <functional>
 
-// The process-wide Qt message handler: one line per message, level, time of
-// day, source location and text separated by bars. Debug and warning lines go
-// to standard output, critical and fatal ones to standard error; a fatal
+// The process-wide Qt message handler: one line per message, with the level,
+// the time of day, the file and line the message's context carries, and the
+// text, separated by bars. Our own code is built without message contexts
+// (src/CMakeLists.txt), so its lines read "(null),0" there; the scene
+// engine's warnings carry the location Qt gives them. Debug and warning lines
+// go to standard output, critical and fatal ones to standard error; a fatal
 // message ends the process.
 class LogHandler
 {

@@ -50,9 +50,10 @@ struct ListSetting
     int maxCount;
 };
 
-// The one definition of every display setting the operator adjusts: the
-// controller, the list model and anything else that reads, writes or checks
-// them use these.
+// The one definition of the display settings stored as numbers, switches,
+// bounded texts and lists: the controller, the list model and anything else
+// that reads, writes or checks them use these. Not here: the marquee's text
+// (Controller) and the remote page's own settings (RemoteControl).
 namespace DisplaySettings {
 
 // Duration in milliseconds of the scroll step that moves the list by one row:
