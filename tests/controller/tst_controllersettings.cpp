@@ -53,7 +53,7 @@ void TestControllerSettings::emptyStoreGivesDefaults_data()
     QTest::addColumn<QVariant>("expected");
 
     using namespace DisplaySettings;
-    for (const IntSetting *setting : {&fontRatio, &speed})
+    for (const IntSetting *setting : {&fontRatio, &speed, &screenMargin})
         QTest::newRow(setting->key) << QByteArray(setting->key) << QVariant(setting->defaultValue);
     for (const BoolSetting *setting : {&displayMarquee, &positionChecked, &progressChecked,
                                        &trendChecked, &clubChecked, &fullScreen})
