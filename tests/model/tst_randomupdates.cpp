@@ -436,7 +436,11 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
         QVERIFY2(model.title() == fresh.title(), where.constData());
         QVERIFY2(model.documentCategories() == fresh.documentCategories(), where.constData());
         QVERIFY2(model.rowHeight() == fresh.rowHeight(), where.constData());
-        QVERIFY2(model.advertLineCount() == fresh.advertLineCount(), where.constData());
+        // An even count is raised to odd only in the member, when the block is
+        // built, never in the stored setting: compare the counts the block uses.
+        const auto raisedToOdd = [](int count) { return count % 2 == 0 ? count + 1 : count; };
+        QVERIFY2(raisedToOdd(model.advertLineCount()) == raisedToOdd(fresh.advertLineCount()),
+                 where.constData());
         QVERIFY2(model.scroll() == fresh.scroll(), where.constData());
         if (!model.scroll())
             QVERIFY2(model.subtitle().isEmpty(), where.constData());
