@@ -10,6 +10,9 @@
   let state = null;
   let polling = null;
   let busy = false;
+  // Counts the changes sent: a poll answered across a change carries the
+  // state from before it and would undo the box the operator just ticked.
+  let changesSent = 0;
   // The secret of this device's own pairing request, while it waits.
   let ticket = null;
   let ticketTimer = null;
@@ -42,8 +45,10 @@
 
   async function poll() {
     if (busy) return;
+    const changesBefore = changesSent;
     try {
       const answer = await call("GET", "/api/state");
+      if (changesBefore !== changesSent) return;
       if (answer.status === 401) {
         showPairing();
       } else if (answer.status === 200) {
@@ -150,6 +155,7 @@
 
   async function send(path, body) {
     busy = true;
+    ++changesSent;
     try {
       const answer = await call("POST", path, body);
       if (answer.status === 200 && answer.data.settings) {
@@ -279,6 +285,7 @@
     const body = {};
     body[setting] = value;
     busy = true;
+    ++changesSent;
     try {
       const answer = await call("PUT", "/api/settings", body);
       if (answer.status === 200) {
