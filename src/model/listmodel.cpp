@@ -391,6 +391,10 @@ void ListModel::setScroll(bool scroll)
 void ListModel::setCurrentRowIndex(int index)
 {
     m_topRow = std::max(0, index);
+    // A list that stands still shows no subtitle, whichever row the scene
+    // reports as its top while it stops.
+    if (!m_scroll)
+        return;
     // The subtitle follows the row just below the top one.
     const DisplayRow *row = index < INT_MAX ? rowAt(index + 1) : nullptr;
     const QString type = row ? row->rowType() : QString();
