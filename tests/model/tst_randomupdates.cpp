@@ -23,6 +23,10 @@ using namespace ModelFixture;
 
 namespace {
 
+// A bound on waiting for the deferred changes, never a pause: the wait ends
+// as soon as the mirror has them all.
+constexpr int kSignalledWithin = 60000;
+
 constexpr int kDefaultSeeds = 6;
 constexpr int kStepsPerSeed = 60;
 
@@ -408,11 +412,15 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
             model.setCurrentRowIndex(bounded(std::max(1, model.rowCount())));
             what = "top row";
         } else {
-            // The changes out of sight reach the mirror over the next frames.
-            QTRY_VERIFY2(difference(mirror.rows(), snapshot(model)).isEmpty(),
-                         qPrintable(QStringLiteral("step %1, mirror: %2")
-                                        .arg(step)
-                                        .arg(difference(mirror.rows(), snapshot(model)))));
+            // The changes out of sight reach the mirror over the next frames,
+            // a few rows a slice: thousands of them take seconds on a busy
+            // machine or under the sanitizers.
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                difference(mirror.rows(), snapshot(model)).isEmpty(),
+                qPrintable(QStringLiteral("step %1, mirror: %2")
+                               .arg(step)
+                               .arg(difference(mirror.rows(), snapshot(model)))),
+                kSignalledWithin);
             what = "pending changes signalled";
         }
         if (what.startsWith("document")) {
@@ -448,8 +456,9 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
         QVERIFY2(fromFresh.isEmpty(), (where + ": " + fromFresh.toUtf8()).constData());
     }
 
-    QTRY_VERIFY2(difference(mirror.rows(), snapshot(model)).isEmpty(),
-                 qPrintable(difference(mirror.rows(), snapshot(model))));
+    QTRY_VERIFY2_WITH_TIMEOUT(difference(mirror.rows(), snapshot(model)).isEmpty(),
+                              qPrintable(difference(mirror.rows(), snapshot(model))),
+                              kSignalledWithin);
 }
 
 int main(int argc, char *argv[])
