@@ -1,15 +1,12 @@
-#include "isolatedsettings.h"
 #include "logcapture.h"
+#include "programscene.h"
 
-#include "app/scenewiring.h"
 #include "controller/controller.h"
 #include "model/listmodel.h"
-#include "remote/remotecontrol.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -34,37 +31,28 @@ private:
     void operateDisplay();
     QStringList warnings() const;
 
-    std::unique_ptr<IsolatedSettings> m_settings;
     std::unique_ptr<LogCapture> m_log;
-    std::unique_ptr<ListModel> m_listModel;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<RemoteControl> m_remote;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<ProgramScene> m_scene;
+    ListModel *m_listModel = nullptr;
+    Controller *m_controller = nullptr;
     QQuickWindow *m_window = nullptr;
 };
 
 void tst_SceneWarnings::initTestCase()
 {
-    m_settings = std::make_unique<IsolatedSettings>();
     m_log = std::make_unique<LogCapture>();
-    m_listModel = std::make_unique<ListModel>();
-    m_controller = std::make_unique<Controller>(nullptr, [] { return NetworkInterfaceList(); });
-    m_remote = std::make_unique<RemoteControl>(*m_controller, *m_listModel);
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_window = SceneWiring::load(*m_engine, *m_listModel, *m_controller, *m_remote);
+    m_scene = std::make_unique<ProgramScene>();
+    m_listModel = &m_scene->listModel();
+    m_controller = &m_scene->controller();
+    m_window = m_scene->show(QSize(1920, 1080));
     QVERIFY(m_window);
-    m_window->resize(1920, 1080);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     waitFrames(3);
     QCOMPARE(warnings(), QStringList());
 }
 
 void tst_SceneWarnings::cleanupTestCase()
 {
-    m_engine.reset();
-    m_remote.reset();
-    m_controller.reset();
-    m_listModel.reset();
+    m_scene.reset();
     m_log.reset();
 }
 

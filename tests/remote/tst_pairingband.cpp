@@ -1,11 +1,7 @@
-#include "isolatedsettings.h"
+#include "programscene.h"
 
-#include "controller/controller.h"
-#include "model/listmodel.h"
 #include "remote/remotecontrol.h"
 
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -32,11 +28,8 @@ private:
     QQuickItem *item(const char *name) const;
     Pairing::Ask askFrom(const char *address);
 
-    std::unique_ptr<IsolatedSettings> m_settings;
-    std::unique_ptr<ListModel> m_listModel;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<RemoteControl> m_remote;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<ProgramScene> m_scene;
+    RemoteControl *m_remote = nullptr;
     QQuickWindow *m_window = nullptr;
     int m_nextAddress = 1;
     qint64 m_now = 1000000;
@@ -44,23 +37,10 @@ private:
 
 void TestPairingBand::initTestCase()
 {
-    m_settings = std::make_unique<IsolatedSettings>();
-    m_listModel = std::make_unique<ListModel>();
-    m_controller = std::make_unique<Controller>(nullptr, [] { return NetworkInterfaceList(); });
-    m_remote = std::make_unique<RemoteControl>(
-        *m_controller, *m_listModel, nullptr, [] { return NetworkInterfaceList(); },
-        [this] { return m_now; });
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    QQmlContext *context = m_engine->rootContext();
-    context->setContextProperty(QStringLiteral("listModel"), m_listModel.get());
-    context->setContextProperty(QStringLiteral("controller"), m_controller.get());
-    context->setContextProperty(QStringLiteral("remote"), m_remote.get());
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    QCOMPARE(m_engine->rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    m_scene = std::make_unique<ProgramScene>([this] { return m_now; });
+    m_remote = &m_scene->remote();
+    m_window = m_scene->show(QSize(1280, 720));
     QVERIFY(m_window);
-    m_window->resize(1280, 720);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
@@ -80,10 +60,7 @@ void TestPairingBand::init()
 
 void TestPairingBand::cleanupTestCase()
 {
-    m_engine.reset();
-    m_remote.reset();
-    m_controller.reset();
-    m_listModel.reset();
+    m_scene.reset();
 }
 
 QQuickItem *TestPairingBand::item(const char *name) const

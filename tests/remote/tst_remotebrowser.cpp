@@ -1,7 +1,6 @@
-#include "isolatedsettings.h"
+#include "programscene.h"
 #include "webdriver.h"
 
-#include "app/scenewiring.h"
 #include "controller/controller.h"
 #include "model/listmodel.h"
 #include "remote/remotecontrol.h"
@@ -10,7 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -36,28 +34,23 @@ private:
     QObject *sceneItem(const char *name) const;
     QImage picture() const;
 
-    std::unique_ptr<IsolatedSettings> m_settings;
-    std::unique_ptr<ListModel> m_listModel;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<RemoteControl> m_remote;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<ProgramScene> m_scene;
+    ListModel *m_listModel = nullptr;
+    Controller *m_controller = nullptr;
+    RemoteControl *m_remote = nullptr;
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<WebDriver> m_browser;
 };
 
 void TestRemoteBrowser::initTestCase()
 {
-    m_settings = std::make_unique<IsolatedSettings>();
-    m_listModel = std::make_unique<ListModel>();
-    m_controller = std::make_unique<Controller>(nullptr, [] { return NetworkInterfaceList(); });
-    m_remote = std::make_unique<RemoteControl>(*m_controller, *m_listModel);
+    m_scene = std::make_unique<ProgramScene>();
+    m_listModel = &m_scene->listModel();
+    m_controller = &m_scene->controller();
+    m_remote = &m_scene->remote();
     QVERIFY(m_remote->startOn(QHostAddress::LocalHost, 0));
-
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_window = SceneWiring::load(*m_engine, *m_listModel, *m_controller, *m_remote);
+    m_window = m_scene->show(QSize(1280, 720));
     QVERIFY(m_window);
-    m_window->resize(1280, 720);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
 
     QFile sample(QStringLiteral(":/json/democontent.json"));
     QVERIFY(sample.open(QIODevice::ReadOnly));
@@ -75,10 +68,7 @@ void TestRemoteBrowser::initTestCase()
 void TestRemoteBrowser::cleanupTestCase()
 {
     m_browser.reset();
-    m_engine.reset();
-    m_remote.reset();
-    m_controller.reset();
-    m_listModel.reset();
+    m_scene.reset();
 }
 
 QObject *TestRemoteBrowser::sceneItem(const char *name) const

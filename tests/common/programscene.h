@@ -1,0 +1,49 @@
+#pragma once
+
+#include "isolatedsettings.h"
+#include "remote/pairing.h"
+
+#include <QSize>
+
+#include <memory>
+
+class Controller;
+class ListModel;
+class QQmlApplicationEngine;
+class QQuickWindow;
+class RemoteControl;
+
+// The program's objects and its whole scene, loaded as the program loads
+// it, on an empty settings store of its own and a machine with no network
+// (so that nothing on screen depends on the machine the test runs on). The
+// objects exist from construction, so a test can start the remote page
+// before the scene is shown.
+class ProgramScene
+{
+public:
+    // `pairingClock` stands in for the pairing's monotonic clock; none means
+    // the real one.
+    explicit ProgramScene(Pairing::Clock pairingClock = {});
+    ~ProgramScene();
+    ProgramScene(const ProgramScene &) = delete;
+    ProgramScene &operator=(const ProgramScene &) = delete;
+
+    // Loads the scene, gives its window `size` and waits until it is exposed.
+    // Returns the window, or nullptr (with a test failure) when any step
+    // failed.
+    QQuickWindow *show(const QSize &size);
+
+    ListModel &listModel() { return *m_listModel; }
+    Controller &controller() { return *m_controller; }
+    RemoteControl &remote() { return *m_remote; }
+    QQuickWindow *window() const { return m_window; }
+
+private:
+    IsolatedSettings m_settings;
+    std::unique_ptr<ListModel> m_listModel;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<RemoteControl> m_remote;
+    // After the objects it reads, so that it goes first.
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
