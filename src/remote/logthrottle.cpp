@@ -1,7 +1,6 @@
 #include "logthrottle.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QMutexLocker>
 
 namespace {
@@ -10,18 +9,10 @@ namespace {
 // bounds the table should a message carry something variable.
 constexpr int kMaxKinds = 64;
 
-qint64 monotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
-
 } // namespace
 
 LogThrottle::LogThrottle(Clock clock)
-    : m_clock(clock ? std::move(clock) : Clock(&monotonicMs))
+    : m_clock(steadyUnlessGiven(std::move(clock)))
 {}
 
 void LogThrottle::message(const QString &kind, const QString &text)

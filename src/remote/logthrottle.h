@@ -1,10 +1,10 @@
 #pragma once
 
+#include "monotonicclock.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QString>
-
-#include <functional>
 
 // Keeps a message repeated by a flood of clients from flooding the log: the
 // first of each kind is logged as it is, the next ones only counted, and the
@@ -13,8 +13,7 @@
 class LogThrottle
 {
 public:
-    // Milliseconds of a monotonic clock; injectable for tests.
-    using Clock = std::function<qint64()>;
+    using Clock = MonotonicClock;
 
     static constexpr qint64 kIntervalMs = 60 * 1000;
 

@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -16,14 +15,6 @@ namespace {
 // Devices waiting out a cool-down are remembered up to this many, so that a
 // sender changing address at every request cannot grow the table.
 constexpr int kMaxRememberedDevices = 4096;
-
-qint64 monotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 
 QByteArray hashOf(const QByteArray &ticket)
 {
@@ -47,7 +38,7 @@ QString newCode()
 
 Pairing::Pairing(QObject *parent, Clock clock, PairedDevices::Clock wallClock)
     : QObject(parent)
-    , m_clock(clock ? std::move(clock) : Clock(&monotonicMs))
+    , m_clock(steadyUnlessGiven(std::move(clock)))
     , m_devices(std::move(wallClock))
 {
     m_timer.setSingleShot(true);

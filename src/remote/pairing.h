@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monotonicclock.h"
 #include "paireddevices.h"
 
 #include <QByteArray>
@@ -11,8 +12,6 @@
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
-
-#include <functional>
 
 // Who may steer the display from the remote page. A device asks to pair and
 // shows a short code; the display shows the request (the device's address, a
@@ -47,8 +46,7 @@ class Pairing : public QObject
     Q_PROPERTY(int pairedDeviceCount READ pairedDeviceCount NOTIFY devicesChanged)
 
 public:
-    // Milliseconds of a monotonic clock.
-    using Clock = std::function<qint64()>;
+    using Clock = MonotonicClock;
 
     struct Request
     {
