@@ -1,7 +1,6 @@
 import QtQuick 2.7
 import QtQuick.Window 2.2
 import QtQuick.Controls 1.4
-import "SpeedFigure.js" as SpeedFigure
 import "ScreenGrid.js" as ScreenGrid
 
 FocusScope {
@@ -59,10 +58,10 @@ FocusScope {
             controller.incFontRatio()
             break
         case Qt.Key_Plus:
-            controller.decSpeed()
+            controller.speedPlus()
             break
         case Qt.Key_Minus:
-            controller.incSpeed()
+            controller.speedMinus()
             break
         case Qt.Key_Escape:
             if (escCheck.visible)
@@ -82,7 +81,7 @@ FocusScope {
 
     onScrollSpeedChanged: {
         if (_built)
-            toaster.toast("Vitesse: " + SpeedFigure.of(scrollSpeed))
+            toaster.toast("Vitesse: " + controller.speedFigure)
     }
 
     // Rows sized for the screen until the operator chooses.

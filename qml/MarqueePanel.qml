@@ -27,6 +27,7 @@ FocusScope {
     }
 
     Rectangle {
+        id: textBox
         anchors.top: marqueeCheckbox.bottom
         anchors.topMargin: 20
         anchors.left: parent.left
@@ -51,6 +52,9 @@ FocusScope {
             font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
             color: "white"
             text: controller.marquee
+            // Typing stops at the limit, pasting is cut there: the display
+            // stores no longer message than the remote page may send.
+            maximumLength: controller.marqueeMaxLength
             KeyNavigation.up: marqueeCheckbox
             onTextChanged: controller.setMarquee(text)
 
@@ -61,5 +65,19 @@ FocusScope {
                     event.accepted = true
             }
         }
+    }
+
+    // Only at the limit: says why the typed letters no longer appear.
+    Text {
+        objectName: "marqueeLimit"
+        anchors.top: textBox.bottom
+        anchors.topMargin: 10
+        anchors.left: textBox.left
+        anchors.right: textBox.right
+        visible: textInput.length >= textInput.maximumLength
+        wrapMode: Text.WordWrap
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
+        color: "yellow"
+        text: "Message limité à " + textInput.maximumLength + " caractères"
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick 2.4
-import "SpeedFigure.js" as SpeedFigure
 import QtQuick.Window 2.2
 import "ScreenGrid.js" as ScreenGrid
 
@@ -21,17 +20,16 @@ FocusScope {
         y: 20
         spacing: 15
 
-        // A longer scroll step is a slower list: minus raises the duration.
         StepperRow {
             id: speedRow
             name: "speed"
             label: "Vitesse de défilement :"
-            value: SpeedFigure.of(controller.speed)
+            value: controller.speedFigure
             minusFocus: true
             minusBelow: heightRow.minus
             plusBelow: heightRow.plus
-            onMinusClicked: controller.incSpeed()
-            onPlusClicked: controller.decSpeed()
+            onMinusClicked: controller.speedMinus()
+            onPlusClicked: controller.speedPlus()
         }
 
         StepperRow {

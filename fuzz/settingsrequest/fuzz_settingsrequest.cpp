@@ -48,9 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkInt(DisplaySettings::fontRatio, result.changes);
     checkInt(DisplaySettings::rowHeight, result.changes);
     checkInt(DisplaySettings::advertLineCount, result.changes);
-    if (result.changes.contains(QStringLiteral("marquee")))
-        check(result.changes.value(QStringLiteral("marquee")).toString().size() <=
-              JsonReader::kMaxShownLength);
+    const QString marquee = QLatin1String(DisplaySettings::marquee.key);
+    if (result.changes.contains(marquee))
+        check(result.changes.value(marquee).toString().size() <=
+              DisplaySettings::marquee.maxLength);
     const QStringList types =
         result.changes.value(QStringLiteral("shownDocumentTypes")).toStringList();
     for (const QString &type : types)

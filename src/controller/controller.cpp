@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kMarqueeKey = QStringLiteral("marquee");
-
 // While the results server is not connected the network is looked at again
 // this often.
 constexpr int kStatusCheckInterval = 3000;
@@ -20,7 +18,6 @@ constexpr int kStatusCheckInterval = 3000;
 Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
     : QObject(parent)
     , m_statusTimer(this)
-    , m_marquee(defaultMarquee())
     , m_interfaces(std::move(interfaces))
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
@@ -33,7 +30,7 @@ Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
     m_fontRatio = DisplaySettings::read(m_settings, DisplaySettings::fontRatio);
     m_speed = DisplaySettings::read(m_settings, DisplaySettings::speed);
     m_screenMargin = DisplaySettings::read(m_settings, DisplaySettings::screenMargin);
-    m_marquee = m_settings.value(kMarqueeKey, defaultMarquee()).toString();
+    m_marquee = DisplaySettings::read(m_settings, DisplaySettings::marquee);
     m_displayMarquee = DisplaySettings::read(m_settings, DisplaySettings::displayMarquee);
     m_pinnedServer = DisplaySettings::read(m_settings, DisplaySettings::pinnedServer);
 
@@ -46,8 +43,17 @@ Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
 
 QString Controller::defaultMarquee()
 {
-    return QStringLiteral(
-        "Retrouvez les résultats en direct sur internet à l'adresse: resultats.kolven.fr");
+    return QString::fromUtf8(DisplaySettings::marquee.defaultText);
+}
+
+int Controller::speedFigure() const
+{
+    return DisplaySettings::speedFigure(m_speed);
+}
+
+int Controller::marqueeMaxLength() const
+{
+    return DisplaySettings::marquee.maxLength;
 }
 
 QString Controller::versionText()
@@ -103,19 +109,20 @@ void Controller::incFontRatio()
     setFontRatio(DisplaySettings::fontRatio.stepUp(m_fontRatio));
 }
 
-void Controller::decSpeed()
+void Controller::speedPlus()
 {
-    setSpeed(DisplaySettings::speed.stepDown(m_speed));
+    setSpeed(DisplaySettings::speed.plus(m_speed));
 }
 
-void Controller::incSpeed()
+void Controller::speedMinus()
 {
-    setSpeed(DisplaySettings::speed.stepUp(m_speed));
+    setSpeed(DisplaySettings::speed.minus(m_speed));
 }
 
 void Controller::setMarquee(QString marquee)
 {
-    store(m_marquee, marquee, kMarqueeKey, &Controller::marqueeChanged);
+    store(m_marquee, DisplaySettings::bounded(DisplaySettings::marquee, marquee),
+          DisplaySettings::marquee.key, &Controller::marqueeChanged);
 }
 
 void Controller::setDisplayMarquee(bool displayMarquee)

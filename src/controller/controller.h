@@ -15,12 +15,16 @@ class Controller : public QObject
     Q_OBJECT
     Q_PROPERTY(int fontRatio READ fontRatio NOTIFY fontRatioChanged)
     Q_PROPERTY(int speed READ speed NOTIFY speedChanged)
+    // The speed as the operator sees it: rows per 100 seconds.
+    Q_PROPERTY(int speedFigure READ speedFigure NOTIFY speedChanged)
     // Percent of each screen edge left empty for TVs that overscan.
     Q_PROPERTY(int screenMargin READ screenMargin NOTIFY screenMarginChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString marquee READ marquee NOTIFY marqueeChanged)
+    // The longest marquee, in characters.
+    Q_PROPERTY(int marqueeMaxLength READ marqueeMaxLength CONSTANT)
     Q_PROPERTY(bool displayMarquee READ displayMarquee NOTIFY displayMarqueeChanged)
     Q_PROPERTY(bool positionChecked READ positionChecked NOTIFY positionCheckedChanged)
     Q_PROPERTY(bool progressChecked READ progressChecked NOTIFY progressCheckedChanged)
@@ -44,12 +48,14 @@ public:
 
     int fontRatio() const { return m_fontRatio; }
     int speed() const { return m_speed; }
+    int speedFigure() const;
     int screenMargin() const { return m_screenMargin; }
     QString message() const { return m_message; }
     QString status() const { return m_status; }
     bool busy() const { return m_busy; }
     bool isConnected() const { return m_connected; }
     QString marquee() const { return m_marquee; }
+    int marqueeMaxLength() const;
     bool displayMarquee() const { return m_displayMarquee; }
     bool positionChecked() const { return m_positionChecked; }
     bool progressChecked() const { return m_progressChecked; }
@@ -80,10 +86,12 @@ signals:
 public slots:
     void decFontRatio();
     void incFontRatio();
-    void decSpeed();
-    void incSpeed();
+    // The operator's "+" and "-": a faster list is a shorter step.
+    void speedPlus();
+    void speedMinus();
     void decScreenMargin();
     void incScreenMargin();
+    // A longer text is cut to the limit.
     void setMarquee(QString marquee);
     void setDisplayMarquee(bool displayMarquee);
     void setPositionChecked(bool checked);

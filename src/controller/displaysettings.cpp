@@ -113,6 +113,34 @@ QStringList read(QSettings &settings, const ListSetting &setting)
     return settings.value(QLatin1String(setting.key)).toStringList();
 }
 
+QString read(QSettings &settings, const MessageSetting &setting)
+{
+    const QString key = QLatin1String(setting.key);
+    if (!settings.contains(key))
+        return QString::fromUtf8(setting.defaultText);
+    const QString stored = storedText(settings.value(key));
+    const QString used = bounded(setting, stored);
+    if (used.size() == stored.size())
+        return stored;
+    qWarning().noquote() << QStringLiteral("Setting \"%1\": stored value longer than %2 "
+                                           "characters, using its first %3")
+                                .arg(key)
+                                .arg(setting.maxLength)
+                                .arg(used.size());
+    settings.setValue(key, used);
+    return used;
+}
+
+QString bounded(const MessageSetting &, const QString &text)
+{
+    return JsonReader::shown(text);
+}
+
+int speedFigure(int stepMs)
+{
+    return stepMs > 0 ? int(std::lround(100000.0 / stepMs)) : 0;
+}
+
 void write(QSettings &settings, const IntSetting &setting, int value)
 {
     settings.setValue(QLatin1String(setting.key), value);
@@ -129,6 +157,11 @@ void write(QSettings &settings, const TextSetting &setting, const QString &value
 }
 
 void write(QSettings &settings, const ListSetting &setting, const QStringList &value)
+{
+    settings.setValue(QLatin1String(setting.key), value);
+}
+
+void write(QSettings &settings, const MessageSetting &setting, const QString &value)
 {
     settings.setValue(QLatin1String(setting.key), value);
 }

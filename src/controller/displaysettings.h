@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/jsonreader.h"
+
 #include <QtGlobal>
 
 class QSettings;
@@ -18,6 +20,9 @@ struct IntSetting
     int minimum;
     int maximum;
     int step;
+    // The operator's "+" lowers the stored value, where a lower value is more
+    // of what the operator sees.
+    bool plusLowers = false;
 
     constexpr bool contains(qint64 value) const { return value >= minimum && value <= maximum; }
     constexpr int bounded(qint64 value) const
@@ -26,6 +31,10 @@ struct IntSetting
     }
     constexpr int stepUp(int value) const { return bounded(qint64(value) + step); }
     constexpr int stepDown(int value) const { return bounded(qint64(value) - step); }
+    // The change the operator's "+" makes; "-" makes the opposite one.
+    constexpr int plusStep() const { return plusLowers ? -step : step; }
+    constexpr int plus(int value) const { return bounded(qint64(value) + plusStep()); }
+    constexpr int minus(int value) const { return bounded(qint64(value) - plusStep()); }
 };
 
 // A display setting stored as a switch.
@@ -50,15 +59,28 @@ struct ListSetting
     int maxCount;
 };
 
+// A display setting stored as a message the big screen shows: `defaultText`
+// (UTF-8) when nothing is stored. It is a line of the screen, so it holds no
+// more than any text the screen shows.
+struct MessageSetting
+{
+    const char *key;
+    const char *defaultText;
+    static constexpr int maxLength = JsonReader::kMaxShownLength;
+};
+
 // The one definition of the display settings stored as numbers, switches,
-// bounded texts and lists: the controller, the list model and anything else
-// that reads, writes or checks them use these. Not here: the marquee's text
-// (Controller) and the remote page's own settings (RemoteControl).
+// bounded texts, messages and lists: the controller, the list model, the
+// remote page and anything else that reads, writes or checks them use these.
+// Not here: the remote page's own settings (RemoteControl).
 namespace DisplaySettings {
 
 // Duration in milliseconds of the scroll step that moves the list by one row:
-// smaller is faster.
-inline constexpr IntSetting speed{"speed", 700, 100, 2000, 10};
+// smaller is faster, so the operator's "+" shortens it.
+inline constexpr IntSetting speed{"speed", 700, 100, 2000, 10, true};
+// What the operator sees of the speed, on the panel, in its notice and on the
+// remote page: rows per 100 seconds rather than the duration of a step.
+int speedFigure(int stepMs);
 // Text size as a percentage of the row height.
 inline constexpr IntSetting fontRatio{"fontRatio", 90, 30, 100, 5};
 // Row height in pixels.
@@ -85,6 +107,9 @@ inline constexpr TextSetting pinnedServer{"pinnedServer", 255};
 // The picture of the advert banner, as a file URL; empty: the built-in banner.
 // No path is longer.
 inline constexpr TextSetting advertFile{"advertFile", 4096};
+// The header's scrolling message.
+inline constexpr MessageSetting marquee{
+    "marquee", "Retrouvez les résultats en direct sur internet à l'adresse: resultats.kolven.fr"};
 // The categories this screen shows; empty: all of them. More than any
 // competition holds.
 inline constexpr ListSetting shownCategories{"shownCategories", 256};
@@ -106,11 +131,18 @@ bool read(QSettings &settings, const BoolSetting &setting);
 QString read(QSettings &settings, const TextSetting &setting);
 // The stored names as they are; the one who uses them checks them.
 QStringList read(QSettings &settings, const ListSetting &setting);
+// A stored message that is too long is cut to the limit, with one warning,
+// and the cut message is stored.
+QString read(QSettings &settings, const MessageSetting &setting);
+
+// `text` cut to the message's limit, never inside a character.
+QString bounded(const MessageSetting &setting, const QString &text);
 
 // Stores `value` under the setting's key.
 void write(QSettings &settings, const IntSetting &setting, int value);
 void write(QSettings &settings, const BoolSetting &setting, bool value);
 void write(QSettings &settings, const TextSetting &setting, const QString &value);
 void write(QSettings &settings, const ListSetting &setting, const QStringList &value);
+void write(QSettings &settings, const MessageSetting &setting, const QString &value);
 
 } // namespace DisplaySettings

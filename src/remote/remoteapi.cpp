@@ -52,11 +52,24 @@ QByteArray cookie(const HttpRequest &request, const QByteArray &name)
     return {};
 }
 
-QJsonObject limitsOf(const IntSetting &setting)
+// What the page's steppers and fields need to offer only what the display
+// accepts: a number's range, its step and the change its "+" makes; a text's
+// length.
+QJsonObject limitsOf(const RemoteSetting &setting, const ListModel &listModel)
 {
-    return {{QStringLiteral("min"), setting.minimum},
-            {QStringLiteral("max"), setting.maximum},
-            {QStringLiteral("step"), setting.step}};
+    if (setting.limits) {
+        const IntSetting &number = *setting.limits;
+        const int highest = setting.highest
+                                ? qBound(number.minimum, setting.highest(listModel), number.maximum)
+                                : number.maximum;
+        return {{QStringLiteral("min"), number.minimum},
+                {QStringLiteral("max"), highest},
+                {QStringLiteral("step"), number.step},
+                {QStringLiteral("plus"), number.plusStep()}};
+    }
+    if (setting.kind == RemoteSetting::Kind::Text && setting.write)
+        return {{QStringLiteral("maxLength"), setting.maxSize}};
+    return {};
 }
 
 } // namespace
@@ -270,12 +283,18 @@ QJsonObject RemoteApi::pairingState(const QString &deviceId) const
 QJsonObject RemoteApi::state(const QString &deviceId) const
 {
     QJsonObject settings;
+    QJsonObject shown;
     QJsonObject limits;
     for (const RemoteSetting &setting : RemoteSetting::all()) {
         if (setting.read)
             settings.insert(setting.name, setting.read(m_controller, m_listModel));
-        if (setting.limits)
-            limits.insert(setting.name, limitsOf(*setting.limits));
+        if (setting.limits && setting.read) {
+            const RemoteSetting::Reader figure = setting.shown ? setting.shown : setting.read;
+            shown.insert(setting.name, figure(m_controller, m_listModel));
+        }
+        const QJsonObject settingLimits = limitsOf(setting, m_listModel);
+        if (!settingLimits.isEmpty())
+            limits.insert(setting.name, settingLimits);
     }
     return {
         {QStringLiteral("connected"), m_controller.isConnected()},
@@ -286,6 +305,7 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
         {QStringLiteral("categories"),
          QJsonArray::fromStringList(m_listModel.documentCategories())},
         {QStringLiteral("settings"), settings},
+        {QStringLiteral("shown"), shown},
         {QStringLiteral("limits"), limits},
         {QStringLiteral("pairing"), pairingState(deviceId)},
     };

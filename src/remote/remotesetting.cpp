@@ -2,7 +2,6 @@
 
 #include "controller/controller.h"
 #include "controller/displaysettings.h"
-#include "model/jsonreader.h"
 #include "model/listmodel.h"
 
 #include <QJsonArray>
@@ -13,9 +12,10 @@ using Kind = RemoteSetting::Kind;
 namespace DS = DisplaySettings;
 
 RemoteSetting number(const IntSetting &setting, RemoteSetting::Reader read,
-                     RemoteSetting::Writer write)
+                     RemoteSetting::Writer write, RemoteSetting::Reader shown = nullptr,
+                     RemoteSetting::Bound highest = nullptr)
 {
-    return {QLatin1String(setting.key), Kind::Number, &setting, 0, read, write};
+    return {QLatin1String(setting.key), Kind::Number, &setting, 0, read, write, shown, highest};
 }
 
 RemoteSetting toggle(const BoolSetting &setting, RemoteSetting::Reader read,
@@ -38,10 +38,13 @@ std::vector<RemoteSetting> makeTable()
     return {
         number(
             DS::speed, [](const C &c, const M &) { return QJsonValue(c.speed()); },
-            [](C &c, M &, const V &v) { c.setSpeed(v.toInt()); }),
+            [](C &c, M &, const V &v) { c.setSpeed(v.toInt()); },
+            [](const C &c, const M &) { return QJsonValue(c.speedFigure()); }),
+        // Rows are drawn no taller than the window's width allows.
         number(
             DS::rowHeight, [](const C &, const M &m) { return QJsonValue(m.rowHeight()); },
-            [](C &, M &m, const V &v) { m.setRowHeight(v.toInt()); }),
+            [](C &, M &m, const V &v) { m.setRowHeight(v.toInt()); }, nullptr,
+            [](const M &m) { return m.rowHeightCeiling(); }),
         number(
             DS::fontRatio, [](const C &c, const M &) { return QJsonValue(c.fontRatio()); },
             [](C &c, M &, const V &v) { c.setFontRatio(v.toInt()); }),
@@ -70,7 +73,7 @@ std::vector<RemoteSetting> makeTable()
             DS::displayMarquee,
             [](const C &c, const M &) { return QJsonValue(c.displayMarquee()); },
             [](C &c, M &, const V &v) { c.setDisplayMarquee(v.toBool()); }),
-        {QLatin1String("marquee"), Kind::Text, nullptr, JsonReader::kMaxShownLength,
+        {QLatin1String(DS::marquee.key), Kind::Text, nullptr, DS::marquee.maxLength,
          [](const C &c, const M &) { return QJsonValue(c.marquee()); },
          [](C &c, M &, const V &v) { c.setMarquee(v.toString()); }},
         toggle(

@@ -26,6 +26,7 @@ struct RemoteSetting
 
     using Reader = QJsonValue (*)(const Controller &, const ListModel &);
     using Writer = void (*)(Controller &, ListModel &, const QVariant &);
+    using Bound = int (*)(const ListModel &);
 
     QLatin1String name;
     Kind kind;
@@ -33,6 +34,12 @@ struct RemoteSetting
     int maxSize = 0;                    // Text, TextList, DocumentTypeList
     Reader read = nullptr;              // absent: not part of the state
     Writer write = nullptr;             // absent: requests may not change it
+    // Number only. The figure the operator sees for the value; absent: the
+    // value itself.
+    Reader shown = nullptr;
+    // Number only. The highest value the display can show now, when it may
+    // be below the stored setting's highest; absent: the setting's highest.
+    Bound highest = nullptr;
 
     static const std::vector<RemoteSetting> &all();
     // The setting a request may change under `name`, or nullptr.

@@ -154,14 +154,14 @@ void TestControllerSettings::steps_data()
         << QByteArray("fontRatio") << 30 << QByteArray("decFontRatio") << 30;
     QTest::newRow("font up at 100")
         << QByteArray("fontRatio") << 100 << QByteArray("incFontRatio") << 100;
-    QTest::newRow("speed down") << QByteArray("speed") << 700 << QByteArray("decSpeed") << 690;
-    QTest::newRow("speed up") << QByteArray("speed") << 700 << QByteArray("incSpeed") << 710;
-    QTest::newRow("speed down at 100")
-        << QByteArray("speed") << 100 << QByteArray("decSpeed") << 100;
-    QTest::newRow("speed up at 2000")
-        << QByteArray("speed") << 2000 << QByteArray("incSpeed") << 2000;
-    QTest::newRow("speed up to 2000")
-        << QByteArray("speed") << 1990 << QByteArray("incSpeed") << 2000;
+    QTest::newRow("speed plus") << QByteArray("speed") << 700 << QByteArray("speedPlus") << 690;
+    QTest::newRow("speed minus") << QByteArray("speed") << 700 << QByteArray("speedMinus") << 710;
+    QTest::newRow("speed plus at 100")
+        << QByteArray("speed") << 100 << QByteArray("speedPlus") << 100;
+    QTest::newRow("speed minus at 2000")
+        << QByteArray("speed") << 2000 << QByteArray("speedMinus") << 2000;
+    QTest::newRow("speed minus to 2000")
+        << QByteArray("speed") << 1990 << QByteArray("speedMinus") << 2000;
     QTest::newRow("margin up") << QByteArray("screenMargin") << 0 << QByteArray("incScreenMargin")
                                << 1;
     QTest::newRow("margin down at 0")
@@ -208,7 +208,7 @@ void TestControllerSettings::valuesSurviveNewInstance()
         for (const QByteArray &property : properties)
             before << controller.property(property);
         controller.incFontRatio();
-        controller.decSpeed();
+        controller.speedPlus();
         // An empty marquee chosen by the operator stays empty.
         controller.setMarquee(QString());
         controller.setDisplayMarquee(!controller.displayMarquee());

@@ -56,6 +56,8 @@ private slots:
     void stepsStayInRange();
     void storedPinIsBounded_data();
     void storedPinIsBounded();
+    void marqueeIsBounded_data();
+    void marqueeIsBounded();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -248,10 +250,10 @@ void TestDisplaySettings::stepsStayInRange_data()
         << QByteArray("fontRatio") << QByteArray("decFontRatio") << 33 << 30;
     QTest::newRow("font up from 98")
         << QByteArray("fontRatio") << QByteArray("incFontRatio") << 98 << 100;
-    QTest::newRow("speed down from 105")
-        << QByteArray("speed") << QByteArray("decSpeed") << 105 << 100;
-    QTest::newRow("speed up from 1995")
-        << QByteArray("speed") << QByteArray("incSpeed") << 1995 << 2000;
+    QTest::newRow("speed plus from 105")
+        << QByteArray("speed") << QByteArray("speedPlus") << 105 << 100;
+    QTest::newRow("speed minus from 1995")
+        << QByteArray("speed") << QByteArray("speedMinus") << 1995 << 2000;
     QTest::newRow("adverts up from 30")
         << QByteArray("advertLineCount") << QByteArray("incAdvertLineCount") << 30 << 31;
     QTest::newRow("adverts down from 6")
@@ -302,6 +304,57 @@ void TestDisplaySettings::storedPinIsBounded()
     else
         QCOMPARE(warnings, QStringList{"Setting \"pinnedServer\": stored value longer than 255 "
                                        "characters, using \"\""});
+}
+
+// The marquee holds what the panel lets the operator type and the remote page
+// may send, whether it comes from the store or from the operator.
+void TestDisplaySettings::marqueeIsBounded_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QVariant>("text");
+    QTest::addColumn<QString>("used");
+
+    const int limit = DisplaySettings::marquee.maxLength;
+    const QString longest(limit, QLatin1Char('x'));
+    // An emoji is two UTF-16 units: the cut never keeps half of one.
+    const QString target = QString::fromUtf8("\xF0\x9F\x8E\xAF");
+    for (const bool stored : {true, false}) {
+        const char *how = stored ? "stored" : "set";
+        QTest::addRow("%s: the longest", how) << stored << QVariant(longest) << longest;
+        QTest::addRow("%s: one longer", how) << stored << QVariant(longest + "y") << longest;
+        QTest::addRow("%s: a character across the limit", how)
+            << stored << QVariant(longest.left(limit - 1) + target) << longest.left(limit - 1);
+    }
+    // A hand edit with a comma reads back as a list: it is the text, not nothing.
+    QTest::newRow("stored: a list")
+        << true << QVariant(QStringList{"Finales", "podiums"}) << "Finales,podiums";
+}
+
+void TestDisplaySettings::marqueeIsBounded()
+{
+    QFETCH(bool, stored);
+    QFETCH(QVariant, text);
+    QFETCH(QString, used);
+
+    if (stored)
+        QSettings().setValue("marquee", text);
+    LogCapture capture;
+    Controller controller(nullptr, noInterfaces);
+    if (!stored)
+        controller.setMarquee(text.toString());
+    QCOMPARE(controller.marquee(), used);
+    QCOMPARE(controller.property("marqueeMaxLength").toInt(), DisplaySettings::marquee.maxLength);
+
+    const QStringList warnings = warningsAbout(capture, "marquee");
+    if (stored && text.toString().size() > used.size())
+        QCOMPARE(warnings, QStringList{QStringLiteral("Setting \"marquee\": stored value longer "
+                                                      "than 1000 characters, using its first %1")
+                                           .arg(used.size())});
+    else
+        QCOMPARE(warnings, QStringList());
+    // What is stored is what the next start reads as it is.
+    if (!stored || text.toString().size() > used.size())
+        QCOMPARE(QSettings().value("marquee").toString(), used);
 }
 
 QTEST_GUILESS_MAIN(TestDisplaySettings)

@@ -45,4 +45,29 @@ PanelTestCase {
         keyClick(Qt.Key_Up)
         verify(Qt.colorEqual(field.parent.color, "darkslategray"))
     }
+
+    // At the limit the remote page and the stored value share, typing stops
+    // and the operator reads why, inside the page.
+    function test_typingStopsAtTheLimit() {
+        var almost = new Array(1000).join("x")
+        controller.setMarquee(almost)
+        var field = focusControl("textInput")
+        var notice = control("marqueeLimit")
+        verify(!notice.visible)
+
+        field.cursorPosition = field.length
+        keyClick("a")
+        compare(controller.marquee, almost + "a")
+        verify(notice.visible)
+        compare(notice.text, "Message limité à 1000 caractères")
+        keyClick("b")
+        compare(controller.marquee, almost + "a")
+
+        var page = control("marqueePanel")
+        var bottom = notice.mapToItem(page, 0, notice.height).y
+        verify(bottom <= page.height, "the notice ends at " + bottom + " in a page of " + page.height)
+        keyClick(Qt.Key_Backspace)
+        verify(!notice.visible)
+        verifyNothingLeaked()
+    }
 }

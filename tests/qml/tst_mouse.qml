@@ -73,7 +73,7 @@ PanelTestCase {
         compare(control("heightValue").text, "30")
         compare(control("fontValue").text, "90%")
         compare(control("advertLineCountValue").text, "5 lignes")
-        controller.decSpeed()
+        controller.speedPlus()
         listModel.incRowHeight()
         controller.decFontRatio()
         listModel.incAdvertLineCount()

@@ -128,10 +128,31 @@ void TestRemoteBrowser::pairWithTheOperatorsAccept()
 void TestRemoteBrowser::pageChangesTheDisplay()
 {
     QObject *list = sceneItem("scrollingList");
+    const QString speedFigure = QStringLiteral(".stepper[data-setting=speed] .value");
     QCOMPARE(m_controller->speed(), 700);
+    QCOMPARE(m_browser->text(speedFigure), QStringLiteral("143"));
+    // "+" is a faster list, as on the panel: a shorter step, a higher figure.
     QVERIFY(m_browser->click(QStringLiteral(".stepper[data-setting=speed] button:last-of-type")));
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->speed(), 690, 10000);
     QCOMPARE(list->property("duration").toInt(), 690);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->text(speedFigure), QStringLiteral("145"), 10000);
+
+    // The 1280-pixel window draws rows no taller than 84: the page offers
+    // no more.
+    const QString heightPlus = QStringLiteral(".stepper[data-setting=rowHeight] .plus");
+    m_listModel->setRowHeight(84);
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->property(heightPlus, QStringLiteral("disabled")).toBool(),
+                             10000);
+    QCOMPARE(m_browser->text(QStringLiteral(".stepper[data-setting=rowHeight] .value")),
+             QStringLiteral("84"));
+    QVERIFY(m_browser->click(QStringLiteral(".stepper[data-setting=rowHeight] .minus")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_listModel->rowHeight(), 83, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_browser->property(heightPlus, QStringLiteral("disabled")).toBool(),
+                             10000);
+
+    // The message field takes what the panel takes.
+    QCOMPARE(m_browser->property(QStringLiteral("#marquee"), QStringLiteral("maxLength")).toInt(),
+             1000);
 
     const QImage before = picture();
     QVERIFY(!m_controller->clubChecked());

@@ -610,10 +610,18 @@ void TestRemoteServer::stateFollowsTheDisplay()
     QJsonObject state = stateFor(token);
     QCOMPARE(state.value("connected").toBool(), false);
     QCOMPARE(state.value("settings").toObject().value("speed").toInt(), 700);
+    // The page offers what the panel offers: the same range and steps, "+"
+    // for a shorter step, and the figure the panel shows.
     QCOMPARE(state.value("limits").toObject().value("speed").toObject(),
-             QJsonObject({{"min", 100}, {"max", 2000}, {"step", 10}}));
+             QJsonObject({{"min", 100}, {"max", 2000}, {"step", 10}, {"plus", -10}}));
+    QCOMPARE(state.value("limits").toObject().value("fontRatio").toObject().value("plus").toInt(),
+             5);
+    QCOMPARE(state.value("shown").toObject().value("speed").toInt(), 143);
+    QCOMPARE(state.value("shown").toObject().value("fontRatio").toInt(), 90);
+    QCOMPARE(state.value("limits").toObject().value("marquee").toObject(),
+             QJsonObject({{"maxLength", 1000}}));
 
-    m_controller->incSpeed();
+    m_controller->speedMinus();
     m_listModel->incRowHeight();
     m_controller->connected();
     QFile sample(QStringLiteral(":/json/democontent.json"));
@@ -629,7 +637,16 @@ void TestRemoteServer::stateFollowsTheDisplay()
     QCOMPARE(state.value("categories").toArray().toVariantList(),
              QVariant(m_listModel->documentCategories()).toList());
     QCOMPARE(state.value("settings").toObject().value("speed").toInt(), 710);
+    QCOMPARE(state.value("shown").toObject().value("speed").toInt(), 141);
     QCOMPARE(state.value("settings").toObject().value("rowHeight").toInt(), 31);
+    QCOMPARE(state.value("limits").toObject().value("rowHeight").toObject().value("max").toInt(),
+             150);
+
+    // A narrow window draws no taller rows: the page offers none either.
+    m_listModel->setRowHeightCeiling(84);
+    state = stateFor(token);
+    QCOMPARE(state.value("limits").toObject().value("rowHeight").toObject(),
+             QJsonObject({{"min", 15}, {"max", 84}, {"step", 1}, {"plus", 1}}));
 }
 
 void TestRemoteServer::pinsTheConnectedServer()
@@ -837,7 +854,7 @@ void TestRemoteServer::takenPortIsLoggedOnce()
                              .arg(taken.serverPort());
     QCOMPARE(log.messages(QtWarningMsg), QStringList{line});
     // The display goes on: its settings still change.
-    m_controller->incSpeed();
+    m_controller->speedMinus();
     QCOMPARE(m_controller->speed(), 710);
 }
 

@@ -121,6 +121,14 @@ QString WebDriver::text(const QString &cssSelector)
                : command("GET", QStringLiteral("/element/%1/text").arg(element)).toString();
 }
 
+QJsonValue WebDriver::property(const QString &cssSelector, const QString &name)
+{
+    const QString element = find(cssSelector);
+    return element.isEmpty()
+               ? QJsonValue(QJsonValue::Undefined)
+               : command("GET", QStringLiteral("/element/%1/property/%2").arg(element, name));
+}
+
 bool WebDriver::click(const QString &cssSelector)
 {
     const QString element = find(cssSelector);

@@ -27,6 +27,8 @@ public:
     bool isDisplayed(const QString &cssSelector);
     bool isSelected(const QString &cssSelector);
     QString text(const QString &cssSelector);
+    // The element's DOM property `name` (a field's maxLength, say).
+    QJsonValue property(const QString &cssSelector, const QString &name);
     bool click(const QString &cssSelector);
     bool type(const QString &cssSelector, const QString &text);
     // The visible part of the page as PNG.

@@ -198,13 +198,14 @@
 
   // --- rendering -------------------------------------------------------
 
-  function stepperText(setting, value) {
+  // The figure the display shows for a setting (rows per 100 s for the
+  // speed), with the page's unit.
+  function stepperText(setting, figure) {
     switch (setting) {
-      case "speed": return String(Math.round(100000 / value));
       case "fontRatio":
-      case "screenMargin": return value + " %";
-      case "advertLineCount": return value + " lignes";
-      default: return String(value);
+      case "screenMargin": return figure + " %";
+      case "advertLineCount": return figure + " lignes";
+      default: return String(figure);
     }
   }
 
@@ -223,7 +224,10 @@
     const settings = data.settings;
     document.querySelectorAll(".stepper").forEach((stepper) => {
       const name = stepper.dataset.setting;
-      stepper.querySelector(".value").textContent = stepperText(name, settings[name]);
+      stepper.querySelector(".value").textContent = stepperText(name, data.shown[name]);
+      // A button that would change nothing is off, at either end.
+      stepper.querySelector(".minus").disabled = stepTarget(data, name, -1) === settings[name];
+      stepper.querySelector(".plus").disabled = stepTarget(data, name, 1) === settings[name];
     });
     document.querySelectorAll("input[type=checkbox][data-setting]").forEach((box) => {
       // A switch this display does not offer is not shown.
@@ -231,6 +235,7 @@
       box.checked = !!settings[box.dataset.setting];
     });
     // The operator's typing is not overwritten by the next poll.
+    $("marquee").maxLength = data.limits.marquee.maxLength;
     if (document.activeElement !== $("marquee")) $("marquee").value = settings.marquee;
 
     renderChoices($("types"), Object.keys(TYPE_NAMES), settings.shownDocumentTypes,
@@ -304,6 +309,17 @@
     }
   }
 
+  // Where "+" (direction 1) or "−" (-1) takes a setting. The display says
+  // what "+" changes (for the speed, a shorter step) and how far the value
+  // may go now.
+  function stepTarget(data, name, direction) {
+    const limits = data.limits[name];
+    const next = data.settings[name] + direction * limits.plus;
+    // On the panel's steps, even from a value stored off them.
+    const onStep = limits.min + Math.round((next - limits.min) / limits.step) * limits.step;
+    return Math.min(limits.max, Math.max(limits.min, onStep));
+  }
+
   function buildSteppers() {
     document.querySelectorAll(".stepper").forEach((stepper) => {
       const name = stepper.dataset.setting;
@@ -319,18 +335,10 @@
       plus.type = "button";
       plus.textContent = "+";
       plus.setAttribute("aria-label", stepper.dataset.label + " plus");
-      // A shorter scroll step is a faster list: plus lowers the duration.
-      const sign = name === "speed" ? -1 : 1;
-      const step = (direction) => {
-        if (!state) return;
-        const limits = state.limits[name];
-        const next = state.settings[name] + direction * sign * limits.step;
-        // On the panel's steps, even from a value stored off them.
-        const onStep = limits.min + Math.round((next - limits.min) / limits.step) * limits.step;
-        change(name, Math.min(limits.max, Math.max(limits.min, onStep)));
-      };
-      minus.addEventListener("click", () => step(-1));
-      plus.addEventListener("click", () => step(1));
+      minus.className = "minus";
+      plus.className = "plus";
+      minus.addEventListener("click", () => { if (state) change(name, stepTarget(state, name, -1)); });
+      plus.addEventListener("click", () => { if (state) change(name, stepTarget(state, name, 1)); });
       stepper.append(label, minus, value, plus);
     });
   }
