@@ -9,7 +9,7 @@ import QtQuick 2.7
 Rectangle {
     id: band
 
-    // The request shown (id, address, device, code), or an empty object.
+    // The request shown (id, address, device, code, shownCode), or an empty object.
     property var request: ({})
     // Requests waiting in all, the shown one included.
     property int waitingCount: 0
@@ -82,11 +82,7 @@ Rectangle {
         Text {
             objectName: "pairingCode"
             anchors.verticalCenter: parent.verticalCenter
-            // Two groups of three digits are easier to compare.
-            text: {
-                var code = band.request.code || ""
-                return code.length === 6 ? code.slice(0, 3) + " " + code.slice(3) : code
-            }
+            text: band.request.shownCode || ""
             textFormat: Text.PlainText
             font.pixelSize: band.fontSize * 2
             font.bold: true

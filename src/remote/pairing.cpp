@@ -205,7 +205,14 @@ QVariantMap Pairing::shownRequest() const
     return {{QStringLiteral("id"), it->id},
             {QStringLiteral("address"), it->address},
             {QStringLiteral("device"), it->device},
-            {QStringLiteral("code"), it->code}};
+            {QStringLiteral("code"), it->code},
+            {QStringLiteral("shownCode"), shownCode(it->code)}};
+}
+
+QString Pairing::shownCode(const QString &code)
+{
+    const int half = code.size() / 2;
+    return code.left(half) + QLatin1Char(' ') + code.mid(half);
 }
 
 void Pairing::setOperatorPresent(bool present)

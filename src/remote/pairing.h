@@ -31,8 +31,8 @@
 class Pairing : public QObject
 {
     Q_OBJECT
-    // The request the band shows: id, address, device, code, or empty when
-    // the band is hidden.
+    // The request the band shows: id, address, device, code, shownCode, or
+    // empty when the band is hidden.
     Q_PROPERTY(QVariantMap shownRequest READ shownRequest NOTIFY requestsChanged)
     // Requests waiting for an answer, the shown one included.
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY requestsChanged)
@@ -80,6 +80,9 @@ public:
     static constexpr qint64 kAskIntervalMs = 5 * 1000;
     static constexpr qint64 kRefusedCoolDownMs = 60 * 1000;
     static constexpr int kMaxRequests = 16;
+    // The code as both screens show it: two groups of three digits are
+    // easier to compare.
+    static QString shownCode(const QString &code);
     // How long a new request may show on the screen with nobody at the
     // display, and how often.
     static constexpr qint64 kUnattendedBandMs = 10 * 1000;

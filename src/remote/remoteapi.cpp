@@ -165,6 +165,7 @@ HttpResponse RemoteApi::askToPair(const HttpRequest &request)
         return HttpResponse::json(
             202, {{QStringLiteral("request"), QString::fromLatin1(ask.ticket)},
                   {QStringLiteral("code"), ask.code},
+                  {QStringLiteral("shownCode"), Pairing::shownCode(ask.code)},
                   {QStringLiteral("expiresIn"), int(Pairing::kRequestLifetimeMs / 1000)}});
     case Pairing::AskOutcome::TooSoon: {
         const int seconds = int((ask.retryInMs + 999) / 1000);
@@ -264,6 +265,7 @@ QJsonObject RemoteApi::pairingState(const QString &deviceId) const
             {QStringLiteral("address"), request.address},
             {QStringLiteral("device"), request.device},
             {QStringLiteral("code"), request.code},
+            {QStringLiteral("shownCode"), Pairing::shownCode(request.code)},
             {QStringLiteral("expiresIn"), int((m_pairing.expiresIn(request) + 999) / 1000)},
         });
     }

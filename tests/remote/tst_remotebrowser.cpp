@@ -96,8 +96,9 @@ void TestRemoteBrowser::pairWithTheOperatorsAccept()
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->isDisplayed(QStringLiteral("#pairCode")), 10000);
     // The code on the phone is the one on the big screen.
     const QString code = pairing->shownRequest().value(QStringLiteral("code")).toString();
-    QCOMPARE(m_browser->text(QStringLiteral("#pairCode")).remove(QLatin1Char(' ')), code);
-    QCOMPARE(sceneItem("pairingCode")->property("text").toString().remove(QLatin1Char(' ')), code);
+    const QString shownCode = sceneItem("pairingCode")->property("text").toString();
+    QCOMPARE(QString(shownCode).remove(QLatin1Char(' ')), code);
+    QCOMPARE(m_browser->text(QStringLiteral("#pairCode")), shownCode);
 
     // The picture of the request on the big screen for the README.
     QTRY_VERIFY(band->property("settled").toBool());

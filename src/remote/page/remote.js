@@ -87,8 +87,7 @@
     }
     ticket = answer.data.request;
     ticketExpires = Date.now() + answer.data.expiresIn * 1000;
-    const code = answer.data.code;
-    $("pairCode").textContent = code.slice(0, 3) + " " + code.slice(3);
+    $("pairCode").textContent = answer.data.shownCode;
     $("pairWait").hidden = false;
     $("askPairing").disabled = true;
     showMessage($("pairingMessage"), "");
@@ -178,7 +177,7 @@
     renderList($("requests"), JSON.stringify(pairing.requests.map((r) => r.id)), (list) => {
       pairing.requests.forEach((r) => {
         list.appendChild(item(
-          [{ text: r.device + ", " + r.address }, { text: r.code.slice(0, 3) + " " + r.code.slice(3), cls: "code" }],
+          [{ text: r.device + ", " + r.address }, { text: r.shownCode, cls: "code" }],
           [{ text: "Accepter", action: () => send("/api/pair/answer", { request: r.id, accept: true }) },
            { text: "Refuser", cls: "secondary",
              action: () => send("/api/pair/answer", { request: r.id, accept: false }) }]));
