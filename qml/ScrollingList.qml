@@ -1,6 +1,7 @@
 import QtQuick 2.8
 import QtQuick.Window 2.2
 import Kolven.Scene 1.0
+import Kolven.Model 1.0
 
 ListView {
     id: list
@@ -172,7 +173,7 @@ ListView {
         // exactly the rows drawn. The texture has the row's size in pixels
         // and the row stands on whole pixels: it is copied, never resampled.
         layer.enabled: list.rowTextures && list._travelling && visible && height > 0
-                       && model.rowType !== "advert" && model.rowType !== "blank"
+                       && model.rowType !== RowType.Advert && model.rowType !== RowType.Blank
         layer.smooth: false
         // The software backend draws its row textures upside down unless
         // they are drawn so, and text drawn upside down is not drawn the way
@@ -192,15 +193,15 @@ ListView {
 
         sourceComponent: {
             switch (model.rowType) {
-            case "rank": return rankRow
-            case "blank": return blankRow
-            case "position": return positionRow
-            case "cut": return cutRow
-            case "categ": return titleRow
-            case "title": return titleRow
-            case "advert": return advertRow
-            case "team": return teamRow
-            case "match": return matchRow
+            case RowType.Rank: return rankRow
+            case RowType.Blank: return blankRow
+            case RowType.Position: return positionRow
+            case RowType.Cut: return cutRow
+            case RowType.Categ: return titleRow
+            case RowType.Title: return titleRow
+            case RowType.Advert: return advertRow
+            case RowType.Team: return teamRow
+            case RowType.Match: return matchRow
             default: return null
             }
         }

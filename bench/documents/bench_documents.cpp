@@ -92,7 +92,7 @@ ListModel &model()
 
 DisplayRows convert(const QJsonObject &root)
 {
-    return DocumentConverter::picture(root, QStringLiteral("ranking"), ContentFilter()).rows;
+    return DocumentConverter::picture(root, DocumentType::Ranking, ContentFilter()).rows;
 }
 
 const Sample &sample(int archers)

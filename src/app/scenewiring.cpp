@@ -1,17 +1,36 @@
 #include "scenewiring.h"
 
 #include "controller/controller.h"
+#include "model/documenttype.h"
 #include "model/listmodel.h"
+#include "model/rowtype.h"
 #include "remote/remotecontrol.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
+
+#include <mutex>
+
+void SceneWiring::registerTypes()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        const char *module = "Kolven.Model";
+        const QString enumerationOnly = QStringLiteral("An enumeration: it holds values only");
+        qmlRegisterUncreatableMetaObject(RowType::staticMetaObject, module, 1, 0, "RowType",
+                                         enumerationOnly);
+        qmlRegisterUncreatableMetaObject(DocumentType::staticMetaObject, module, 1, 0,
+                                         "DocumentType", enumerationOnly);
+    });
+}
 
 void SceneWiring::publish(QQmlContext *context, ListModel &listModel, Controller &controller,
                           RemoteControl &remote)
 {
+    registerTypes();
     context->setContextProperty(QStringLiteral("listModel"), &listModel);
     context->setContextProperty(QStringLiteral("controller"), &controller);
     context->setContextProperty(QStringLiteral("remote"), &remote);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/documenttype.h"
 #include "model/jsonreader.h"
 
 #include <QtGlobal>
@@ -113,9 +114,9 @@ inline constexpr MessageSetting marquee{
 // The categories this screen shows; empty: all of them. More than any
 // competition holds.
 inline constexpr ListSetting shownCategories{"shownCategories", 256};
-// The document types this screen shows ("ranking", "position", "matches");
-// empty: all of them.
-inline constexpr ListSetting shownDocumentTypes{"shownDocumentTypes", 3};
+// The document types this screen shows, by their wire names
+// (DocumentType::wireName); empty: all of them.
+inline constexpr ListSetting shownDocumentTypes{"shownDocumentTypes", DocumentType::Count};
 
 // The stored value of `setting`, within its range. Nothing stored gives the
 // default. A stored value outside the range gives the nearest bound, and one

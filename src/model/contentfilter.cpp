@@ -11,9 +11,8 @@ namespace {
 // The choice comes from the network and stays bounded.
 constexpr int kMaxCategories = DisplaySettings::shownCategories.maxCount;
 
+// The keys of the lists of categories in each type of document.
 const QLatin1String kRanking("ranking");
-const QLatin1String kPosition("position");
-const QLatin1String kMatches("matches");
 const QLatin1String kTeam("team");
 const QLatin1String kArcherList("archerList");
 const QLatin1String kTargetList("targetList");
@@ -51,15 +50,9 @@ private:
 
 } // namespace
 
-const QStringList &ContentFilter::documentTypes()
+bool ContentFilter::isDocumentType(const QString &name)
 {
-    static const QStringList types{kRanking, kPosition, kMatches};
-    return types;
-}
-
-bool ContentFilter::isDocumentType(const QString &type)
-{
-    return documentTypes().contains(type);
+    return DocumentType::fromWireName(name).has_value();
 }
 
 bool ContentFilter::setCategories(const QStringList &categories)
@@ -106,9 +99,9 @@ bool ContentFilter::setTypes(const QStringList &types)
     return true;
 }
 
-bool ContentFilter::showsType(const QString &type) const
+bool ContentFilter::showsType(DocumentType::Type type) const
 {
-    return m_types.isEmpty() || m_types.contains(type);
+    return m_types.isEmpty() || m_types.contains(DocumentType::wireName(type));
 }
 
 bool ContentFilter::showsCategory(const QString &name) const
@@ -116,18 +109,20 @@ bool ContentFilter::showsCategory(const QString &name) const
     return m_chosen.isEmpty() || m_chosen.contains(name);
 }
 
-QJsonObject ContentFilter::keepChosenCategories(const QJsonObject &root, const QString &type,
+QJsonObject ContentFilter::keepChosenCategories(const QJsonObject &root, DocumentType::Type type,
                                                 bool &removedAny) const
 {
     removedAny = false;
     if (m_chosen.isEmpty())
         return root;
-    if (type == kRanking)
+    switch (type) {
+    case DocumentType::Ranking:
         return keepChosenInRanking(root, removedAny);
-    if (type == kPosition)
+    case DocumentType::Position:
         return keepChosenInList(root, kArcherList, removedAny);
-    if (type == kMatches)
+    case DocumentType::Matches:
         return keepChosenInList(root, kTargetList, removedAny);
+    }
     return root;
 }
 
@@ -171,21 +166,25 @@ QJsonObject ContentFilter::keepChosenInList(const QJsonObject &root, QLatin1Stri
     return kept;
 }
 
-QStringList ContentFilter::categoriesOf(const QJsonObject &root, const QString &type)
+QStringList ContentFilter::categoriesOf(const QJsonObject &root, DocumentType::Type type)
 {
     const JsonReader document(root);
     NameList names;
-    if (type == kRanking) {
+    switch (type) {
+    case DocumentType::Ranking:
         for (const QJsonValue &category : document.array(kRanking))
             names.add(categoryOf(category, kCategName));
         for (const QString &name : document.object(kTeam).keys())
             names.add(JsonReader::shown(name));
-    } else if (type == kPosition) {
+        break;
+    case DocumentType::Position:
         for (const QJsonValue &archer : document.array(kArcherList))
             names.add(categoryOf(archer, kCateg));
-    } else if (type == kMatches) {
+        break;
+    case DocumentType::Matches:
         for (const QJsonValue &target : document.array(kTargetList))
             names.add(categoryOf(target, kCateg));
+        break;
     }
     return names.names();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documenttype.h"
+
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -11,11 +13,11 @@
 class ContentFilter
 {
 public:
-    // The document types a screen may show, as the results server names them.
-    static const QStringList &documentTypes();
-    static bool isDocumentType(const QString &type);
+    // Whether the text names a document type a screen may show.
+    static bool isDocumentType(const QString &name);
 
     QStringList categories() const { return m_categories; }
+    // The chosen types by their wire names, as stored.
     QStringList types() const { return m_types; }
     // Duplicates are dropped; empty names, unknown types and categories beyond
     // the limit too, with one warning for each kind. Returns whether the
@@ -23,18 +25,18 @@ public:
     bool setCategories(const QStringList &categories);
     bool setTypes(const QStringList &types);
 
-    bool showsType(const QString &type) const;
+    bool showsType(DocumentType::Type type) const;
     bool showsCategory(const QString &name) const;
 
     // The document of the given type with the categories that are not chosen
     // taken out. `removedAny` tells whether anything was taken out.
-    QJsonObject keepChosenCategories(const QJsonObject &root, const QString &type,
+    QJsonObject keepChosenCategories(const QJsonObject &root, DocumentType::Type type,
                                      bool &removedAny) const;
 
     // The names of the categories a document of the given type holds, each
     // once, in document order (team categories after the individual ones),
     // as many as a choice may hold.
-    static QStringList categoriesOf(const QJsonObject &root, const QString &type);
+    static QStringList categoriesOf(const QJsonObject &root, DocumentType::Type type);
 
 private:
     QJsonObject keepChosenInRanking(const QJsonObject &root, bool &removedAny) const;

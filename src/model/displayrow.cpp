@@ -2,8 +2,8 @@
 
 struct DisplayRow::Layout
 {
-    Layout(const char *name, std::initializer_list<int> roles)
-        : rowType(QString::fromLatin1(name))
+    Layout(RowType::Type type, std::initializer_list<int> roles)
+        : rowType(type)
     {
         slotOf.fill(-1);
         int next = 0;
@@ -14,7 +14,7 @@ struct DisplayRow::Layout
         Q_ASSERT(next <= kMaxValues);
     }
 
-    const QString rowType;
+    const RowType::Type rowType;
     // The roles held, in the order of their slots.
     QVector<int> roles;
     // Index into the row's values for each role, -1 for a role it lacks.
@@ -28,58 +28,59 @@ using namespace Roles;
 
 const Layout &blankLayout()
 {
-    static const Layout layout("blank", {});
+    static const Layout layout(RowType::Blank, {});
     return layout;
 }
 
 const Layout &cutLayout()
 {
-    static const Layout layout("cut", {});
+    static const Layout layout(RowType::Cut, {});
     return layout;
 }
 
 const Layout &categLayout()
 {
-    static const Layout layout("categ", {Name});
+    static const Layout layout(RowType::Categ, {Name});
     return layout;
 }
 
 const Layout &titleLayout()
 {
-    static const Layout layout("title", {Name});
+    static const Layout layout(RowType::Title, {Name});
     return layout;
 }
 
 const Layout &rankLayout()
 {
-    static const Layout layout("rank", {Rank, Name, Club, Volley, Score, OverallScore, Shift, Trend,
-                                        Position, CurrentRound});
+    static const Layout layout(RowType::Rank, {Rank, Name, Club, Volley, Score, OverallScore, Shift,
+                                               Trend, Position, CurrentRound});
     return layout;
 }
 
 const Layout &positionLayout()
 {
-    static const Layout layout("position", {Name, Club, Categ, Position, Trispot});
+    static const Layout layout(RowType::Position, {Name, Club, Categ, Position, Trispot});
     return layout;
 }
 
 const Layout &teamLayout()
 {
-    static const Layout layout("team", {Rank, Name, Score});
+    static const Layout layout(RowType::Team, {Rank, Name, Score});
     return layout;
 }
 
 const Layout &matchLayout()
 {
-    static const Layout layout("match", {Rank, Name, MatchVolley1, MatchVolley2, MatchVolley3,
-                                         MatchVolley4, MatchVolley5, MatchMarker1, MatchMarker2,
-                                         MatchMarker3, MatchMarker4, MatchMarker5, Score, Winner});
+    static const Layout layout(RowType::Match,
+                               {Rank, Name, MatchVolley1, MatchVolley2, MatchVolley3, MatchVolley4,
+                                MatchVolley5, MatchMarker1, MatchMarker2, MatchMarker3,
+                                MatchMarker4, MatchMarker5, Score, Winner});
     return layout;
 }
 
 const Layout &advertLayout()
 {
-    static const Layout layout("advert", {Span, Location});
+    static const Layout layout(RowType::Advert, {Span, Location});
     return layout;
 }
 
@@ -100,7 +101,7 @@ DisplayRow::DisplayRow(const Layout &layout)
     : m_layout(&layout)
 {}
 
-const QString &DisplayRow::rowType() const
+RowType::Type DisplayRow::rowType() const
 {
     return m_layout->rowType;
 }
@@ -108,7 +109,7 @@ const QString &DisplayRow::rowType() const
 QVariant DisplayRow::value(int role) const
 {
     if (role == Roles::RowType)
-        return m_layout->rowType;
+        return int(m_layout->rowType);
     if (role < Roles::First || role > Roles::Last)
         return QVariant();
     const int slot = m_layout->slotOf[role - Roles::First];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "roles.h"
+#include "rowtype.h"
 
 #include <QMetaType>
 #include <QString>
@@ -16,8 +17,8 @@ class DisplayRow
 public:
     DisplayRow();
 
-    const QString &rowType() const;
-    // Role 256 gives the row type; any other role the stored value, or an
+    RowType::Type rowType() const;
+    // Role 256 gives the row type, as a whole number; any other role the stored value, or an
     // invalid QVariant when the row holds none.
     QVariant value(int role) const;
 

@@ -19,17 +19,19 @@ enum Marker { FirstArcher = 0, SecondArcher = 1 };
 
 } // namespace
 
-DocumentPicture DocumentConverter::picture(const QJsonObject &root, const QString &type,
+DocumentPicture DocumentConverter::picture(const QJsonObject &root, DocumentType::Type type,
                                            const ContentFilter &filter)
 {
     bool removedAny = false;
     const QJsonObject chosen = filter.keepChosenCategories(root, type, removedAny);
     const JsonReader document(chosen);
     DocumentPicture picture;
-    if (type == QLatin1String("position")) {
+    switch (type) {
+    case DocumentType::Position:
         picture.title = document.shownText(QLatin1String("title"), QStringLiteral("DEPART ?"));
         picture.rows = positions(document.array(QLatin1String("archerList")));
-    } else if (type == QLatin1String("ranking")) {
+        break;
+    case DocumentType::Ranking: {
         const int volleyIndex = document.whole(QLatin1String("volleyIndex"), -1);
         // The volley is counted from 0 in the document and from 1 on screen.
         picture.title = volleyIndex < 0
@@ -37,9 +39,12 @@ DocumentPicture DocumentConverter::picture(const QJsonObject &root, const QStrin
                             : QStringLiteral("Volée ") + QString::number(qint64(volleyIndex) + 1);
         picture.rows = ranking(document.array(QLatin1String("ranking")));
         picture.rows += teams(document.object(QLatin1String("team")));
-    } else if (type == QLatin1String("matches")) {
+        break;
+    }
+    case DocumentType::Matches:
         picture.title = document.shownText(QLatin1String("title"), QStringLiteral("ROUND ?"));
         picture.rows = matches(document.array(QLatin1String("targetList")));
+        break;
     }
     // A screen whose choice leaves nothing of the document says so rather
     // than going black.

@@ -2,6 +2,7 @@
 
 #include "displayrow.h"
 #include "documentpicture.h"
+#include "documenttype.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,16 +16,16 @@ class DocumentConverter
 public:
     // The whole picture of a document of a known type, with only the
     // categories `filter` chooses.
-    static DocumentPicture picture(const QJsonObject &root, const QString &type,
+    static DocumentPicture picture(const QJsonObject &root, DocumentType::Type type,
                                    const ContentFilter &filter);
 
-    // The `ranking` array of a "ranking" document.
+    // The `ranking` array of a ranking document.
     static DisplayRows ranking(const QJsonArray &ranking);
-    // The `team` object of a "ranking" document.
+    // The `team` object of a ranking document.
     static DisplayRows teams(const QJsonObject &team);
-    // The `archerList` array of a "position" document.
+    // The `archerList` array of a position document.
     static DisplayRows positions(const QJsonArray &archerList);
-    // The `targetList` array of a "matches" document.
+    // The `targetList` array of a matches document.
     static DisplayRows matches(const QJsonArray &targetList);
 
 private:

@@ -96,25 +96,27 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
         return;
     }
 
-    const QString type = JsonReader(root).text(QLatin1String("dataType"), QString());
+    const QString name = JsonReader(root).text(QLatin1String("dataType"), QString());
+    const std::optional<DocumentType::Type> type = DocumentType::fromWireName(name);
     // Only a document that is shown changes the type on screen: the type of
     // an ignored one would convert the last document wrongly later.
-    if (!ContentFilter::isDocumentType(type)) {
-        qDebug() << "unknown document type: " << type;
+    if (!type) {
+        qDebug() << "unknown document type: " << name;
         return;
     }
-    if (!m_filter.showsType(type)) {
-        qDebug() << "Document type not shown on this screen:" << type;
+    if (!m_filter.showsType(*type)) {
+        qDebug() << "Document type not shown on this screen:" << name;
         return;
     }
-    m_documentType = type;
+    m_documentType = *type;
     m_shownDocument = root;
     showDocument();
 }
 
 void ListModel::showDocument()
 {
-    DocumentPicture picture = DocumentConverter::picture(m_shownDocument, m_documentType, m_filter);
+    DocumentPicture picture =
+        DocumentConverter::picture(m_shownDocument, *m_documentType, m_filter);
     replaceResultRows(picture.rows);
     m_title = picture.title;
     emit titleChanged(m_title);
@@ -397,11 +399,12 @@ void ListModel::setCurrentRowIndex(int index)
         return;
     // The subtitle follows the row just below the top one.
     const DisplayRow *row = index < INT_MAX ? rowAt(index + 1) : nullptr;
-    const QString type = row ? row->rowType() : QString();
-    if (type == QLatin1String("categ")) {
+    if (!row)
+        return;
+    if (row->rowType() == RowType::Categ) {
         m_subtitle = row->value(Roles::Name).toString();
         emit subtitleChanged(m_subtitle);
-    } else if (type == QLatin1String("blank")) {
+    } else if (row->rowType() == RowType::Blank) {
         m_subtitle.clear();
         emit subtitleChanged(m_subtitle);
     }

@@ -5,6 +5,7 @@
 #include "contentfilter.h"
 #include "controller/displaysettings.h"
 #include "displayrow.h"
+#include "documenttype.h"
 #include "rowdiff.h"
 
 #include <QAbstractListModel>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 // The rows the scene's scrolling list draws: the rows of the last results
 // document followed by the advert block. While the list scrolls the rows are
@@ -65,7 +67,11 @@ public:
     int advertLineCount() const { return m_advert.lineCount(); }
     bool displayAdvert() const { return m_advert.display(); }
     QString advertFile() const { return m_advert.file(); }
-    QString documentType() const { return m_documentType; }
+    // The wire name of the type of the document on screen; empty before the first.
+    QString documentType() const
+    {
+        return m_documentType ? DocumentType::wireName(*m_documentType) : QString();
+    }
     QStringList shownCategories() const { return m_filter.categories(); }
     QStringList shownDocumentTypes() const { return m_filter.types(); }
     QStringList documentCategories() const { return m_documentCategories; }
@@ -146,7 +152,7 @@ private:
     int m_topRow = 0;
     DisplayRows m_resultRows;
     AdvertBlock m_advert;
-    QString m_documentType;
+    std::optional<DocumentType::Type> m_documentType;
     QString m_title;
     void applyRowHeight();
 

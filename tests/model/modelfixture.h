@@ -2,6 +2,7 @@
 
 #include "model/listmodel.h"
 #include "model/roles.h"
+#include "model/rowtype.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,7 +18,7 @@ inline QJsonDocument document(const char *json)
     return QJsonDocument::fromJson(QByteArray(json));
 }
 
-// A "position" document of n archers: a blank row and n archer rows (none
+// A position document of n archers: a blank row and n archer rows (none
 // for no archer).
 inline QJsonDocument positions(int n)
 {
@@ -27,7 +28,7 @@ inline QJsonDocument positions(int n)
     return QJsonDocument(QJsonObject{{"dataType", "position"}, {"archerList", archers}});
 }
 
-// A "position" document whose archers bear the given names, one row each.
+// A position document whose archers bear the given names, one row each.
 inline QJsonDocument named(const QStringList &names)
 {
     QJsonArray archers;
@@ -50,15 +51,15 @@ inline QVariant value(const QAbstractItemModel &model, int row, int role)
     return model.data(model.index(row, 0), role);
 }
 
-inline QString rowType(const QAbstractItemModel &model, int row)
+inline RowType::Type rowType(const QAbstractItemModel &model, int row)
 {
-    return value(model, row, Roles::RowType).toString();
+    return RowType::Type(value(model, row, Roles::RowType).toInt());
 }
 
 // The row types of the rows counted once.
-inline QStringList rowTypes(const QAbstractItemModel &model, int count)
+inline QVector<RowType::Type> rowTypes(const QAbstractItemModel &model, int count)
 {
-    QStringList types;
+    QVector<RowType::Type> types;
     for (int row = 0; row < count; ++row)
         types << rowType(model, row);
     return types;

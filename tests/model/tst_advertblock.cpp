@@ -11,9 +11,9 @@
 using namespace ModelFixture;
 
 // The rows the advert block adds after the result rows.
-static QStringList advertRows(const ListModel &model, int resultRows)
+static QVector<RowType::Type> advertRows(const ListModel &model, int resultRows)
 {
-    QStringList types;
+    QVector<RowType::Type> types;
     const int n = model.scroll() ? model.rowCount() / 2 : model.rowCount();
     for (int row = resultRows; row < n; ++row)
         types << rowType(model, row);
@@ -53,14 +53,14 @@ void TestAdvertBlock::blockFollowsStoredSettings_data()
     QTest::addColumn<bool>("display");
     QTest::addColumn<int>("storedCount");
     QTest::addColumn<int>("count");
-    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QVector<RowType::Type>>("rows");
 
-    const QString b = "blank";
-    const QString a = "advert";
-    QTest::newRow("adverts off") << false << 5 << 5 << QStringList();
-    QTest::newRow("count 5") << true << 5 << 5 << QStringList{b, b, b, a, b, b};
-    QTest::newRow("even count rises to odd")
-        << true << 6 << 7 << QStringList{b, b, b, b, a, b, b, b};
+    using Rows = QVector<RowType::Type>;
+    const RowType::Type b = RowType::Blank;
+    const RowType::Type a = RowType::Advert;
+    QTest::newRow("adverts off") << false << 5 << 5 << Rows();
+    QTest::newRow("count 5") << true << 5 << 5 << Rows{b, b, b, a, b, b};
+    QTest::newRow("even count rises to odd") << true << 6 << 7 << Rows{b, b, b, b, a, b, b, b};
 }
 
 void TestAdvertBlock::blockFollowsStoredSettings()
@@ -68,7 +68,7 @@ void TestAdvertBlock::blockFollowsStoredSettings()
     QFETCH(bool, display);
     QFETCH(int, storedCount);
     QFETCH(int, count);
-    QFETCH(QStringList, rows);
+    QFETCH(QVector<RowType::Type>, rows);
 
     QSettings().setValue("displayAdvert", display);
     QSettings().setValue("advertLineCount", storedCount);
@@ -91,7 +91,7 @@ void TestAdvertBlock::advertRowCarriesSpanAndLocation()
     QSettings().setValue("advertFile", url);
     ListModel model;
     model.processJsonDocument(positions(0));
-    QCOMPARE(rowType(model, 3), QStringLiteral("advert"));
+    QCOMPARE(rowType(model, 3), RowType::Advert);
     QCOMPARE(value(model, 3, Roles::Span), QVariant(5));
     QCOMPARE(value(model, 3, Roles::Location), QVariant(url));
 }
@@ -141,7 +141,7 @@ void TestAdvertBlock::setDisplayAdvertAlwaysWritesAndRebuilds()
     QCOMPARE(QSettings().value("displayAdvert").toBool(), true);
 
     model.setDisplayAdvert(false);
-    QCOMPARE(advertRows(model, 2), QStringList());
+    QCOMPARE(advertRows(model, 2), QVector<RowType::Type>());
 }
 
 void TestAdvertBlock::setAdvertFileAlwaysLogsWritesAndRebuilds()

@@ -27,6 +27,11 @@ QJsonObject parsed(const QByteArray &json)
     return QJsonDocument::fromJson(json).object();
 }
 
+DocumentType::Type typeOf(const QJsonObject &root)
+{
+    return DocumentType::fromWireName(root.value("dataType").toString()).value();
+}
+
 // What a filtered document still holds: ranking categories by name, team
 // categories as "team:" and their name, archers by name, targets by number.
 QStringList entriesOf(const QJsonObject &root)
@@ -114,8 +119,7 @@ void TestContentFilter::keepsOnlyChosenCategories()
     filter.setCategories(chosen);
     const QJsonObject root = parsed(json);
     bool removed = !removedAny;
-    const QJsonObject result =
-        filter.keepChosenCategories(root, root.value("dataType").toString(), removed);
+    const QJsonObject result = filter.keepChosenCategories(root, typeOf(root), removed);
     QCOMPARE(entriesOf(result), kept);
     QCOMPARE(removed, removedAny);
 }
@@ -140,7 +144,7 @@ void TestContentFilter::listsTheCategoriesOfADocument()
     QFETCH(QStringList, categories);
 
     const QJsonObject root = parsed(json);
-    QCOMPARE(ContentFilter::categoriesOf(root, root.value("dataType").toString()), categories);
+    QCOMPARE(ContentFilter::categoriesOf(root, typeOf(root)), categories);
 }
 
 void TestContentFilter::choiceIsCleaned()
@@ -151,8 +155,8 @@ void TestContentFilter::choiceIsCleaned()
     QVERIFY(!filter.setCategories({"CHF", "SHH"}));
     QVERIFY(filter.setTypes({"matches", "Ranking", "matches", "position"}));
     QCOMPARE(filter.types(), (QStringList{"matches", "position"}));
-    QVERIFY(filter.showsType("position"));
-    QVERIFY(!filter.showsType("ranking"));
+    QVERIFY(filter.showsType(DocumentType::Position));
+    QVERIFY(!filter.showsType(DocumentType::Ranking));
     QVERIFY(filter.showsCategory("SHH"));
     QVERIFY(!filter.showsCategory("SHF"));
 

@@ -17,50 +17,62 @@ using Rows = QVariantList;
 
 Row blank()
 {
-    return Row{{"rowType", "blank"}};
+    return Row{{"rowType", int(RowType::Blank)}};
 }
 Row cut()
 {
-    return Row{{"rowType", "cut"}};
+    return Row{{"rowType", int(RowType::Cut)}};
 }
 Row categ(const QString &name)
 {
-    return Row{{"rowType", "categ"}, {"name", name}};
+    return Row{{"rowType", int(RowType::Categ)}, {"name", name}};
 }
 Row title(const QString &name)
 {
-    return Row{{"rowType", "title"}, {"name", name}};
+    return Row{{"rowType", int(RowType::Title)}, {"name", name}};
 }
 
 Row rank(const QString &rank, const QString &name = "?", int volley = -1, int score = -1,
          int overall = -1, int shift = 0, int trend = 0, bool current = true,
          const QString &club = "?", const QString &position = "?")
 {
-    return Row{{"rowType", "rank"},      {"rank", rank},
-               {"name", name},           {"club", club},
-               {"position", position},   {"volley", volley},
-               {"score", score},         {"overallScore", overall},
-               {"shift", shift},         {"trend", trend},
+    return Row{{"rowType", int(RowType::Rank)},
+               {"rank", rank},
+               {"name", name},
+               {"club", club},
+               {"position", position},
+               {"volley", volley},
+               {"score", score},
+               {"overallScore", overall},
+               {"shift", shift},
+               {"trend", trend},
                {"currentRound", current}};
 }
 
 Row team(int rank, const QString &name, int score)
 {
-    return Row{{"rowType", "team"}, {"rank", rank}, {"name", name}, {"score", score}};
+    return Row{{"rowType", int(RowType::Team)}, {"rank", rank}, {"name", name}, {"score", score}};
 }
 
 Row position(const QString &name, const QString &club, const QString &categ,
              const QString &position, bool trispot)
 {
-    return Row{{"rowType", "position"}, {"name", name},         {"club", club},
-               {"categ", categ},        {"position", position}, {"trispot", trispot}};
+    return Row{{"rowType", int(RowType::Position)},
+               {"name", name},
+               {"club", club},
+               {"categ", categ},
+               {"position", position},
+               {"trispot", trispot}};
 }
 
 Row match(int rank, const QString &name, QVariantList volleys, QVariantList markers, int score,
           bool winner)
 {
-    Row row{
-        {"rowType", "match"}, {"rank", rank}, {"name", name}, {"score", score}, {"winner", winner}};
+    Row row{{"rowType", int(RowType::Match)},
+            {"rank", rank},
+            {"name", name},
+            {"score", score},
+            {"winner", winner}};
     for (int k = 0; k < 5; ++k) {
         row.insert(QStringLiteral("matchVolley%1").arg(k + 1), volleys.value(k, -1));
         row.insert(QStringLiteral("matchMarker%1").arg(k + 1), markers.value(k, -1));

@@ -58,8 +58,8 @@ void TestListModel::sampleDocumentIsShownAtStart()
     // and 3 teams, each introduced by a blank and a heading row.
     QCOMPARE(model.rowCount(), 22 + 4 * 2 + 5 + 2 * 2);
     QVERIFY(!model.scroll());
-    QCOMPARE(rowType(model, 0), QStringLiteral("blank"));
-    QCOMPARE(rowType(model, 1), QStringLiteral("categ"));
+    QCOMPARE(rowType(model, 0), RowType::Blank);
+    QCOMPARE(rowType(model, 1), RowType::Categ);
 }
 
 void TestListModel::storeWithoutKeysGivesDefaults()
@@ -91,42 +91,44 @@ void TestListModel::everyRoleHasOneName()
 void TestListModel::builderSetsExactlyItsRoles_data()
 {
     QTest::addColumn<DisplayRow>("row");
-    QTest::addColumn<QString>("type");
+    QTest::addColumn<RowType::Type>("type");
     QTest::addColumn<QVariantMap>("values");
 
-    QTest::newRow("blank") << DisplayRow::blank() << "blank" << QVariantMap();
-    QTest::newRow("cut") << DisplayRow::cut() << "cut" << QVariantMap();
-    QTest::newRow("categ") << DisplayRow::categ("Arc nu") << "categ"
+    QTest::newRow("blank") << DisplayRow::blank() << RowType::Blank << QVariantMap();
+    QTest::newRow("cut") << DisplayRow::cut() << RowType::Cut << QVariantMap();
+    QTest::newRow("categ") << DisplayRow::categ("Arc nu") << RowType::Categ
                            << QVariantMap{{"name", "Arc nu"}};
-    QTest::newRow("title") << DisplayRow::title("Cible 3 - X") << "title"
+    QTest::newRow("title") << DisplayRow::title("Cible 3 - X") << RowType::Title
                            << QVariantMap{{"name", "Cible 3 - X"}};
     QTest::newRow("rank") << DisplayRow::rank("2", "Ann", "Club", 28, 300, 590, -1, 2, "4C", false)
-                          << "rank" << QVariantMap{{"rank", "2"},      {"name", "Ann"},
-                                                   {"club", "Club"},   {"volley", 28},
-                                                   {"score", 300},     {"overallScore", 590},
-                                                   {"shift", -1},      {"trend", 2},
-                                                   {"position", "4C"}, {"currentRound", false}};
+                          << RowType::Rank
+                          << QVariantMap{{"rank", "2"},      {"name", "Ann"},
+                                         {"club", "Club"},   {"volley", 28},
+                                         {"score", 300},     {"overallScore", 590},
+                                         {"shift", -1},      {"trend", 2},
+                                         {"position", "4C"}, {"currentRound", false}};
     QTest::newRow("position") << DisplayRow::position("Ann", "Club", "Cat", "1A", true)
-                              << "position"
+                              << RowType::Position
                               << QVariantMap{{"name", "Ann"},
                                              {"club", "Club"},
                                              {"categ", "Cat"},
                                              {"position", "1A"},
                                              {"trispot", true}};
-    QTest::newRow("team") << DisplayRow::team(1, "Team", 1600) << "team"
+    QTest::newRow("team") << DisplayRow::team(1, "Team", 1600) << RowType::Team
                           << QVariantMap{{"rank", 1}, {"name", "Team"}, {"score", 1600}};
-    QTest::newRow("advert") << DisplayRow::advert(5, "file:///ad.png") << "advert"
+    QTest::newRow("advert") << DisplayRow::advert(5, "file:///ad.png") << RowType::Advert
                             << QVariantMap{{"span", 5}, {"location", "file:///ad.png"}};
 }
 
 void TestListModel::builderSetsExactlyItsRoles()
 {
     QFETCH(DisplayRow, row);
-    QFETCH(QString, type);
+    QFETCH(RowType::Type, type);
     QFETCH(QVariantMap, values);
 
     const QHash<int, QByteArray> names = Roles::names();
-    QCOMPARE(row.value(Roles::RowType), QVariant(type));
+    QCOMPARE(row.rowType(), type);
+    QCOMPARE(row.value(Roles::RowType), QVariant(int(type)));
     for (int role = Roles::Name; role <= Roles::Last; ++role) {
         const QString name = QString::fromLatin1(names.value(role));
         const QVariant expected = values.value(name);
@@ -145,7 +147,7 @@ void TestListModel::builderSetsExactlyItsRoles()
 void TestListModel::matchRowFillsMissingVolleysAndMarkers()
 {
     const DisplayRow row = DisplayRow::match(3, "Ann", {27, 28, 29}, {true, false}, 6, true);
-    QCOMPARE(row.rowType(), QStringLiteral("match"));
+    QCOMPARE(row.rowType(), RowType::Match);
     QCOMPARE(row.value(Roles::Rank), QVariant(3));
     QCOMPARE(row.value(Roles::MatchVolley1), QVariant(27));
     QCOMPARE(row.value(Roles::MatchVolley3), QVariant(29));
@@ -192,9 +194,9 @@ void TestListModel::secondHalfRepeatsResultsAndAdverts()
     QVERIFY(model.scroll());
     QCOMPARE(model.rowCount(), 18);
     QCOMPARE(value(model, 10, Roles::Name), QVariant("Archer 0"));
-    QCOMPARE(rowType(model, 12), QStringLiteral("blank"));
-    QCOMPARE(rowType(model, 15), QStringLiteral("advert"));
-    QCOMPARE(rowType(model, 17), QStringLiteral("blank"));
+    QCOMPARE(rowType(model, 12), RowType::Blank);
+    QCOMPARE(rowType(model, 15), RowType::Advert);
+    QCOMPARE(rowType(model, 17), RowType::Blank);
     QVERIFY(!value(model, 18, Roles::RowType).isValid());
 }
 
@@ -210,7 +212,7 @@ void TestListModel::rowsOutsideTheLookupAreInvalid()
         R"({"dataType":"ranking","team":{"T":[{"rank":2,"name":"A"}]},
             "ranking":[{"runningCateg":true,"archerList":[{"rank":"5"}]}]})"));
     QCOMPARE(value(model, 2, Roles::Rank).userType(), int(QMetaType::QString));
-    QCOMPARE(rowType(model, 5), QStringLiteral("team"));
+    QCOMPARE(rowType(model, 5), RowType::Team);
     QCOMPARE(value(model, 5, Roles::Rank).userType(), int(QMetaType::Int));
     QVERIFY(!value(model, 5, Roles::Club).isValid());
 }

@@ -137,8 +137,8 @@ void TestRowUpdates::advertBlockFollowsBothHalves()
     QCOMPARE(log.lines, (QStringList{"inserted 11-11", "inserted 2-2"}));
     QCOMPARE(model.rowCount(), 20);
     QCOMPARE(value(model, 12, Roles::Name), QVariant("X"));
-    QCOMPARE(rowType(model, 4), QStringLiteral("blank"));
-    QCOMPARE(rowType(model, 17), QStringLiteral("advert"));
+    QCOMPARE(rowType(model, 4), RowType::Blank);
+    QCOMPARE(rowType(model, 17), RowType::Advert);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "../model/modelfixture.h"
+#include "app/scenewiring.h"
 #include "isolatedsettings.h"
 
 #include <QQmlComponent>
@@ -60,6 +61,7 @@ private:
 void TestRowDelegates::initTestCase()
 {
     m_settings = std::make_unique<IsolatedSettings>();
+    SceneWiring::registerTypes();
     m_window.resize(400, 100);
     m_window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));

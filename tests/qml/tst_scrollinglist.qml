@@ -1,5 +1,6 @@
 import QtQuick 2.13
 import QtTest 1.2
+import Kolven.Model 1.0
 import "qrc:/qml"
 
 // The list's steps, its wrap at half the rows, rowIndex, start and stop, the
@@ -72,7 +73,7 @@ Item {
         function fillDoubled(rowsOnce) {
             doubledRows.clear()
             for (var i = 0; i < 2 * rowsOnce; ++i)
-                doubledRows.append({ rowType: "blank" })
+                doubledRows.append({ rowType: RowType.Blank })
         }
 
         function createList(properties) {
@@ -180,8 +181,11 @@ Item {
         }
 
         function test_delegateByRowType() {
-            var types = ["rank", "blank", "position", "cut", "categ", "title", "advert",
-                         "team", "match", "unexpected", "rank"]
+            // A type this list does not know (one the model never sends).
+            var unexpected = 1000
+            var types = [RowType.Rank, RowType.Blank, RowType.Position, RowType.Cut,
+                         RowType.Categ, RowType.Title, RowType.Advert, RowType.Team,
+                         RowType.Match, unexpected, RowType.Rank]
             var expected = ["rankRow", "blankRow", "positionRow", "cutRow", "titleRow",
                             "titleRow", "advertRow", "teamRow", "matchRow", "", "rankRow"]
             everyType.clear()
@@ -235,8 +239,8 @@ Item {
 
         // Every drawn row type, each twice as the list shows its rows.
         function fillEveryDrawnType() {
-            var types = ["rank", "position", "cut", "categ", "title", "team", "match",
-                         "blank", "rank"]
+            var types = [RowType.Rank, RowType.Position, RowType.Cut, RowType.Categ,
+                         RowType.Title, RowType.Team, RowType.Match, RowType.Blank, RowType.Rank]
             everyType.clear()
             for (var copy = 0; copy < 2; ++copy) {
                 for (var i = 0; i < types.length; ++i)
@@ -332,7 +336,8 @@ Item {
         function test_rowTexturesOnlyOnScreen() {
             doubledRows.clear()
             for (var i = 0; i < 100; ++i)
-                doubledRows.append(fullRow(i % 10 === 3 ? "blank" : i % 10 === 7 ? "advert" : "rank"))
+                doubledRows.append(fullRow(i % 10 === 3 ? RowType.Blank
+                                           : i % 10 === 7 ? RowType.Advert : RowType.Rank))
             var list = createList({ model: doubledRows, duration: 100000 })
             stepFrom(list, 215)
             tryVerify(function() {

@@ -1,3 +1,4 @@
+#include "app/scenewiring.h"
 #include "scene/paceclock.h"
 
 #include <QAnimationDriver>
@@ -85,15 +86,17 @@ void TestScrollPace::paceIsExact()
         animationClock.frame(animationMsPerFrame > 0 ? animationMsPerFrame : ms);
     };
 
+    SceneWiring::registerTypes();
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(
         QStringLiteral("import QtQuick 2.7\n"
+                       "import Kolven.Model 1.0\n"
                        "import \"qrc:/qml\"\n"
                        "ScrollingList { width: 400; height: 100;"
                        " listRowHeight: %1; duration: %2;"
                        " model: ListModel { Component.onCompleted: {"
-                       " for (var i = 0; i < %3; ++i) append({rowType: 'blank'}) } } }")
+                       " for (var i = 0; i < %3; ++i) append({rowType: RowType.Blank}) } } }")
             .arg(kRowHeight)
             .arg(msPerRow)
             .arg(2 * kRowsOnce)
