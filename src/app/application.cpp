@@ -10,6 +10,7 @@
 #include "link/workerthread.h"
 #include "loghandler.h"
 #include "model/listmodel.h"
+#include "pipeline/conversionworker.h"
 #include "remote/remotecontrol.h"
 #include "scenewiring.h"
 #include "unixsignalnotifier.h"
@@ -41,7 +42,11 @@ int Application::run(int &argc, char **argv)
     QObject::connect(&serverPin, &ServerPin::hello, &socketAdapter,
                      &SocketAdapter::connectToServer);
 
+    // New documents are converted in a thread of their own: the main thread
+    // only shows them.
+    WorkerThread<ConversionWorker> conversionThread;
     ListModel listModel;
+    listModel.convertIn(conversionThread.worker());
     Controller controller;
     serverPin.setPinnedHost(controller.pinnedServer());
     QObject::connect(&controller, &Controller::pinnedServerChanged, &serverPin,
@@ -81,12 +86,14 @@ int Application::run(int &argc, char **argv)
         SceneWiring::load(engine, listModel, controller, remote);
         FrameStats::attachIfRequested(engine);
         QGuiApplication::exec();
-        // Both threads must have ended before their objects,
+        // The threads must have ended before their objects,
         // and the sockets and timers living in them, are destroyed.
         adapterThread.quit();
         adapterThread.wait();
         listenerThread.quit();
         listenerThread.wait();
+        conversionThread.quit();
+        conversionThread.wait();
     }
     return 0;
 }

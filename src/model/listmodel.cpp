@@ -3,6 +3,7 @@
 #include "controller/displaysettings.h"
 #include "documentconverter.h"
 #include "jsonreader.h"
+#include "pipeline/conversionworker.h"
 #include "roles.h"
 #include "rowdiff.h"
 #include "scrolldecision.h"
@@ -113,24 +114,52 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
     showDocument();
 }
 
+void ListModel::convertIn(ConversionWorker &worker)
+{
+    m_converter = &worker;
+    connect(&worker, &ConversionWorker::converted, this,
+            [this](const ConvertedDocumentPointer &converted) { showConverted(*converted); });
+}
+
 void ListModel::showDocument()
 {
-    DocumentPicture picture =
-        DocumentConverter::picture(m_shownDocument, *m_documentType, m_filter);
-    replaceResultRows(picture.rows);
-    m_title = picture.title;
+    ConversionJob job{++m_lastJob,     m_shownJob,      m_resultRows,
+                      m_shownDocument, *m_documentType, m_filter};
+    if (m_converter)
+        m_converter->post(std::move(job));
+    else
+        showConverted(ConvertedDocument::of(job, job.shownSequence, job.shownRows));
+}
+
+void ListModel::showConverted(const ConvertedDocument &converted)
+{
+    // Results come in the order of their jobs; one older than the rows on
+    // screen would take back a newer document or choice.
+    if (converted.sequence <= m_shownJob)
+        return;
+    DisplayRows rows = converted.picture.rows;
+    if (converted.baseSequence == m_shownJob) {
+        replaceResultRows(rows, converted.hunks, converted.changes);
+    } else {
+        // Lined up with other rows than those on screen: done again here.
+        const RowDiff diff(m_resultRows, rows);
+        replaceResultRows(rows, diff.hunks(), diff.changes());
+    }
+    // The rows taken off the screen.
+    if (m_converter)
+        m_converter->release(std::move(rows));
+    m_shownJob = converted.sequence;
+    m_title = converted.picture.title;
     emit titleChanged(m_title);
-    setDocumentCategories(picture.categories);
+    setDocumentCategories(converted.picture.categories);
     updateScrolling();
 }
 
-void ListModel::replaceResultRows(DisplayRows &rows)
+void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk> &hunks,
+                                  const QVector<RowDiff::Change> &changes)
 {
     // Their row numbers hold only until rows come or go.
     flushPendingChanges();
-    const RowDiff diff(m_resultRows, rows);
-    const QVector<RowDiff::Hunk> hunks = diff.hunks();
-    const QVector<RowDiff::Change> changes = diff.changes();
     const int copies = m_scroll ? 2 : 1;
     const int onceBefore = rowsCountedOnce();
 

@@ -6,6 +6,7 @@
 #include "controller/displaysettings.h"
 #include "displayrow.h"
 #include "documenttype.h"
+#include "pipeline/converteddocument.h"
 #include "rowdiff.h"
 
 #include <QAbstractListModel>
@@ -17,6 +18,8 @@
 
 #include <functional>
 #include <optional>
+
+class ConversionWorker;
 
 // The rows the scene's scrolling list draws: the rows of the last results
 // document followed by the advert block. While the list scrolls the rows are
@@ -76,6 +79,12 @@ public:
     QStringList shownDocumentTypes() const { return m_filter.types(); }
     QStringList documentCategories() const { return m_documentCategories; }
 
+    // From now on documents are converted in the worker's thread, which must
+    // end before the model does.
+    void convertIn(ConversionWorker &worker);
+    // Whether a document or a choice is still being converted.
+    bool converting() const { return m_shownJob != m_lastJob; }
+
 signals:
     void rowHeightChanged(int rowHeight);
     void rowHeightCeilingChanged(int ceiling);
@@ -116,7 +125,10 @@ public slots:
 
 private:
     const DisplayRow *rowAt(int row) const;
-    void replaceResultRows(DisplayRows &rows);
+    void convert();
+    void showConverted(const ConvertedDocument &converted);
+    void replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk> &hunks,
+                           const QVector<RowDiff::Change> &changes);
     void signalChangedValues(const QVector<RowDiff::Change> &changes, int copies);
     bool isNearTheTop(int row) const;
     void signalPendingChanges();
@@ -169,4 +181,9 @@ private:
     // choice of categories changes.
     QJsonObject m_shownDocument;
     QStringList m_documentCategories;
+    // Null while documents are converted in the model's own thread.
+    ConversionWorker *m_converter = nullptr;
+    // The last job made, and the job whose rows are on screen.
+    quint64 m_lastJob = 0;
+    quint64 m_shownJob = 0;
 };

@@ -1,5 +1,7 @@
 #include "isolatedsettings.h"
+#include "link/workerthread.h"
 #include "modelfixture.h"
+#include "pipeline/conversionworker.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -17,6 +19,11 @@ using namespace ModelFixture;
 // document shown (with the same settings), and a mirror of the rows built only
 // from the model's signals, as a view would. The seed is the table row's name:
 // a failure is replayed by running that row alone.
+//
+// The model converts in a worker's thread, as the program's does; the
+// reference converts in its own. Some steps come in bursts, each made while
+// the conversions of the steps before may still run: they are checked with
+// the last step of the burst.
 //
 // KOLVEN_MODEL_SEEDS sets how many seeds run (a few by default); CI's long
 // run, the ctest entry tst_randomupdates_long, runs hundreds.
@@ -334,7 +341,9 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
         ~Restore() { qInstallMessageHandler(handler); }
     } restore{previous};
 
+    WorkerThread<ConversionWorker> conversionThread;
     ListModel model;
+    model.convertIn(conversionThread.worker());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     SignalMirror mirror(model);
     Competition competition(random);
@@ -433,6 +442,9 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
 
         // Rows come and go at once; only changes of values may wait.
         QVERIFY2(mirror.rows().size() == model.rowCount(), where.constData());
+        if (bounded(3) == 0)
+            continue;
+        QTRY_VERIFY2_WITH_TIMEOUT(!model.converting(), where.constData(), kSignalledWithin);
 
         ListModel fresh;
         fresh.setShownDocumentTypes({});
@@ -456,6 +468,7 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
         QVERIFY2(fromFresh.isEmpty(), (where + ": " + fromFresh.toUtf8()).constData());
     }
 
+    QTRY_VERIFY_WITH_TIMEOUT(!model.converting(), kSignalledWithin);
     QTRY_VERIFY2_WITH_TIMEOUT(difference(mirror.rows(), snapshot(model)).isEmpty(),
                               qPrintable(difference(mirror.rows(), snapshot(model))),
                               kSignalledWithin);

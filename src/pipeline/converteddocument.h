@@ -1,0 +1,31 @@
+#pragma once
+
+#include "conversionjob.h"
+#include "model/documentpicture.h"
+#include "model/rowdiff.h"
+
+#include <QMetaType>
+#include <QVector>
+
+#include <memory>
+
+// A converted document, ready to be shown: its picture and how its rows line
+// up with the rows of the job it was compared with. The model that shows it
+// only moves rows and signals.
+struct ConvertedDocument
+{
+    quint64 sequence = 0;
+    // The job whose rows the hunks and changes start from.
+    quint64 baseSequence = 0;
+    DocumentPicture picture;
+    QVector<RowDiff::Hunk> hunks;
+    QVector<RowDiff::Change> changes;
+
+    // Converts the job's document and lines its rows up with `baseRows`, the
+    // rows of job `baseSequence`. Reads only its arguments: safe in any thread.
+    static ConvertedDocument of(const ConversionJob &job, quint64 baseSequence,
+                                const DisplayRows &baseRows);
+};
+
+using ConvertedDocumentPointer = std::shared_ptr<const ConvertedDocument>;
+Q_DECLARE_METATYPE(ConvertedDocumentPointer)
