@@ -12,29 +12,48 @@ Item {
     property string categ
     property string position
     property bool trispot: false
+    // The width of the widest category of the list at the row's font size,
+    // measured once for the whole list: the column draws every category at
+    // the one size its widest needs. Below 0, the row's own category counts.
+    property real categWidest: -1
 
     readonly property int _h: height
-    // Short of width, the indents and the position box narrow: the name and
-    // the category keep a quarter of the row each.
+    // Short of width, the indents narrow: the name and the category keep a
+    // quarter of the row each.
     readonly property real _scale: ScreenGrid.fitRow(width, _h, ScreenGrid.positionFixed(_h), [],
-                                                     ScreenGrid.positionReserved(width, _h)).scale
+                                                     ScreenGrid.positionReserved(width, _h), true).scale
     readonly property int _indent: ScreenGrid.cell(ScreenGrid.rankBox, _h, _scale)
     // The name runs to the club, which starts a little before two fifths of
-    // the row, and never leaves the name less than its least room.
+    // the row, and never leaves the name less than its least room; beside a
+    // club, it keeps the room of a whole name.
     readonly property int _thirds: Math.round(width * 2 / 3)
     readonly property int _nameEnd: Math.max(_indent + Math.round(ScreenGrid.leastName(width, _h)),
                                              _thirds - Math.round(ScreenGrid.clubShare * _thirds))
+    readonly property int _wholeNameEnd: Math.max(_nameEnd,
+        _indent + Math.round(ScreenGrid.wholeName(width, _h)))
+    // The name keeps the room of a whole name where the category still
+    // keeps a quarter of the row.
+    readonly property int _nameRoomEnd: Math.max(_nameEnd, Math.min(_wholeNameEnd,
+        rightGroup.x - Math.round(width * ScreenGrid.nameShare)))
     // The category column starts at two thirds of the row, and further left
     // where the right group would leave it too little room, into the club's.
-    readonly property int _columnX: Math.max(_nameEnd, Math.min(_thirds,
+    readonly property int _columnX: Math.max(_nameRoomEnd, Math.min(_thirds,
         rightGroup.x - ScreenGrid.categoryEms * categText.rowPixelSize))
-    // Without room for a character beside its margins, no club at all.
-    readonly property bool _clubShown: visibleClub && _columnX - _nameEnd > 2 * _h
-    // Without a club, a category too long for its column takes the room the
-    // club leaves, rather than being drawn smaller beside empty room.
+    readonly property int _clubMargin: Math.round(_h / 2)
+    // A club with less room than some eight letters would tell the audience
+    // nothing: it gives way, and so it does before the name has less room
+    // than a whole name.
+    readonly property bool _clubShown: visibleClub && _columnX - _wholeNameEnd
+                                       >= ScreenGrid.clubHeights * _h + 2 * _clubMargin
+    readonly property real _widest: categWidest >= 0 ? categWidest : categWidth.advanceWidth
+    // Without a club, a category column too narrow for its widest category
+    // takes the room the club leaves, rather than being drawn smaller beside
+    // empty room. Every row of the list puts it at the same place.
     readonly property int _categX: _clubShown ? _columnX
-        : Math.max(_nameEnd, Math.min(_columnX, rightGroup.x - Math.ceil(categWidth.advanceWidth)
-                                      - categText.rightPadding))
+        : Math.max(_nameRoomEnd, Math.min(_columnX, rightGroup.x - Math.ceil(_widest)
+                                          - categText.rightPadding))
+    readonly property int _categSize: ScreenGrid.columnPixelSize(
+        categText.rowPixelSize, rightGroup.x - _categX - categText.rightPadding, _widest)
 
     RowText {
         objectName: "nameText"
@@ -52,16 +71,16 @@ Item {
     Item {
         id: clubCell
         objectName: "clubCell"
-        x: positionItem._clubShown ? positionItem._nameEnd : positionItem._categX
-        width: positionItem._clubShown ? positionItem._columnX - positionItem._nameEnd : 0
+        x: positionItem._clubShown ? positionItem._wholeNameEnd : positionItem._categX
+        width: positionItem._clubShown ? positionItem._columnX - positionItem._wholeNameEnd : 0
         height: parent.height
         visible: positionItem._clubShown
 
         RowText {
             objectName: "clubText"
             anchors.fill: parent
-            anchors.leftMargin: Math.round(positionItem._h / 2)
-            anchors.rightMargin: Math.round(positionItem._h / 2)
+            anchors.leftMargin: positionItem._clubMargin
+            anchors.rightMargin: positionItem._clubMargin
             fit: false
             horizontalAlignment: Text.AlignLeft
             fontRatio: positionItem.fontRatio
@@ -71,7 +90,8 @@ Item {
         }
     }
 
-    // Ends before the right group: a long category is drawn smaller, then
+    // Ends before the right group: the column is drawn at the size its
+    // widest category needs, not below half the row's; a longer one is
     // elided, never under the position box or the target face.
     RowText {
         id: categText
@@ -81,15 +101,17 @@ Item {
         height: parent.height
         horizontalAlignment: Text.AlignLeft
         fontRatio: positionItem.fontRatio
+        columnPixelSize: positionItem._categSize
         color: "white"
         documentText: positionItem.categ
     }
 
+    // The row's own category, for a row outside a list.
     TextMetrics {
         id: categWidth
         font.family: categText.font.family
         font.pixelSize: categText.rowPixelSize
-        text: categText.text
+        text: positionItem.categWidest < 0 ? categText.text : ""
     }
 
     Row {
@@ -101,7 +123,7 @@ Item {
 
         Rectangle {
             objectName: "positionBox"
-            width: ScreenGrid.cell(ScreenGrid.positionBoxWidth, positionItem._h, positionItem._scale)
+            width: ScreenGrid.cell(ScreenGrid.positionBoxWidth, positionItem._h)
             height: ScreenGrid.cell(ScreenGrid.positionBoxHeight, positionItem._h)
             radius: Math.round(0.3 * positionItem._h)
             color: "cyan"

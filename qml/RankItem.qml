@@ -25,13 +25,16 @@ Item {
     readonly property int _h: height
     readonly property int _space: ScreenGrid.spacing(_h)
     // Short of width, the fixed cells narrow first, then the smileys go,
-    // then the progression, then the club: the name keeps its quarter.
+    // then the progression, then the club, before the name has less room
+    // than a whole name or the club less than a few words: the name keeps
+    // its quarter.
     readonly property var _fit: ScreenGrid.fitRow(
         width, _h,
-        ScreenGrid.rankFixed(_h) - (visiblePosition ? 0 : ScreenGrid.cell(ScreenGrid.positionBoxWidth, _h)),
+        ScreenGrid.rankFixed(_h),
         [visibleTrend ? { width: _h + _space } : null,
          visibleShift ? { width: ScreenGrid.cell(ScreenGrid.progressCell, _h) + _space } : null,
-         visibleClub ? { share: ScreenGrid.clubShare } : null])
+         visibleClub ? { share: ScreenGrid.clubShare, least: ScreenGrid.clubHeights * _h } : null],
+        ScreenGrid.rankReserved(_h, visiblePosition))
     readonly property real _scale: _fit.scale
     readonly property bool _trendShown: visibleTrend && ScreenGrid.shown(_fit, 0)
     readonly property bool _shiftShown: visibleShift && ScreenGrid.shown(_fit, 1)
@@ -199,16 +202,20 @@ Item {
         Rectangle {
             id: positionBox
             objectName: "positionBox"
-            width: ScreenGrid.cell(ScreenGrid.positionBoxWidth, rankItem._h, rankItem._scale)
+            width: ScreenGrid.cell(ScreenGrid.positionBoxWidth, rankItem._h)
             height: ScreenGrid.cell(ScreenGrid.positionBoxHeight, rankItem._h)
             visible: rankItem.visiblePosition
             color: "cyan"
 
-            // Sized from the row, not from the box.
+            // Sized from the row, not from the box. The box's colour sets it
+            // off its neighbours: a pixel from each edge is enough, and lets
+            // "100D" stay whole in the smallest rows.
             RowText {
                 objectName: "positionText"
                 inkReference: ""
                 anchors.fill: parent
+                leftPadding: 1
+                rightPadding: 1
                 rowHeight: rankItem._h
                 fontRatio: rankItem.fontRatio
                 color: "black"

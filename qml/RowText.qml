@@ -7,8 +7,10 @@ import "ScreenGrid.js" as ScreenGrid
 // In a cell of fixed width (`fit`, the default) a text too wide for the cell
 // is drawn just small enough to fit, never below half that size, and only
 // then elided; a gap on each side that faces a neighbour keeps it visibly off
-// the next cell, so that two numbers side by side never read as one. Names and clubs set `fit` to false: they keep their size and
-// are elided.
+// the next cell, so that two numbers side by side never read as one. Names
+// and clubs set `fit` to false: they keep their size and are elided. A column
+// whose entries are all drawn at one size sets `columnPixelSize`: its text
+// is drawn at that size and elided, never fitted on its own.
 //
 // A text that comes from a results document goes in `documentText`: it is
 // isolated from the rest of the line, so that it starts where its column
@@ -27,21 +29,23 @@ Text {
     property bool fit: true
     property string lead
     property string documentText
+    property int columnPixelSize: 0
 
     readonly property int rowPixelSize: Math.max(1, Math.round(rowHeight * fontRatio / 100))
+    readonly property int _size: columnPixelSize > 0 ? columnPixelSize : rowPixelSize
     readonly property int _gap: fit ? ScreenGrid.numberGap(rowPixelSize) : 0
     property bool keepInkInside: true
     // Measured with the text, so that the texts of a row keep one baseline
     // whether they have descenders or not; a text alone in its box (a rank,
     // a position, a volley) sets it empty and is centred on its own ink.
     property string inkReference: "gjpqy"
-    // The ink of the text at the row's font size, from its baseline, as
+    // The ink of the text at its font size, from its baseline, as
     // deep as any descender goes.
     readonly property rect _ink: inkMetrics.tightBoundingRect
     readonly property int _drawnSize: keepInkInside && height > 0 && _ink.height + 1 > height
-                                      ? Math.max(1, Math.floor(rowPixelSize * (height - 1) / _ink.height))
-                                      : rowPixelSize
-    readonly property real _inkScale: _drawnSize / rowPixelSize
+                                      ? Math.max(1, Math.floor(_size * (height - 1) / _ink.height))
+                                      : _size
+    readonly property real _inkScale: _drawnSize / _size
     // Pixels the text is moved down (up when negative) to keep its ink
     // inside, from where the laid-out line puts the baseline (fallback fonts
     // included); half a pixel on each side covers the rounding of the ink's
@@ -58,7 +62,7 @@ Text {
     text: lead + "\u2068" + documentText + "\u2069"
     textFormat: Text.PlainText
     font.pixelSize: _drawnSize
-    fontSizeMode: fit ? Text.HorizontalFit : Text.FixedSize
+    fontSizeMode: fit && columnPixelSize <= 0 ? Text.HorizontalFit : Text.FixedSize
     minimumPixelSize: Math.max(1, Math.ceil(rowPixelSize / 2))
     elide: Text.ElideRight
     // Set explicitly, so that right-to-left text is not aligned to the right.
@@ -74,7 +78,7 @@ Text {
     TextMetrics {
         id: inkMetrics
         font.family: rowText.font.family
-        font.pixelSize: rowText.rowPixelSize
+        font.pixelSize: rowText._size
         // Without the isolation marks, which draw nothing.
         text: !rowText.keepInkInside ? ""
               : rowText.inkReference + (rowText.documentText !== ""

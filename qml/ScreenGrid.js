@@ -52,39 +52,73 @@ function numberGap(pixelSize) {
 // much.
 var nameShare = 0.25
 var nameHeights = 5
+// Room for a whole name of some sixteen letters, this many row heights. The
+// optional columns give way before the name has less, and the cells narrow
+// to give it that much: a club cut to three letters tells the audience
+// nothing and would cost the name its end.
+var wholeNameHeights = 8
 // First the fixed cells narrow, down to this share of their width, where a
 // four-digit number still fits at half the font size (the fit rule of
 // RowText); then the optional columns go.
 var leastScale = 0.65
+// To give a name its whole room the cells narrow no further than this: a
+// four-digit number still fits at half the size at the largest font ratio.
+var wholeNameScale = 0.7
+// Cells that hold no text (the indents of a target list) may narrow further.
+var blankScale = 0.4
 // The optional columns of a ranking row, in the order they go: the one of
 // least value to a spectator first.
 var dropOrder = ["trend", "progress", "club"]
+// The narrowest club, in row heights: some eight letters and "…". A club
+// with less room would tell the audience nothing: it gives way.
+var clubHeights = 6
 
 // How a row `width` wide keeps its name column. `fixed` is the width of its
 // fixed cells at full size, `reserved` room it needs beside the name that
 // never narrows; `options` lists its optional columns in drop order, each
-// {width: pixels} or {share: of the room left beside the fixed cells}, or
-// null when the operator hid it. Returns the scale of the fixed cells, how
-// many of the options, from the first, give way, and whether the name keeps
-// its share even so.
-function fitRow(width, h, fixed, options, reserved) {
+// {width: pixels} or {share: of the room left beside the fixed cells, least:
+// its narrowest in pixels}, or null when the operator hid it. The options
+// kept leave the name room for a whole name with the cells narrowed no
+// further than `wholeNameScale`; once they are all gone the cells narrow to
+// give the name that room, as far as that, and further, down to
+// `leastScale`, only to keep the narrowest name. `blank` marks fixed cells
+// that hold no text, which narrow to `blankScale` alike. Returns the scale
+// of the fixed cells, how many of the options, from the first, give way,
+// and whether the name keeps at least its narrowest column even so.
+function fitRow(width, h, fixed, options, reserved, blank) {
     // A few pixels for the rounding of each cell's width.
-    var least = leastName(width, h) + 4 + (reserved || 0)
+    var least = leastName(width, h) + 4
+    var whole = wholeName(width, h) + 4
+    var free = width - (reserved || 0)
+    var floor = blank ? blankScale : leastScale
+    var wholeFloor = blank ? blankScale : wholeNameScale
     for (var dropped = 0; ; ++dropped) {
         var taken = 0
         var kept = 1
+        // The room the name and the shared columns need together.
+        var shared = 0
         for (var i = dropped; i < options.length; ++i) {
             if (!options[i])
                 continue
             taken += options[i].width || 0
             kept *= 1 - (options[i].share || 0)
+            if (options[i].share)
+                shared = Math.max(shared, (options[i].least || 0) / options[i].share)
         }
-        var room = width - taken - least / kept
-        var scale = fixed > 0 ? room / fixed : 1
-        if (scale >= leastScale || dropped >= options.length)
-            return { scale: Math.max(leastScale, Math.min(1, scale)), dropped: dropped,
-                     fits: scale >= leastScale }
+        var forWhole = fixed > 0 ? (free - taken - Math.max(whole / kept, shared)) / fixed : 1
+        if (forWhole >= wholeFloor || dropped >= options.length) {
+            var forLeast = fixed > 0 ? (free - taken - least / kept) / fixed : 1
+            var scale = Math.max(forWhole, Math.min(forLeast, wholeFloor))
+            return { scale: Math.max(floor, Math.min(1, scale)), dropped: dropped,
+                     fits: forLeast >= floor }
+        }
     }
+}
+
+// The room of a whole name, in pixels: never less than the narrowest name
+// column.
+function wholeName(width, h) {
+    return Math.max(width * nameShare, wholeNameHeights * h)
 }
 
 // The narrowest name column, in pixels.
@@ -98,9 +132,13 @@ function shown(fit, index) {
 }
 
 // The fixed cells of each row type at full size, with every column the
-// operator may show.
+// operator may show. The position box keeps its width: narrowed, a position
+// such as "100D" would lose a character.
 function rankFixed(h) {
-    return cell(rankBox, h) + 3 * cell(numberCell, h) + cell(positionBoxWidth, h)
+    return cell(rankBox, h) + 3 * cell(numberCell, h)
+}
+function rankReserved(h, positionShown) {
+    return positionShown ? cell(positionBoxWidth, h) : 0
 }
 function teamFixed(h) {
     return cell(rankBox, h) + cell(numberCell, h)
@@ -113,12 +151,22 @@ function matchReserved(h) {
     return 4 * spacing(h) + cell(spotCell, h)
 }
 function positionFixed(h) {
-    return 2 * cell(rankBox, h) + cell(positionBoxWidth, h)
+    return 2 * cell(rankBox, h)
 }
 // A target list keeps as much room for the category as for the name; the
-// target face and the space before it keep their size.
+// position box, the target face and the space before it keep their size.
 function positionReserved(width, h) {
-    return Math.round(width * nameShare) + spacing(h) + cell(icon, h)
+    return Math.round(width * nameShare) + cell(positionBoxWidth, h) + spacing(h) + cell(icon, h)
+}
+
+// The one font size of a column of texts drawn alike, whose widest text is
+// `widest` pixels wide at the row's `pixelSize`: the size that lets that
+// text fill `room`, never larger than the row's and never below half of it,
+// where the longer texts are elided.
+function columnPixelSize(pixelSize, room, widest) {
+    if (widest <= room)
+        return pixelSize
+    return Math.max(Math.ceil(pixelSize / 2), Math.floor(pixelSize * Math.max(0, room) / widest))
 }
 
 // The highest row height at which every row type still keeps its name
@@ -126,10 +174,10 @@ function positionReserved(width, h) {
 // the keys and buttons stop there.
 function highestRowHeight(width) {
     for (var h = Math.floor(width / 4); h > 1; --h) {
-        if (fitRow(width, h, rankFixed(h), []).fits
+        if (fitRow(width, h, rankFixed(h), [], rankReserved(h, true)).fits
                 && fitRow(width, h, teamFixed(h), []).fits
                 && fitRow(width, h, matchFixed(h), [], matchReserved(h)).fits
-                && fitRow(width, h, positionFixed(h), [], positionReserved(width, h)).fits)
+                && fitRow(width, h, positionFixed(h), [], positionReserved(width, h), true).fits)
             return h
     }
     return 1

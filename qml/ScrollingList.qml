@@ -155,6 +155,14 @@ ListView {
         }
     }
 
+    // The widest category of the document at the rows' font size: a target
+    // list draws its category column at the one size that one needs.
+    WidestText {
+        id: widestCategory
+        texts: list.model && list.model.documentCategories ? list.model.documentCategories : []
+        pixelSize: Math.max(1, Math.round(list.listRowHeight * list.listFontRatio / 100))
+    }
+
     delegate: Loader {
         id: rowLoader
         width: list.width
@@ -274,6 +282,7 @@ ListView {
                 objectName: "positionRow"
                 fontRatio: list.listFontRatio
                 visibleClub: list.clubVisible
+                categWidest: widestCategory.widest
                 name: model.name
                 club: model.club
                 categ: model.categ

@@ -1,6 +1,8 @@
 import QtQuick 2.7
 
-// The category passing under the header.
+// The category passing under the header, fitted to its band as every row
+// text is: smaller where it is too wide, down to half the size, then elided,
+// its glyphs kept inside the band.
 Rectangle {
     id: subtitle
 
@@ -9,15 +11,10 @@ Rectangle {
 
     color: "white"
 
-    // From the top of the band; a text taller or wider than the band is
-    // drawn smaller, so that it stays whole inside it.
     RowText {
         id: label
         objectName: "subtitleText"
         anchors.fill: parent
-        fontSizeMode: Text.Fit
-        keepInkInside: false
-        verticalAlignment: Text.AlignTop
         fontRatio: subtitle.fontRatio
         color: "black"
     }

@@ -173,13 +173,6 @@ Item {
                 ["position", "positionText", { position: "3C" }, "3C", 0.9],
                 ["position", "positionText", { position: "10B" }, "10B", 0.9],
                 ["position", "positionText", { position: "100D" }, "100D", 0.9],
-                ["position", "categText", { categ: "Arc nu" }, "\u2068Arc nu\u2069"],
-                ["position", "categText", { categ: "Arc classique Seniors Hommes" },
-                 "\u2068Arc classique Seniors Hommes\u2069"],
-                ["position", "categText", { categ: "Arc classique Seniors Hommes, Vétérans et Super-Vétérans" },
-                 "\u2068Arc classique Seniors Hommes, Vétérans et Super-Vétérans\u2069"],
-                ["position", "categText", { categ: "\u0642\u0648\u0633 \u0643\u0644\u0627\u0633\u064a\u0643\u064a \u0631\u062c\u0627\u0644" },
-                 "\u2068\u0642\u0648\u0633 \u0643\u0644\u0627\u0633\u064a\u0643\u064a \u0631\u062c\u0627\u0644\u2069"],
                 ["cut", "cutText", {}, "Limite qualification phases finales"],
             ]
             var rows = []
@@ -250,7 +243,9 @@ Item {
             }
         }
 
-        // The band under the header holds its text whole, descenders included.
+        // The band under the header fits its text as the rows do: whole and
+        // at the row's size where it fits, glyphs inside the band,
+        // descenders included.
         function test_subtitleStaysInItsBand_data() {
             var rows = []
             var heights = [20, 30, 60, 120]
@@ -264,19 +259,11 @@ Item {
         }
 
         function test_subtitleStaysInItsBand(data) {
-            var band = createTemporaryObject(subtitleComponent, scene,
-                                             { height: data.height, fontRatio: data.fontRatio })
-            verify(band)
-            var label = cellOf(band, "subtitleText")
-            verify(label.y >= 0)
-            verify(label.y + label.topPadding + label.paintedHeight <= band.height,
-                   label.paintedHeight + " in " + band.height)
-            verify(label.paintedWidth <= band.width)
-            var size = Math.max(1, Math.round(data.height * data.fontRatio / 100))
-            ruler.font.pixelSize = size
-            ruler.text = label.text
-            if (ruler.implicitHeight <= band.height && ruler.implicitWidth <= label.width - label.leftPadding - label.rightPadding)
-                fuzzyCompare(label.paintedHeight, ruler.implicitHeight, 0.01)
+            var band = inkOutside(subtitleComponent, { text: "Arc classique Seniors Hommes - ogives" },
+                                  data.height, data.fontRatio, "subtitleText", 1280)
+            var label = findChild(band, "subtitleText")
+            verify(label.paintedWidth <= label.width)
+            verify(!label.truncated)
         }
 
         // The drawn extent of a text, in the row's coordinates.
@@ -460,6 +447,10 @@ Item {
                     number = findChild(number, "volleyText")
                 verify(!number.truncated, data.numbers[n] + " cut: " + number.text)
             }
+            // Nor is a position ("100D").
+            var position = findChild(row, "positionText")
+            if (position)
+                verify(!cellOf(row, "positionText").truncated, "position cut: " + position.text)
 
             // Numbers side by side stand a quarter of the font size apart.
             for (var i = 1; i < data.numbers.length; ++i) {
@@ -531,6 +522,115 @@ Item {
             compare(order.filter(function(o) { return seen.indexOf(o) >= 0 }).length, 4)
         }
 
+        // What the audience reads of a name and a club, on every screen at
+        // the row heights the keys allow: the name whole, the club hidden,
+        // whole, or cut after enough letters to tell which club it is, never
+        // to a stub ("Arc…") beside a shortened name.
+        function test_clubGivesWayBeforeTheName_data() {
+            var rows = []
+            var widths = [1280, 1920, 3840]
+            var clubs = [["short club", "Arc Club de Lyon"],
+                         ["long club", "Compagnie d'Arc de Fontainebleau"]]
+            for (var w = 0; w < widths.length; ++w) {
+                var highest = Math.min(150, ScreenGrid.highestRowHeight(widths[w]))
+                var heights = [20, 30, 45, 60, 84, 100, 127, highest]
+                for (var h = 0; h < heights.length; ++h) {
+                    if (heights[h] > highest || heights.indexOf(heights[h]) < h)
+                        continue
+                    for (var c = 0; c < clubs.length; ++c) {
+                        ["rank", "position"].forEach(function(type) {
+                            rows.push({ tag: type + " " + widths[w] + " h" + heights[h] + " " + clubs[c][0],
+                                        type: type, width: widths[w], height: heights[h],
+                                        club: clubs[c][1] })
+                        })
+                    }
+                }
+            }
+            return rows
+        }
+
+        function test_clubGivesWayBeforeTheName(data) {
+            var row = createRow(data.type, data.height, 90,
+                                { width: data.width, name: "Lucas Berthelin", club: data.club,
+                                  visibleClub: true, categ: "Arc classique Seniors Hommes" })
+            var name = cellOf(row, "nameText")
+            verify(!name.truncated, "name cut in " + name.width + " px")
+            var club = cellOf(row, "clubText")
+            var shown = club.visible && club.width > 0
+                    && (data.type === "rank" || findChild(row, "clubCell").visible)
+            if (!shown || !club.truncated)
+                return
+            // Eight letters and the ellipsis fit the club's room.
+            var room = club.width - club.leftPadding - club.rightPadding
+            verify(widthOf(club.lead + data.club.substring(0, 8) + "\u2026", club.font.pixelSize) <= room,
+                   "club cut to a stub in " + room + " px")
+        }
+
+        // A target list draws its category column at one size: the size the
+        // widest category of the list needs, never below half the row's,
+        // where a longer one is elided; the column starts at the same place
+        // in every row, with the club shown or not.
+        function test_categoryColumnHasOneSize_data() {
+            var rows = []
+            var widths = [1280, 1920, 3840]
+            for (var w = 0; w < widths.length; ++w) {
+                var highest = Math.min(150, ScreenGrid.highestRowHeight(widths[w]))
+                var heights = [20, 30, 60, highest]
+                for (var h = 0; h < heights.length; ++h) {
+                    [true, false].forEach(function(club) {
+                        rows.push({ tag: widths[w] + " h" + heights[h] + (club ? " club" : " no club"),
+                                    width: widths[w], height: heights[h], club: club })
+                    })
+                }
+            }
+            return rows
+        }
+
+        function test_categoryColumnHasOneSize(data) {
+            var categories = ["Arc nu", "Arc classique Seniors Hommes",
+                              "Arc à poulies Juniors Hommes, Vétérans et Super-Vétérans et Scratch",
+                              "Arc classique Seniors Hommes, Vétérans et Super-Vétérans"]
+            var size = Math.max(1, Math.round(data.height * 90 / 100))
+            // As the list measures its categories, all but the longest.
+            var listed = categories.slice(0, 2).concat(categories.slice(3))
+            inkRuler.font.pixelSize = size
+            var widest = 0
+            for (var i = 0; i < listed.length; ++i) {
+                inkRuler.text = "\u2068" + listed[i] + "\u2069"
+                widest = Math.max(widest, inkRuler.advanceWidth)
+            }
+            var cells = []
+            for (var c = 0; c < categories.length; ++c) {
+                var row = createRow("position", data.height, 90,
+                                    { width: data.width, visibleClub: data.club, categ: categories[c],
+                                      club: "Arc Club de Lyon", categWidest: widest })
+                cells.push(cellOf(row, "categText"))
+            }
+            for (var k = 1; k < cells.length; ++k) {
+                compare(cells[k].font.pixelSize, cells[0].font.pixelSize)
+                compare(cells[k].x, cells[0].x)
+            }
+            verify(cells[0].font.pixelSize <= size)
+            verify(cells[0].font.pixelSize >= Math.ceil(size / 2))
+            // Each category is whole where it fits at the column's size and
+            // elided where it does not; the widest one the list knew fits
+            // unless even half the size is too large, and where it is drawn
+            // smaller it fills its room.
+            var drawn = cells[0].font.pixelSize
+            var room = cells[0].width - cells[0].leftPadding - cells[0].rightPadding
+            for (var j = 0; j < cells.length; ++j) {
+                verify(cells[j].paintedWidth <= cells[j].width)
+                compare(cells[j].truncated, widthOf(cells[j].text, drawn) > room + 0.5,
+                        categories[j] + " at " + drawn + " in " + room + " px")
+            }
+            if (widthOf(cells[3].text, Math.ceil(size / 2)) <= room) {
+                verify(!cells[3].truncated, "widest category cut in " + room + " px")
+                if (drawn < size)
+                    verify(widthOf(cells[3].text, drawn + 1) > room - 1,
+                           "drawn at " + drawn + " in " + room + " px")
+            }
+        }
+
         // A tied rank that does not fit its box loses its marker, never a
         // digit.
         function test_tiedRankKeepsItsDigits_data() {
@@ -575,14 +675,21 @@ Item {
         }
 
         function test_glyphsStayInsideTheRow(data) {
+            inkOutside(components[data.type], data.props, data.height, data.fontRatio,
+                       data.type === "title" ? "titleText" : "nameText", 900)
+        }
+
+        // Fails where a row drawn on the stage leaves ink above or below
+        // itself within the first `scanTo` pixels; returns the row.
+        function inkOutside(component, rowProps, height, fontRatio, cellName, scanTo) {
             stage.visible = true
-            var props = { x: 0, y: data.height, width: 1280 }
-            for (var key in data.props)
-                props[key] = data.props[key]
-            props.height = data.height
-            props.fontRatio = data.fontRatio
-            var row = createTemporaryObject(components[data.type], stage, props)
-            waitForItemPolished(findChild(row, data.type === "title" ? "titleText" : "nameText"))
+            var props = { x: 0, y: height, width: 1280 }
+            for (var key in rowProps)
+                props[key] = rowProps[key]
+            props.height = height
+            props.fontRatio = fontRatio
+            var row = createTemporaryObject(component, stage, props)
+            waitForItemPolished(findChild(row, cellName))
             var image = grabImage(stage)
             stage.visible = false
             // The faint edge of a smoothed glyph may touch the next pixel.
@@ -590,17 +697,17 @@ Item {
                 var p = image.pixel(x, y)
                 return Math.abs(p.r - 1) + p.g + Math.abs(p.b - 1) < 0.6
             }
-            // Ink over an edge stays near it; names are drawn in the first
-            // 900 pixels.
-            for (var y = Math.floor(data.height / 2); y < Math.ceil(2.5 * data.height); ++y) {
-                if (y >= data.height && y < 2 * data.height)
+            // Ink over an edge stays near it.
+            for (var y = Math.floor(height / 2); y < Math.ceil(2.5 * height); ++y) {
+                if (y >= height && y < 2 * height)
                     continue
-                for (var x = 0; x < 900; ++x) {
+                for (var x = 0; x < scanTo; ++x) {
                     if (!isStage(x, y))
-                        fail("ink at " + x + "," + y + " outside the row from " + data.height
-                             + " to " + (2 * data.height))
+                        fail("ink at " + x + "," + y + " outside the row from " + height
+                             + " to " + (2 * height))
                 }
             }
+            return row
         }
 
         // The whole picture keeps inside the TV margin, and the row height

@@ -5,8 +5,15 @@ import "qrc:/qml"
 // What the row delegates show and hide, and where the columns go.
 Item {
     id: scene
-    width: 1000
+    width: 1920
     height: 600
+
+    // Measures a text at a given pixel size.
+    Text {
+        id: ruler
+        visible: false
+        textFormat: Text.PlainText
+    }
 
     TestCase {
         name: "Rows"
@@ -17,7 +24,7 @@ Item {
         Component {
             id: rankComponent
             RankItem {
-                width: 1000
+                width: 1280
                 height: 40
                 rank: "3"
                 name: "Julien Marchetti"
@@ -56,7 +63,7 @@ Item {
         Component {
             id: positionComponent
             PositionItem {
-                width: 1500
+                width: 1920
                 height: 40
                 name: "Camille Ferraudin"
                 club: "Compagnie d'Arc"
@@ -462,8 +469,11 @@ Item {
             row.visibleClub = false
             verify(categ.x < withClub)
             waitForItemPolished(categ)
-            verify(categ.paintedWidth > categ.width - categ.rightPadding - 1
-                   || categ.font.pixelSize === categ.rowPixelSize)
+            // Drawn just small enough, or at the row's size.
+            ruler.font.pixelSize = categ.font.pixelSize + 1
+            ruler.text = categ.text
+            verify(categ.font.pixelSize === categ.rowPixelSize
+                   || ruler.implicitWidth > categ.width - categ.rightPadding - 1)
             verify(part(row, "nameText").width >= 1280 / 4)
         }
     }
