@@ -2,7 +2,7 @@ import QtQuick 2.4
 import QtQuick.Window 2.2
 import "ScreenGrid.js" as ScreenGrid
 
-// The operator's control surface: four tabs on the left, the page area on
+// The operator's control surface: five tabs on the left, the page area on
 // the right and the connection status along the bottom. It keeps no settings
 // of its own; only which page and which control have the focus, which
 // survive hiding and showing the panel.
@@ -30,7 +30,7 @@ FocusScope {
         anchors.top: parent.top
         anchors.bottom: status.top
         width: ScreenGrid.panel(ScreenGrid.tabWidth, Screen.height)
-        model: ["Aide", "Réglage", "Message", "Annonce"]
+        model: ["Aide", "Réglage", "Message", "Annonce", "Appareils"]
         currentIndex: 0
         highlight: Rectangle {
             color: "darkslategray"

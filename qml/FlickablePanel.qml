@@ -2,14 +2,14 @@ import QtQuick 2.4
 import QtQuick.Window 2.2
 import "ScreenGrid.js" as ScreenGrid
 
-// The four pages stacked in one column. A page change scrolls to the page
+// The pages stacked in one column. A page change scrolls to the page
 // and gives it the focus; the operator may also drag the column by hand,
 // which moves neither the focus nor the current tab.
 Flickable {
     id: flickablePanel
 
     readonly property int pageHeight: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
-    readonly property var pages: [helpPanel, settingPanel, marqueePanel, advertPanel]
+    readonly property var pages: [helpPanel, settingPanel, marqueePanel, advertPanel, devicePanel]
 
     // Emitted when the keyboard moves to another page, so the tab list can
     // follow.
@@ -76,6 +76,13 @@ Flickable {
             objectName: "advertPanel"
             width: parent.width
             Keys.onUpPressed: flickablePanel.moveToPage(2)
+            Keys.onDownPressed: flickablePanel.moveToPage(4)
+        }
+        DevicePanel {
+            id: devicePanel
+            objectName: "devicePanel"
+            width: parent.width
+            Keys.onUpPressed: flickablePanel.moveToPage(3)
         }
     }
 }

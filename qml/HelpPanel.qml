@@ -3,8 +3,8 @@ import QtQuick.Window 2.2
 import "ScreenGrid.js" as ScreenGrid
 
 // The key help: key names on the left, led by dots to their descriptions on
-// the right; below them, the remote page's addresses and the devices paired
-// with it, each with a button that forgets it.
+// the right; below them, the remote page's addresses. The devices paired
+// with it have a page of their own.
 Rectangle {
     id: helpRoot
 
@@ -74,18 +74,6 @@ Rectangle {
         }
     }
 
-    // Left and Right pick a paired device; Delete forgets the one picked,
-    // or every device when none is.
-    Keys.onLeftPressed: deviceList.picked = Math.max(-1, deviceList.picked - 1)
-    Keys.onRightPressed: deviceList.picked = Math.min(deviceList.count - 1, deviceList.picked + 1)
-    Keys.onDeletePressed: {
-        if (deviceList.picked >= 0 && deviceList.picked < deviceList.count)
-            remote.pairing.forgetDevice(deviceList.model[deviceList.picked].id)
-        else
-            remote.pairing.forgetAllDevices()
-        deviceList.picked = -1
-    }
-
     Text {
         id: remoteAddresses
         objectName: "remoteAddresses"
@@ -100,50 +88,5 @@ Rectangle {
         elide: Text.ElideRight
         font.pixelSize: ScreenGrid.panel(ScreenGrid.helpFontSize, Screen.height)
         color: "white"
-    }
-
-    // The paired devices, the most recently seen first; Delete (Suppr)
-    // forgets them all.
-    ListView {
-        id: deviceList
-        objectName: "deviceList"
-        readonly property int fontSize: ScreenGrid.panel(16, Screen.height)
-        anchors.left: parent.left
-        anchors.leftMargin: 50
-        anchors.right: parent.right
-        anchors.rightMargin: 20
-        anchors.top: remoteAddresses.bottom
-        anchors.topMargin: 4
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 4
-        clip: true
-        model: remote.pairing.devices
-        // The device Left and Right picked; none at first.
-        property int picked: -1
-        onCountChanged: picked = Math.min(picked, count - 1)
-        delegate: Row {
-            spacing: deviceList.fontSize * 0.75
-            height: deviceList.fontSize * 1.7
-
-            PairingButton {
-                objectName: "forgetDevice" + index
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Oublier"
-                color: "steelblue"
-                fontSize: deviceList.fontSize
-                onClicked: remote.pairing.forgetDevice(modelData.id)
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: deviceList.width - x
-                elide: Text.ElideRight
-                text: modelData.device + " · " + (modelData.address || "adresse inconnue")
-                      + " · vu le " + Qt.formatDateTime(modelData.lastSeen, "dd/MM à hh:mm")
-                textFormat: Text.PlainText
-                font.pixelSize: deviceList.fontSize
-                font.bold: index === deviceList.picked
-                color: index === deviceList.picked ? "yellow" : "white"
-            }
-        }
     }
 }

@@ -39,7 +39,7 @@ TestCase {
     }
 
     function pageOf(name) {
-        var pages = ["helpPanel", "settingPanel", "marqueePanel", "advertPanel"]
+        var pages = ["helpPanel", "settingPanel", "marqueePanel", "advertPanel", "devicePanel"]
         for (var i = 0; i < pages.length; ++i) {
             if (name === pages[i] || findChild(control(pages[i]), name) !== null)
                 return i

@@ -81,9 +81,13 @@ PanelTestCase {
             ["adHeightPlus", "Left", "adHeightMinus", 3],
             ["adHeightPlus", "Right", "adHeightPlus", 3],
             ["chooseButton", "Up", "adHeightPlus", 3],
-            ["chooseButton", "Down", "chooseButton", 3],
+            ["chooseButton", "Down", "devicePanel", 4],
             ["chooseButton", "Left", "chooseButton", 3],
-            ["chooseButton", "Right", "chooseButton", 3]
+            ["chooseButton", "Right", "chooseButton", 3],
+            ["devicePanel", "Up", "advertCheckbox", 3],
+            ["devicePanel", "Down", "devicePanel", 4],
+            ["devicePanel", "Left", "devicePanel", 4],
+            ["devicePanel", "Right", "devicePanel", 4]
         ]
         return cells.map(function (cell) {
             return { tag: cell[0] + " " + cell[1], start: cell[0], key: cell[1],
@@ -136,7 +140,8 @@ PanelTestCase {
             [Qt.Key_Down, "trendCheck", 1],
             [Qt.Key_Down, "marqueeCheckbox", 2], [Qt.Key_Down, "textInput", 2],
             [Qt.Key_Down, "advertCheckbox", 3], [Qt.Key_Down, "adHeightMinus", 3],
-            [Qt.Key_Down, "chooseButton", 3], [Qt.Key_Down, "chooseButton", 3],
+            [Qt.Key_Down, "chooseButton", 3], [Qt.Key_Down, "devicePanel", 4],
+            [Qt.Key_Down, "devicePanel", 4], [Qt.Key_Up, "chooseButton", 3],
             [Qt.Key_Up, "adHeightPlus", 3], [Qt.Key_Up, "advertCheckbox", 3],
             [Qt.Key_Up, "textInput", 2], [Qt.Key_Up, "marqueeCheckbox", 2],
             [Qt.Key_Up, "trendCheck", 1], [Qt.Key_Up, "marginMinus", 1],

@@ -22,7 +22,7 @@ private slots:
     void operatorAnswers_data();
     void operatorAnswers();
     void openPanelMeansTheOperatorIsThere();
-    void helpPageForgetsOneDeviceOrAll();
+    void devicePageForgetsOneDeviceOrAll();
 
 private:
     QQuickItem *item(const char *name) const;
@@ -149,7 +149,7 @@ void TestPairingBand::openPanelMeansTheOperatorIsThere()
     QVERIFY(!pairing->operatorPresent());
 }
 
-void TestPairingBand::helpPageForgetsOneDeviceOrAll()
+void TestPairingBand::devicePageForgetsOneDeviceOrAll()
 {
     Pairing *pairing = m_remote->pairing();
     pairing->forgetAllDevices(); // those the tests before paired
@@ -160,10 +160,17 @@ void TestPairingBand::helpPageForgetsOneDeviceOrAll()
         QCOMPARE(pairing->claim(asked.ticket, &token), Pairing::Claim::Paired);
     }
     QTRY_COMPARE(item("deviceList")->property("count").toInt(), 3);
+    // Every device is in sight on its page, not one at a time.
+    QVERIFY(item("deviceList")->property("contentHeight").toReal() <= item("deviceList")->height());
     const QString second = pairing->deviceList().at(1).toMap().value("id").toString();
 
-    // The panel opens on its help page; Right twice picks the second device.
+    // The devices have a page of their own in the panel; Right twice picks
+    // the second device.
     QTest::keyClick(m_window, Qt::Key_X);
+    QQuickItem *tab = item("tab4");
+    QTest::mouseClick(m_window, Qt::LeftButton, {},
+                      tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
+    QTRY_VERIFY(item("devicePanel")->hasActiveFocus());
     QTest::keyClick(m_window, Qt::Key_Right);
     QTest::keyClick(m_window, Qt::Key_Right);
     QTest::keyClick(m_window, Qt::Key_Delete);
