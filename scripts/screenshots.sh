@@ -34,7 +34,7 @@ shot 1280x720 --document "$data/positions-six.json" --set clubChecked=true \
     "$out/positions-1280.png"
 
 # The highest rows the keys allow on a 720p projector (asked for 150): the
-# name keeps its room, the smileys and the progression have given way.
+# names are whole, the smileys, the progression and the club have given way.
 shot 1280x720 --document "$data/ranking-national.json" --set rowHeight=150 \
     "$out/ranking-1280-highest.png"
 

@@ -70,6 +70,19 @@ QQuickItem *TestPairingBand::item(const char *name) const
     return m_window->findChild<QQuickItem *>(QLatin1String(name));
 }
 
+// A delegate of a view, found among the view's items: it is no child object
+// of the window.
+static QQuickItem *visualChild(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = visualChild(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // Each request from another address, clear of the interval between two.
 Pairing::Ask TestPairingBand::askFrom(const char *)
 {
@@ -167,7 +180,8 @@ void TestPairingBand::devicePageForgetsOneDeviceOrAll()
     // The devices have a page of their own in the panel; Right twice picks
     // the second device.
     QTest::keyClick(m_window, Qt::Key_X);
-    QQuickItem *tab = item("tab4");
+    QQuickItem *tab = visualChild(item("tabSelector"), QStringLiteral("tab4"));
+    QVERIFY(tab);
     QTest::mouseClick(m_window, Qt::LeftButton, {},
                       tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
     QTRY_VERIFY(item("devicePanel")->hasActiveFocus());
