@@ -16,9 +16,8 @@ else()
 endif()
 set(KOLVEN_PACKAGE_VERSION
     "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${KOLVEN_PACKAGE_PATCH}")
-# The day the release that project(VERSION) names came out, for the
-# AppStream metadata: set it anew with each new version.
-set(KOLVEN_RELEASE_DATE 2026-12-16)
+# The AppStream release date is KOLVEN_RELEASE_DATE, set beside
+# project(VERSION) in the top CMakeLists.txt.
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KOLVEN_APP_ID}.desktop
         DESTINATION share/applications)
