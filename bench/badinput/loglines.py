@@ -3,12 +3,12 @@ look: each expected line is (level prefix, text the line ends with)."""
 
 import re
 
-DOCUMENT_LIMIT = 64 * 1024 * 1024
+from hallrig import link
 
 # What the viewer writes for each kind of rejected input.
 PARSING_ERROR = re.compile(r"^DEBUG\|[^|]*\|\(null\),0\|Parsing error:  \".*\"  offset:  \d+$")
 TOO_LARGE = ("WARNING|", "|(null),0|Document larger than %d bytes: discarding it up to its end of document"
-             % DOCUMENT_LIMIT)
+             % link.document_limit())
 CANNOT_CONNECT = ("CRITICAL|", "|(null),0|Cannot connect to KOLVEN !")
 ROOT_EMPTY = ("DEBUG|", "|(null),0|Root object is empty")
 STACK_OVERFLOW = "Maximum call stack size exceeded"

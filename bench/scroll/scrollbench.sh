@@ -45,9 +45,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 rig() { PYTHONPATH="$root/bench/lib" python3 -B -m hallrig "$@"; }
 
-# The discovery ports are fixed (5433, then 5434); another viewer on this
-# machine would take the announcements. When the system allows it, the
-# benchmark runs in a network namespace of its own, with only its loopback.
+# The discovery ports are fixed (Announcement::kPort, then kFallbackPort);
+# another viewer on this machine would take the announcements. When the
+# system allows it, the benchmark runs in a network namespace of its own,
+# with only its loopback.
 if [ -z "${KOLVEN_BENCH_INNER:-}" ] && [ "${ISOLATE:-1}" = 1 ]; then
     PYTHONPATH="$root/bench/lib" exec python3 -B -m hallrig netns KOLVEN_BENCH_INNER "$0" "$@"
 fi

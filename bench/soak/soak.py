@@ -31,7 +31,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
-from hallrig import documents, fit, netns, procfs, process, settings  # noqa: E402
+from hallrig import documents, fit, link, netns, procfs, process, settings  # noqa: E402
 from hallrig.feed import Feed  # noqa: E402
 from hallrig.paths import DEFAULT_FEED, DEFAULT_VIEWER  # noqa: E402
 from hallrig.viewer import Viewer  # noqa: E402
@@ -46,9 +46,14 @@ EXPECTED_LOUD = [
     re.compile(r"^WARNING\|[^|]*\|\(null\),0\|Dropped \d+ documents: "
                r"newer ones arrived before they were shown$"),
 ]
-# Only when another program holds 5433 (a test running beside us): the viewer
-# then listens on 5434, which this run detects and announces to.
-FALLBACK_LOUD = re.compile(r"^WARNING\|[^|]*\|\(null\),0\|Cannot init udp socket on port  5433$")
+
+
+def fallback_loud():
+    """Only when another program holds the first discovery port (a test
+    running beside us): the viewer then listens on the second, which this
+    run detects and announces to."""
+    first = link.discovery_ports()[0]
+    return re.compile(r"^WARNING\|[^|]*\|\(null\),0\|Cannot init udp socket on port  %d$" % first)
 
 
 def parse_args():
@@ -193,8 +198,8 @@ class Soak:
 
     def check_log(self, snap, port):
         allowed = list(EXPECTED_LOUD)
-        if port == 5434:
-            allowed.append(FALLBACK_LOUD)
+        if port != link.discovery_ports()[0]:
+            allowed.append(fallback_loud())
         unexpected = [l for l in snap["loud"] if not any(p.match(l) for p in allowed)]
         self.loud_counts = {}
         for line in snap["loud"]:

@@ -6,12 +6,17 @@ import json
 import random
 import time
 
-from hallrig import procfs
+from hallrig import link, procfs
 from loglines import (PARSING_ERROR, ROOT_EMPTY, TOO_LARGE, count, has, loud, rows_line,
                       unknown_type)
 from rig import CaseFailure
 
 MIB = 1024 * 1024
+# The link's limit on one document, in whole MiB: the cases send well past it
+# and just below it.
+LIMIT_MIB = -(-link.document_limit() // MIB)
+PAST_LIMIT_MIB = LIMIT_MIB + 36
+UNDER_LIMIT_MIB = LIMIT_MIB - 4
 
 
 def stream_case(rig, payload_chunks, keep_picture=True, then_good=True):
@@ -85,7 +90,7 @@ def valid_case(rig, doc_bytes, expected_rows, expected_lines=()):
 def case_no_end_of_document_same_connection(rig):
     def chunks():
         block = b"[" + b"1," * (MIB // 2 - 1) + b"1"  # a MiB, no 0x04, no line feed
-        for _ in range(100):
+        for _ in range(PAST_LIMIT_MIB):
             yield block
     lines, peak = stream_case(rig, chunks)
     if count(lines, TOO_LARGE) != 1:
@@ -98,7 +103,7 @@ def case_no_end_of_document_same_connection(rig):
 def case_no_end_of_document_then_close(rig):
     def chunks():
         block = b"{\"a\":\"" + b"x" * (MIB - 6)
-        for _ in range(100):
+        for _ in range(PAST_LIMIT_MIB):
             yield block
     lines, peak = stream_case(rig, chunks, then_good=False)
     if count(lines, TOO_LARGE) != 1:
@@ -107,10 +112,10 @@ def case_no_end_of_document_then_close(rig):
 
 
 def case_just_under_limit_unended(rig):
-    # 60 MiB of an unfinished document, then the connection ends: the next
-    # connection's first document must parse on its own.
+    # 4 MiB short of the limit, an unfinished document, then the connection
+    # ends: the next connection's first document must parse on its own.
     def chunks():
-        for _ in range(60):
+        for _ in range(UNDER_LIMIT_MIB):
             yield b"{\"a\":[" + b"0," * (MIB // 2 - 4)
     lines, peak = stream_case(rig, chunks, then_good=False)
     if loud(lines):
@@ -208,11 +213,11 @@ def case_wrong_types(rig):
 
 # (name, case): the cases run one after the other on one viewer.
 CASES = [
-    ("stream: 100 MB without 0x04, then 0x04 and a good document",
+    ("stream: %d MB without 0x04, then 0x04 and a good document" % PAST_LIMIT_MIB,
      case_no_end_of_document_same_connection),
-    ("stream: 100 MB without 0x04, then the connection ends",
+    ("stream: %d MB without 0x04, then the connection ends" % PAST_LIMIT_MIB,
      case_no_end_of_document_then_close),
-    ("stream: 60 MB unfinished document, then the connection ends",
+    ("stream: %d MB unfinished document, then the connection ends" % UNDER_LIMIT_MIB,
      case_just_under_limit_unended),
     ("stream: 1 MB of binary garbage", case_binary_garbage),
     ("stream: arrays nested 100,000 deep", lambda r: case_deep_nesting(r, b"[", b"]")),

@@ -2,6 +2,7 @@
 scrolling benchmark), one concern a module:
 
   paths      where the dev build's programs are
+  link       the link's constants the build wrote (discovery ports, limits)
   documents  results documents of every type and the rows each shows
   settings   the viewer's settings file in a folder of the run's own
   netns      a network namespace of the run's own, loopback only

@@ -8,12 +8,8 @@ import subprocess
 import threading
 import time
 
-from hallrig import procfs
+from hallrig import link, procfs
 from hallrig.process import LineReader
-
-# The ports the viewer listens on for announcements: the first, or the
-# second when another program holds the first.
-DISCOVERY_PORTS = (5433, 5434)
 
 ROWS_LINE = re.compile(r"\|# rows: (\d+) ")
 
@@ -96,13 +92,14 @@ class Viewer:
             return predicate(self)
 
     def discovery_port(self, timeout=60):
-        """The UDP port the viewer listens on: 5433, or 5434 when another
-        program holds 5433."""
+        """The UDP port the viewer listens on: the first discovery port, or
+        the second when another program holds the first."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            ports = procfs.udp_ports_of(self.pid) & set(DISCOVERY_PORTS)
-            if ports:
-                return min(ports)
+            bound = procfs.udp_ports_of(self.pid)
+            for port in link.discovery_ports():
+                if port in bound:
+                    return port
             time.sleep(0.1)
         raise RuntimeError("kolven-viewer bound no discovery port")
 
