@@ -206,12 +206,20 @@ void SocketAdapter::endAttempt()
 
 void SocketAdapter::resetSocket()
 {
-    // abort() alone leaves an unconnected socket open: starting a connection
-    // first takes it through a full abort, pending data discarded and device
-    // closed. Nobody listens to the socket while it is being reset.
+    // Nobody listens to the socket while it is being reset.
     const QSignalBlocker blocker(&m_socket);
-    m_socket.connectToHost(QString(), 0);
+    // Ends a connection or an attempt still under way. A socket in the middle
+    // of one refuses a new connectToHost() (with a warning of Qt's), so this
+    // comes first.
     m_socket.abort();
+    // abort() does nothing to a socket that is already unconnected, such as
+    // one whose attempt failed, and leaves it open: starting a connection
+    // takes it through a full abort, pending data discarded and device
+    // closed.
+    if (m_socket.isOpen()) {
+        m_socket.connectToHost(QString(), 0);
+        m_socket.abort();
+    }
 }
 
 void SocketAdapter::disconnectedFromServer()

@@ -485,6 +485,9 @@ void TestDataConnection::silentPortFailsAtTheTimeout()
     QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Cannot connect to KOLVEN !"});
     closeAndWaitForTheThread(adapterThread, probe);
     QCOMPARE(probe.disconnectedSpy.count(), 1);
+    // Ending the attempt that was still connecting raised no complaint of
+    // the socket's.
+    QCOMPARE(log.messages(QtWarningMsg), QStringList());
 }
 
 void TestDataConnection::closeEndsAnAttemptAtOnce_data()
@@ -518,6 +521,7 @@ void TestDataConnection::closeEndsAnAttemptAtOnce()
     // The attempt ended quietly: the program is ending.
     QCOMPARE(probe.disconnectedSpy.count(), 0);
     QVERIFY(log.messages(QtCriticalMsg).isEmpty());
+    QCOMPARE(log.messages(QtWarningMsg), QStringList());
 }
 
 void TestDataConnection::onlyTheNewestEndpointWaits()
