@@ -4,7 +4,9 @@
 #include "logcapture.h"
 #include "model/listmodel.h"
 
+#include <QMetaProperty>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <climits>
@@ -38,7 +40,8 @@ QStringList warningsAbout(const LogCapture &capture, const QByteArray &key)
 } // namespace
 
 // Every stored display setting is read back within the range its keys and
-// buttons allow, whatever a hand edit or a half-written file left in the store.
+// buttons allow, whatever a hand edit or a half-written file left in the store;
+// and every step of the keys and buttons stays in that range.
 class TestDisplaySettings : public QObject
 {
     Q_OBJECT
@@ -46,12 +49,10 @@ class TestDisplaySettings : public QObject
 private slots:
     void init();
 
-    void storedValueIsReadBackInRange_data();
-    void storedValueIsReadBackInRange();
+    void storedValueIsReadBackValid_data();
+    void storedValueIsReadBackValid();
     void absentValueIsTheDefaultAndWritesNothing_data();
     void absentValueIsTheDefaultAndWritesNothing();
-    void storedSwitchIsTrueOrFalse_data();
-    void storedSwitchIsTrueOrFalse();
     void stepsStayInRange_data();
     void stepsStayInRange();
     void storedPinIsBounded_data();
@@ -68,11 +69,12 @@ void TestDisplaySettings::init()
     m_settings = std::make_unique<IsolatedSettings>();
 }
 
-void TestDisplaySettings::storedValueIsReadBackInRange_data()
+void TestDisplaySettings::storedValueIsReadBackValid_data()
 {
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QVariant>("stored");
-    QTest::addColumn<int>("used");
+    // What the owner uses: an int for a number, a bool for a switch.
+    QTest::addColumn<QVariant>("used");
     // The reason in the warning; empty when the value is used as it is.
     QTest::addColumn<QString>("reason");
 
@@ -83,40 +85,68 @@ void TestDisplaySettings::storedValueIsReadBackInRange_data()
     for (const IntSetting *s : {&DisplaySettings::speed, &DisplaySettings::fontRatio,
                                 &DisplaySettings::rowHeight, &DisplaySettings::advertLineCount}) {
         const QByteArray key(s->key);
-        const auto row = [&](const char *name) -> QTestData & {
-            return QTest::newRow(QByteArray(key + ": " + name).constData());
+        const auto row = [&](const char *name, const QVariant &stored, int used,
+                             const QString &reason) {
+            QTest::newRow(QByteArray(key + ": " + name).constData())
+                << key << stored << QVariant(used) << reason;
         };
-        row("in range") << key << QVariant(s->minimum + 1) << s->minimum + 1 << QString();
-        row("lower bound") << key << QVariant(s->minimum) << s->minimum << QString();
-        row("upper bound") << key << QVariant(s->maximum) << s->maximum << QString();
-        row("0") << key << QVariant(0) << s->minimum << outside(*s);
-        row("negative") << key << QVariant(-5) << s->minimum << outside(*s);
-        row("INT_MIN") << key << QVariant(INT_MIN) << s->minimum << outside(*s);
-        row("huge") << key << QVariant(100000000) << s->maximum << outside(*s);
-        row("INT_MAX - 1") << key << QVariant(INT_MAX - 1) << s->maximum << outside(*s);
-        row("INT_MAX") << key << QVariant(INT_MAX) << s->maximum << outside(*s);
-        row("beyond 64 bits") << key << QVariant(QStringLiteral("99999999999999999999999"))
-                              << s->maximum << outside(*s);
-        row("not a number") << key << QVariant(QStringLiteral("fast")) << s->defaultValue
-                            << notANumber;
-        row("empty") << key << QVariant(QStringLiteral("")) << s->defaultValue << notANumber;
-        row("nan") << key << QVariant(QStringLiteral("nan")) << s->defaultValue << notANumber;
-        row("number then text") << key << QVariant(QStringLiteral("40px")) << s->defaultValue
-                                << notANumber;
-        row("list") << key << QVariant(QStringList{QStringLiteral("1"), QStringLiteral("2")})
-                    << s->defaultValue << notANumber;
+        row("in range", s->minimum + 1, s->minimum + 1, QString());
+        row("lower bound", s->minimum, s->minimum, QString());
+        row("upper bound", s->maximum, s->maximum, QString());
+        row("0", 0, s->minimum, outside(*s));
+        row("negative", -5, s->minimum, outside(*s));
+        row("INT_MIN", INT_MIN, s->minimum, outside(*s));
+        row("huge", 100000000, s->maximum, outside(*s));
+        row("INT_MAX - 1", INT_MAX - 1, s->maximum, outside(*s));
+        row("INT_MAX", INT_MAX, s->maximum, outside(*s));
+        row("beyond 64 bits", QStringLiteral("99999999999999999999999"), s->maximum, outside(*s));
+        row("not a number", QStringLiteral("fast"), s->defaultValue, notANumber);
+        row("empty", QStringLiteral(""), s->defaultValue, notANumber);
+        row("nan", QStringLiteral("nan"), s->defaultValue, notANumber);
+        row("number then text", QStringLiteral("40px"), s->defaultValue, notANumber);
+        row("list", QStringList{QStringLiteral("1"), QStringLiteral("2")}, s->defaultValue,
+            notANumber);
     }
     QTest::newRow("speed: fraction") << QByteArray("speed") << QVariant(QStringLiteral("700.6"))
-                                     << 701 << QStringLiteral("is not a whole number");
+                                     << QVariant(701) << QStringLiteral("is not a whole number");
     QTest::newRow("speed: spaces")
-        << QByteArray("speed") << QVariant(QStringLiteral(" 500 ")) << 500 << QString();
+        << QByteArray("speed") << QVariant(QStringLiteral(" 500 ")) << QVariant(500) << QString();
+
+    // One switch on by default, one off: what is not an answer gives each
+    // its own default.
+    const QString notASwitch = QStringLiteral("is not true or false");
+    for (const BoolSetting *s :
+         {&DisplaySettings::positionChecked, &DisplaySettings::clubChecked}) {
+        const QByteArray key(s->key);
+        const bool fallback = s->defaultValue;
+        const auto row = [&](const char *name, const QVariant &stored, bool used,
+                             const QString &reason) {
+            QTest::newRow(QByteArray(key + ": " + name).constData())
+                << key << stored << QVariant(used) << reason;
+        };
+        row("true", QStringLiteral("true"), true, QString());
+        row("false", QStringLiteral("false"), false, QString());
+        row("TRUE", QStringLiteral("TRUE"), true, QString());
+        row("False", QStringLiteral("False"), false, QString());
+        row("1", QStringLiteral("1"), true, QString());
+        row("0", QStringLiteral("0"), false, QString());
+        row("spaces", QStringLiteral(" false "), false, QString());
+        row("stored as a switch", !fallback, !fallback, QString());
+        row("off", QStringLiteral("off"), fallback, notASwitch);
+        row("no", QStringLiteral("no"), fallback, notASwitch);
+        row("yes", QStringLiteral("yes"), fallback, notASwitch);
+        row("garbage", QStringLiteral("garbage"), fallback, notASwitch);
+        row("empty", QStringLiteral(""), fallback, notASwitch);
+        row("2", QStringLiteral("2"), fallback, notASwitch);
+        row("list", QStringList{QStringLiteral("true"), QStringLiteral("0")}, fallback, notASwitch);
+    }
 }
 
-void TestDisplaySettings::storedValueIsReadBackInRange()
+void TestDisplaySettings::storedValueIsReadBackValid()
 {
     QFETCH(QByteArray, key);
     QFETCH(QVariant, stored);
-    QFETCH(int, used);
+    QFETCH(QVariant, used);
     QFETCH(QString, reason);
 
     QSettings().setValue(key, stored);
@@ -126,7 +156,7 @@ void TestDisplaySettings::storedValueIsReadBackInRange()
     LogCapture capture;
     const std::unique_ptr<QObject> owner = ownerOf(key);
 
-    QCOMPARE(owner->property(key).toInt(), used);
+    QCOMPARE(owner->property(key), used);
     const QStringList warnings = warningsAbout(capture, key);
     if (reason.isEmpty()) {
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
@@ -134,15 +164,15 @@ void TestDisplaySettings::storedValueIsReadBackInRange()
     } else {
         QCOMPARE(warnings,
                  QStringList(QStringLiteral("Setting \"%1\": stored value \"%2\" %3, using %4")
-                                 .arg(QLatin1String(key), storedText, reason)
-                                 .arg(used)));
-        QCOMPARE(QSettings().value(key).toString(), QString::number(used));
+                                 .arg(QLatin1String(key), storedText, reason, used.toString())));
+        QCOMPARE(QSettings().value(key).toString(), used.toString());
     }
 
-    // The mended value is read back as it is by the next run.
+    // The mended value is read back as it is by the next run, which says
+    // nothing.
     capture.clear();
     const std::unique_ptr<QObject> next = ownerOf(key);
-    QCOMPARE(next->property(key).toInt(), used);
+    QCOMPARE(next->property(key), used);
     QVERIFY(warningsAbout(capture, key).isEmpty());
 }
 
@@ -168,75 +198,6 @@ void TestDisplaySettings::absentValueIsTheDefaultAndWritesNothing()
     QVERIFY(capture.messages(QtWarningMsg).isEmpty());
 }
 
-void TestDisplaySettings::storedSwitchIsTrueOrFalse_data()
-{
-    QTest::addColumn<QByteArray>("key");
-    QTest::addColumn<QVariant>("stored");
-    QTest::addColumn<bool>("used");
-    QTest::addColumn<bool>("mended");
-
-    // One switch on by default, one off: what is not an answer gives each
-    // its own default.
-    for (const BoolSetting *s :
-         {&DisplaySettings::positionChecked, &DisplaySettings::clubChecked}) {
-        const QByteArray key(s->key);
-        const bool fallback = s->defaultValue;
-        const auto row = [&](const char *name) -> QTestData & {
-            return QTest::newRow(QByteArray(key + ": " + name).constData());
-        };
-        row("true") << key << QVariant(QStringLiteral("true")) << true << false;
-        row("false") << key << QVariant(QStringLiteral("false")) << false << false;
-        row("TRUE") << key << QVariant(QStringLiteral("TRUE")) << true << false;
-        row("False") << key << QVariant(QStringLiteral("False")) << false << false;
-        row("1") << key << QVariant(QStringLiteral("1")) << true << false;
-        row("0") << key << QVariant(QStringLiteral("0")) << false << false;
-        row("spaces") << key << QVariant(QStringLiteral(" false ")) << false << false;
-        row("stored as a switch") << key << QVariant(!fallback) << !fallback << false;
-        row("off") << key << QVariant(QStringLiteral("off")) << fallback << true;
-        row("no") << key << QVariant(QStringLiteral("no")) << fallback << true;
-        row("yes") << key << QVariant(QStringLiteral("yes")) << fallback << true;
-        row("garbage") << key << QVariant(QStringLiteral("garbage")) << fallback << true;
-        row("empty") << key << QVariant(QStringLiteral("")) << fallback << true;
-        row("2") << key << QVariant(QStringLiteral("2")) << fallback << true;
-        row("list") << key << QVariant(QStringList{QStringLiteral("true"), QStringLiteral("0")})
-                    << fallback << true;
-    }
-}
-
-void TestDisplaySettings::storedSwitchIsTrueOrFalse()
-{
-    QFETCH(QByteArray, key);
-    QFETCH(QVariant, stored);
-    QFETCH(bool, used);
-    QFETCH(bool, mended);
-
-    QSettings().setValue(key, stored);
-    const QString storedText = stored.userType() == QMetaType::QStringList
-                                   ? stored.toStringList().join(QLatin1Char(','))
-                                   : stored.toString();
-    LogCapture capture;
-    const std::unique_ptr<QObject> owner = ownerOf(key);
-
-    QCOMPARE(owner->property(key).toBool(), used);
-    const QStringList warnings = warningsAbout(capture, key);
-    if (mended) {
-        const QString usedText = used ? QStringLiteral("true") : QStringLiteral("false");
-        QCOMPARE(warnings, QStringList(QStringLiteral("Setting \"%1\": stored value \"%2\" is not "
-                                                      "true or false, using %3")
-                                           .arg(QLatin1String(key), storedText, usedText)));
-        QCOMPARE(QSettings().value(key).toString(), usedText);
-    } else {
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
-        QCOMPARE(QSettings().value(key).toString(), storedText);
-    }
-
-    // The next run reads the same, and says nothing.
-    capture.clear();
-    const std::unique_ptr<QObject> next = ownerOf(key);
-    QCOMPARE(next->property(key).toBool(), used);
-    QVERIFY(warningsAbout(capture, key).isEmpty());
-}
-
 void TestDisplaySettings::stepsStayInRange_data()
 {
     QTest::addColumn<QByteArray>("key");
@@ -244,20 +205,25 @@ void TestDisplaySettings::stepsStayInRange_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("expected");
 
+    const auto row = [](const char *name, const char *key, const char *slot, int stored,
+                        int expected) {
+        QTest::newRow(name) << QByteArray(key) << QByteArray(slot) << stored << expected;
+    };
     // Values off the steps' grid, one step from a bound: the step stops at the
     // bound instead of leaving the range.
-    QTest::newRow("font down from 33")
-        << QByteArray("fontRatio") << QByteArray("decFontRatio") << 33 << 30;
-    QTest::newRow("font up from 98")
-        << QByteArray("fontRatio") << QByteArray("incFontRatio") << 98 << 100;
-    QTest::newRow("speed plus from 105")
-        << QByteArray("speed") << QByteArray("speedPlus") << 105 << 100;
-    QTest::newRow("speed minus from 1995")
-        << QByteArray("speed") << QByteArray("speedMinus") << 1995 << 2000;
-    QTest::newRow("adverts up from 30")
-        << QByteArray("advertLineCount") << QByteArray("incAdvertLineCount") << 30 << 31;
-    QTest::newRow("adverts down from 6")
-        << QByteArray("advertLineCount") << QByteArray("decAdvertLineCount") << 6 << 5;
+    row("font down from 33", "fontRatio", "decFontRatio", 33, 30);
+    row("font up from 98", "fontRatio", "incFontRatio", 98, 100);
+    row("speed plus from 105", "speed", "speedPlus", 105, 100);
+    row("speed minus from 1995", "speed", "speedMinus", 1995, 2000);
+    // The advert count steps by two, from odd to odd; an even one rises to
+    // the next odd count first.
+    row("adverts up from 29", "advertLineCount", "incAdvertLineCount", 29, 31);
+    row("adverts up from 30", "advertLineCount", "incAdvertLineCount", 30, 31);
+    row("adverts down from 7", "advertLineCount", "decAdvertLineCount", 7, 5);
+    row("adverts down from 6", "advertLineCount", "decAdvertLineCount", 6, 5);
+    // At a bound the step changes nothing.
+    row("adverts up at 31", "advertLineCount", "incAdvertLineCount", 31, 31);
+    row("adverts down at 5", "advertLineCount", "decAdvertLineCount", 5, 5);
 }
 
 void TestDisplaySettings::stepsStayInRange()
@@ -270,8 +236,13 @@ void TestDisplaySettings::stepsStayInRange()
     QSettings().setValue(key, stored);
     const std::unique_ptr<QObject> owner = ownerOf(key); // adverts off: the count stays even
     QCOMPARE(owner->property(key).toInt(), stored);
+    const QMetaProperty property =
+        owner->metaObject()->property(owner->metaObject()->indexOfProperty(key.constData()));
+    QSignalSpy changed(owner.get(), '2' + property.notifySignal().methodSignature());
+    QVERIFY(changed.isValid());
     QVERIFY(QMetaObject::invokeMethod(owner.get(), slot.constData()));
     QCOMPARE(owner->property(key).toInt(), expected);
+    QCOMPARE(changed.count(), expected != stored ? 1 : 0);
     QCOMPARE(QSettings().value(key).toInt(), expected);
 }
 

@@ -30,8 +30,6 @@ private slots:
     void blockFollowsStoredSettings_data();
     void blockFollowsStoredSettings();
     void advertRowCarriesSpanAndLocation();
-    void countSteps_data();
-    void countSteps();
     void setDisplayAdvertAlwaysWritesAndRebuilds();
     void setAdvertFileAlwaysLogsWritesAndRebuilds();
     void storedPictureSurvivesOnlyWhileItExists();
@@ -94,34 +92,6 @@ void TestAdvertBlock::advertRowCarriesSpanAndLocation()
     QCOMPARE(rowType(model, 3), RowType::Advert);
     QCOMPARE(value(model, 3, Roles::Span), QVariant(5));
     QCOMPARE(value(model, 3, Roles::Location), QVariant(url));
-}
-
-void TestAdvertBlock::countSteps_data()
-{
-    QTest::addColumn<int>("stored");
-    QTest::addColumn<bool>("increase");
-    QTest::addColumn<int>("expected");
-
-    QTest::newRow("up from 29") << 29 << true << 31;
-    QTest::newRow("up at 31") << 31 << true << 31;
-    QTest::newRow("up from 30") << 30 << true << 31;
-    QTest::newRow("down from 7") << 7 << false << 5;
-    QTest::newRow("down at 5") << 5 << false << 5;
-}
-
-void TestAdvertBlock::countSteps()
-{
-    QFETCH(int, stored);
-    QFETCH(bool, increase);
-    QFETCH(int, expected);
-
-    QSettings().setValue("advertLineCount", stored);
-    ListModel model; // adverts off: the count is not raised to odd
-    QSignalSpy spy(&model, &ListModel::advertLineCountChanged);
-    increase ? model.incAdvertLineCount() : model.decAdvertLineCount();
-    QCOMPARE(model.advertLineCount(), expected);
-    QCOMPARE(spy.count(), expected != stored ? 1 : 0);
-    QCOMPARE(QSettings().value("advertLineCount").toInt(), expected);
 }
 
 void TestAdvertBlock::setDisplayAdvertAlwaysWritesAndRebuilds()
