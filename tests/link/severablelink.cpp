@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
-#include <unistd.h>
 
 namespace {
 
@@ -17,9 +16,9 @@ const QString kServerEnd = QStringLiteral("kvserver");
 const QString kViewerAddress = QStringLiteral("10.77.0.1");
 const QString kServerAddress = QStringLiteral("10.77.0.2");
 
-int openOwnNamespace()
+FileDescriptor openOwnNamespace()
 {
-    return ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    return FileDescriptor(::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC));
 }
 
 QString systemError(const char *what)
@@ -33,7 +32,7 @@ QString systemError(const char *what)
 SeverableLink::SeverableLink()
 {
     m_original = openOwnNamespace();
-    if (m_original < 0) {
+    if (!m_original.isValid()) {
         m_unavailableReason = systemError("cannot open this thread's network namespace");
         return;
     }
@@ -43,13 +42,8 @@ SeverableLink::SeverableLink()
 
 SeverableLink::~SeverableLink()
 {
-    if (m_original >= 0)
+    if (m_original.isValid())
         enter(m_original);
-    // The namespaces, and the pair with them, end with their last user.
-    for (int side : {m_original, m_serverSide, m_viewerSide}) {
-        if (side >= 0)
-            ::close(side);
-    }
 }
 
 QHostAddress SeverableLink::serverAddress()
@@ -61,8 +55,9 @@ bool SeverableLink::lay()
 {
     if (!newSide(m_serverSide) || !enter(m_original) || !newSide(m_viewerSide))
         return false;
-    const QString serverSidePath =
-        QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(m_serverSide);
+    const QString serverSidePath = QStringLiteral("/proc/%1/fd/%2")
+                                       .arg(QCoreApplication::applicationPid())
+                                       .arg(m_serverSide.get());
     if (!ip({"link", "set", "lo", "up"}) ||
         !ip({"link", "add", kViewerEnd, "type", "veth", "peer", "name", kServerEnd, "netns",
              serverSidePath}) ||
@@ -77,23 +72,23 @@ bool SeverableLink::lay()
     return serverEndUp;
 }
 
-bool SeverableLink::newSide(int &side)
+bool SeverableLink::newSide(FileDescriptor &side)
 {
     if (::unshare(CLONE_NEWNET) != 0) {
         m_unavailableReason = systemError("cannot make a network namespace (needs root)");
         return false;
     }
     side = openOwnNamespace();
-    if (side < 0) {
+    if (!side.isValid()) {
         m_unavailableReason = systemError("cannot open the new network namespace");
         return false;
     }
     return true;
 }
 
-bool SeverableLink::enter(int side)
+bool SeverableLink::enter(const FileDescriptor &side)
 {
-    if (::setns(side, CLONE_NEWNET) == 0)
+    if (::setns(side.get(), CLONE_NEWNET) == 0)
         return true;
     // The first failure is the one that tells why.
     if (m_unavailableReason.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filedescriptor.h"
+
 #include <QHostAddress>
 #include <QString>
 
@@ -16,8 +18,6 @@ class SeverableLink
 public:
     SeverableLink();
     ~SeverableLink();
-    SeverableLink(const SeverableLink &) = delete;
-    SeverableLink &operator=(const SeverableLink &) = delete;
 
     // Empty when the link is up.
     QString unavailableReason() const { return m_unavailableReason; }
@@ -39,12 +39,13 @@ public:
 
 private:
     bool lay();
-    bool enter(int side);
-    bool newSide(int &side);
+    bool enter(const FileDescriptor &side);
+    bool newSide(FileDescriptor &side);
     bool ip(const QStringList &arguments);
 
-    int m_original = -1;
-    int m_serverSide = -1;
-    int m_viewerSide = -1;
+    // The namespaces, and the pair with them, end with their last user.
+    FileDescriptor m_original;
+    FileDescriptor m_serverSide;
+    FileDescriptor m_viewerSide;
     QString m_unavailableReason;
 };

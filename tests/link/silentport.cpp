@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,26 +20,19 @@ sockaddr_in loopback(quint16 port)
 
 SilentPort::SilentPort()
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_listener = FileDescriptor(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address = loopback(0);
-    ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::bind(m_listener.get(), reinterpret_cast<sockaddr *>(&address), sizeof address);
     // A backlog of 0 holds one connection; the next ones are never completed.
-    ::listen(m_listener, 0);
+    ::listen(m_listener.get(), 0);
     socklen_t length = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+    ::getsockname(m_listener.get(), reinterpret_cast<sockaddr *>(&address), &length);
     m_port = ntohs(address.sin_port);
 
     const sockaddr_in target = loopback(m_port);
     for (int i = 0; i < 2; ++i) {
-        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        ::connect(filler, reinterpret_cast<const sockaddr *>(&target), sizeof target);
-        m_fillers.push_back(filler);
+        FileDescriptor filler(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        ::connect(filler.get(), reinterpret_cast<const sockaddr *>(&target), sizeof target);
+        m_fillers.push_back(std::move(filler));
     }
-}
-
-SilentPort::~SilentPort()
-{
-    for (int filler : m_fillers)
-        ::close(filler);
-    ::close(m_listener);
 }

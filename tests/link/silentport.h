@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filedescriptor.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -11,14 +13,11 @@ class SilentPort
 {
 public:
     SilentPort();
-    ~SilentPort();
-    SilentPort(const SilentPort &) = delete;
-    SilentPort &operator=(const SilentPort &) = delete;
 
     quint16 port() const { return m_port; }
 
 private:
-    int m_listener = -1;
+    FileDescriptor m_listener;
     quint16 m_port = 0;
-    std::vector<int> m_fillers;
+    std::vector<FileDescriptor> m_fillers;
 };
