@@ -73,9 +73,10 @@ cmd_run() {
 
 # The test steps, in the order of a full run (what CI runs), each with what
 # it checks. The extra steps are scripts/ci.d/STEP.sh.
-TEST_STEPS=(suite asan badinput fuzz package soak tsan-link)
+TEST_STEPS=(suite model-long asan badinput fuzz package soak tsan-link)
 declare -A TEST_STEP_SAYS=(
   [suite]="the whole suite of the dev build under Xvfb"
+  [model-long]="the randomised list model check over many more seeds"
   [asan]="the suite under AddressSanitizer and UndefinedBehaviorSanitizer, leaks checked"
   [badinput]="hostile input on the display's stream and discovery port"
   [fuzz]="each fuzz target for a bounded time from its corpus"
@@ -105,7 +106,7 @@ step_asan() {
 step_extra() {
   local name="$1"
   case "$name" in
-    badinput|soak) configure_and_build dev ;;
+    badinput|soak|model-long) configure_and_build dev ;;
   esac
   ROOT="$root" JOBS="$jobs" bash "$root/scripts/ci.d/$name.sh"
 }

@@ -25,8 +25,9 @@ using namespace ModelFixture;
 // the conversions of the steps before may still run: they are checked with
 // the last step of the burst.
 //
-// KOLVEN_MODEL_SEEDS sets how many seeds run (a few by default); CI's long
-// run, the ctest entry tst_randomupdates_long, runs hundreds.
+// KOLVEN_MODEL_SEEDS sets how many seeds run (a few by default), and
+// KOLVEN_MODEL_SEED_OFFSET moves them on (0 by default). CI's long run, the
+// ctest entries labelled "long", runs many more seeds after the suite's own.
 
 namespace {
 
@@ -317,7 +318,11 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals_data()
     int seeds = qEnvironmentVariableIntValue("KOLVEN_MODEL_SEEDS", &set);
     if (!set || seeds <= 0)
         seeds = kDefaultSeeds;
-    for (quint32 seed = 1; seed <= quint32(seeds); ++seed)
+    // The long run's seeds come after the suite's, so that it adds to them.
+    quint32 first = 1 + quint32(qMax(0, qEnvironmentVariableIntValue("KOLVEN_MODEL_SEED_OFFSET")));
+    if (qEnvironmentVariableIsSet("KOLVEN_LONG_ONLY"))
+        first += kDefaultSeeds;
+    for (quint32 seed = first; seed < first + quint32(seeds); ++seed)
         QTest::newRow(qPrintable(QString::number(seed))) << seed;
 }
 
