@@ -32,8 +32,9 @@ using namespace ModelFixture;
 namespace {
 
 // A bound on waiting for the deferred changes, never a pause: the wait ends
-// as soon as the mirror has them all.
-constexpr int kSignalledWithin = 60000;
+// as soon as the mirror has them all. It only has to catch changes that never
+// come: on a busy machine the thousands of one seed took two minutes.
+constexpr int kSignalledWithin = 600000;
 
 constexpr int kDefaultSeeds = 6;
 constexpr int kStepsPerSeed = 60;
