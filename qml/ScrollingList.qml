@@ -180,23 +180,42 @@ ListView {
         // where something changes: it needs no texture, and its picture is
         // exactly the rows drawn. The texture has the row's size in pixels
         // and the row stands on whole pixels: it is copied, never resampled.
-        layer.enabled: list.rowTextures && list._travelling && visible && height > 0
-                       && model.rowType !== RowType.Advert && model.rowType !== RowType.Blank
+        readonly property bool textured: list.rowTextures && list._travelling && visible
+                                         && height > 0 && model.rowType !== RowType.Advert
+                                         && model.rowType !== RowType.Blank
+        readonly property bool _software: GraphicsInfo.api === GraphicsInfo.Software
+        layer.enabled: textured && !_software
         layer.smooth: false
-        // The software backend draws its row textures upside down unless
-        // they are drawn so, and text drawn upside down is not drawn the way
-        // it is on screen: the row is drawn upright and turned over once
-        // more, which copies it pixel for pixel.
-        readonly property bool _turnOver: layer.enabled
-                                          && GraphicsInfo.api === GraphicsInfo.Software
-        layer.textureMirroring: _turnOver ? ShaderEffectSource.NoMirroring
-                                          : ShaderEffectSource.MirrorVertically
-        transform: _turnOver ? [turnOver] : []
 
-        Scale {
-            id: turnOver
-            origin.y: rowLoader.height / 2
-            yScale: -1
+        // The software backend draws a layer turned over unless it renders
+        // it turned over, and text rendered so is not drawn the way it is on
+        // screen. There the row is rendered upright into a texture that is
+        // never drawn itself (no room to draw in) and RowPicture copies it,
+        // upright.
+        Loader {
+            active: rowLoader.textured && rowLoader._software && rowLoader.item !== null
+            sourceComponent: Item {
+                Item {
+                    width: 0
+                    height: 0
+                    clip: true
+
+                    ShaderEffectSource {
+                        id: rowTexture
+                        width: rowLoader.width
+                        height: rowLoader.height
+                        sourceItem: rowLoader.item
+                        hideSource: true
+                        smooth: false
+                        textureMirroring: ShaderEffectSource.NoMirroring
+                    }
+                }
+                RowPicture {
+                    width: rowLoader.width
+                    height: rowLoader.height
+                    source: rowTexture
+                }
+            }
         }
 
         sourceComponent: {

@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QQmlApplicationEngine>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -147,7 +146,7 @@ double FrameStats::rowTexturesMiB() const
         return 0;
     double bytes = 0;
     for (QQuickItem *row : rows->childItems()) {
-        if (QQmlProperty::read(row, QStringLiteral("layer.enabled")).toBool())
+        if (row->property("textured").toBool())
             bytes += std::ceil(row->width()) * std::ceil(row->height()) * 4;
     }
     return bytes / (1024 * 1024);

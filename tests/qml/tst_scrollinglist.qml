@@ -315,7 +315,7 @@ Item {
             // Travelling, yet standing on its first pixel through the test.
             var list = createBlackList({ duration: 1e9 })
             list.parent.height = 6 * 37
-            tryVerify(function() { return list.itemAtIndex(5) && list.itemAtIndex(5).layer.enabled })
+            tryVerify(function() { return list.itemAtIndex(5) && list.itemAtIndex(5).textured })
             waitForRendering(list)
             var before = grabImage(list)
             everyType.setProperty(0, "score", 999)
@@ -326,9 +326,16 @@ Item {
             var fresh = createBlackList({ duration: 1e9 })
             fresh.parent.height = 6 * 37
             list.parent.visible = false
-            tryVerify(function() { return fresh.itemAtIndex(5) && fresh.itemAtIndex(5).layer.enabled })
+            tryVerify(function() { return fresh.itemAtIndex(5) && fresh.itemAtIndex(5).textured })
             waitForRendering(fresh)
             compare(differingPixels(changed, grabImage(fresh), 8), 0, "the textures show old values")
+
+            // The textures hold the very picture of the rows, upright.
+            fresh.rowTextures = false
+            tryVerify(function() { return !fresh.itemAtIndex(5).textured })
+            waitForRendering(fresh)
+            compare(differingPixels(changed, grabImage(fresh), 0), 0,
+                    "the textures differ from the rows drawn")
         }
 
         // Only the rows on screen that draw something hold a texture, and only
@@ -346,19 +353,19 @@ Item {
             var holding = []
             for (i = 0; i < list.count; ++i) {
                 var loader = list.itemAtIndex(i)
-                if (loader && loader.layer.enabled)
+                if (loader && loader.textured)
                     holding.push(i)
             }
             // 30 pixels of rows of 10 from 215: rows 21 to 24, but the
             // blank 23.
             compare(holding, [21, 22, 24])
             list.rowTextures = false
-            verify(!list.itemAtIndex(21).layer.enabled)
+            verify(!list.itemAtIndex(21).textured)
             // Standing still, the list is drawn again only where it changes.
             list.rowTextures = true
-            verify(list.itemAtIndex(21).layer.enabled)
+            verify(list.itemAtIndex(21).textured)
             list.scroll = false
-            verify(!list.itemAtIndex(21).layer.enabled)
+            verify(!list.itemAtIndex(21).textured)
         }
     }
 }
