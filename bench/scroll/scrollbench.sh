@@ -85,9 +85,10 @@ mkdir -p "$work/replace"
 rig ranking 1000 5 2 "$work/replace/a.json"
 rig ranking 1000 5 3 "$work/replace/b.json"
 
-# CPU time (ms) a process has used so far.
+# CPU time (ms) a process has used so far; nothing once it has ended.
 cpu_ms() {
-    awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) * 1000 / hz }' "/proc/$1/stat"
+    awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) * 1000 / hz }' "/proc/$1/stat" \
+        2>/dev/null || true
 }
 
 # Starts an X server of our own, of the scene's size, so that its CPU time can
@@ -172,6 +173,13 @@ run_one() {
     scene_name=$size/$row_height
     [ -z "$pin" ] || scene_name=$scene_name/1core
     stats=$(grep -a "Frame stats:" "$work/program.log" | sed 's/.*Frame stats: //' || true)
+    # An X server that ended during the measure gives no figures, and the
+    # other runs go on.
+    if [ -z "$x_before" ] || [ -z "$x_after" ]; then
+        echo "$name $scene_name $scenario: the X server ended during the run" >&2
+        tail -20 "$work/xvfb.log" >&2
+        return
+    fi
     if [ -z "$stats" ]; then
         echo "$name $scene_name $scenario: no figures (see the log)" >&2
         tail -20 "$work/program.log" >&2
