@@ -13,29 +13,25 @@
 #include <QFileInfo>
 #include <QJsonParseError>
 #include <QQmlEngine>
-#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
-#include <utility>
 
 ListModel::ListModel(QObject *parent, const Clock &clock)
     : QAbstractListModel(parent)
-    , m_clock(clock)
+    , m_changeSlicer(clock,
+                     [this](int first, int last, const QVector<int> &roles) {
+                         emit dataChanged(index(first), index(last), roles);
+                     })
+    // The choice applies to the sample too.
+    , m_contentChoice(m_settings)
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
-    m_pendingTimer.setSingleShot(true);
-    m_pendingTimer.setInterval(0);
-    connect(&m_pendingTimer, &QTimer::timeout, this, &ListModel::signalPendingChanges);
 
-    // The choice applies to the sample too.
-    readStoredContentChoice();
     // The sample is shown until the first live document arrives.
     loadDocumentFile(QStringLiteral(":/json/democontent.json"));
 
-    m_rowHeightStored = m_settings.contains(QLatin1String(DisplaySettings::rowHeight.key));
-    m_chosenRowHeight = DisplaySettings::read(m_settings, DisplaySettings::rowHeight);
-    m_rowHeight = m_chosenRowHeight;
+    m_rowHeight.readStored(m_settings);
     m_advert = AdvertBlock(DisplaySettings::read(m_settings, DisplaySettings::displayAdvert),
                            DisplaySettings::read(m_settings, DisplaySettings::advertLineCount),
                            DisplaySettings::read(m_settings, DisplaySettings::advertFile));
@@ -105,7 +101,7 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
         qDebug() << "unknown document type: " << name;
         return;
     }
-    if (!m_filter.showsType(*type)) {
+    if (!m_contentChoice.filter().showsType(*type)) {
         qDebug() << "Document type not shown on this screen:" << name;
         return;
     }
@@ -124,7 +120,7 @@ void ListModel::convertIn(ConversionWorker &worker)
 void ListModel::showDocument()
 {
     ConversionJob job{++m_lastJob,     m_shownJob,      m_resultRows,
-                      m_shownDocument, *m_documentType, m_filter};
+                      m_shownDocument, *m_documentType, m_contentChoice.filter()};
     if (m_converter)
         m_converter->post(std::move(job));
     else
@@ -159,7 +155,7 @@ void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk
                                   const QVector<RowDiff::Change> &changes)
 {
     // Their row numbers hold only until rows come or go.
-    flushPendingChanges();
+    m_changeSlicer.flush();
     const int copies = m_scroll ? 2 : 1;
     const int onceBefore = rowsCountedOnce();
 
@@ -210,86 +206,8 @@ void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk
 
 void ListModel::signalChangedValues(const QVector<RowDiff::Change> &changes, int copies)
 {
-    // Every delegate the scene keeps alive (hundreds, for its cache buffer)
-    // lays out its texts again when its values change. The rows on screen and
-    // about to come get their new values before the next frame; the others,
-    // out of sight, in slices over the next frames, before they come back.
-    const int once = rowsCountedOnce();
-    QVector<ValueChange> nearTheTop;
-    QVector<ValueChange> outOfSight;
-    for (const RowDiff::Change &change : changes) {
-        for (int copy = 0; copy < copies; ++copy) {
-            const int row = copy * once + change.after;
-            (isNearTheTop(row) ? nearTheTop : outOfSight).append({row, change.roles});
-        }
-    }
-    std::sort(nearTheTop.begin(), nearTheTop.end(),
-              [](const ValueChange &a, const ValueChange &b) { return a.row < b.row; });
-    const int count = rowCount();
-    const int top = count > 0 ? m_topRow % count : 0;
-    auto ahead = [&](int row) { return (row - top + count) % count; };
-    std::stable_sort(
-        outOfSight.begin(), outOfSight.end(),
-        [&](const ValueChange &a, const ValueChange &b) { return ahead(a.row) < ahead(b.row); });
-
-    m_pendingChanges = nearTheTop;
-    flushPendingChanges();
-    m_pendingChanges = outOfSight;
-    if (!m_pendingChanges.isEmpty())
-        m_pendingTimer.start();
-}
-
-bool ListModel::isNearTheTop(int row) const
-{
-    // The rows of the scroll area, a few more below for the rows that come
-    // in while the others are signalled, and the two above the top.
-    constexpr int kRowsBelow = 8;
-    constexpr int kRowsAbove = 2;
-    const int count = rowCount();
-    if (count == 0)
-        return true;
-    const int shown = m_scrollAreaHeight / std::max(1, m_rowHeight) + 1;
-    const int ahead = (row - m_topRow % count + count) % count;
-    return ahead <= shown + kRowsBelow || ahead >= count - kRowsAbove;
-}
-
-void ListModel::signalPendingChanges()
-{
-    // About a quarter of a frame at a time.
-    constexpr qint64 kSliceNs = 4000000;
-    const qint64 start = m_clock.nowNs();
-    // Signalled changes stay in the list until the last one: taking each
-    // slice off the front would move the rest every time. Each slice signals
-    // one change at least, however slow the clock says it was.
-    do {
-        const ValueChange &change = m_pendingChanges.at(m_pendingSignalled++);
-        emit dataChanged(index(change.row), index(change.row), change.roles);
-    } while (m_pendingSignalled < m_pendingChanges.size() && m_clock.nowNs() - start < kSliceNs);
-    if (m_pendingSignalled < m_pendingChanges.size()) {
-        m_pendingTimer.start();
-    } else {
-        m_pendingChanges.clear();
-        m_pendingSignalled = 0;
-    }
-}
-
-void ListModel::flushPendingChanges()
-{
-    // Neighbouring rows share one signal.
-    m_pendingTimer.stop();
-    const QVector<ValueChange> changes =
-        std::exchange(m_pendingChanges, {}).mid(std::exchange(m_pendingSignalled, 0));
-    for (int i = 0; i < changes.size();) {
-        int last = i;
-        QSet<int> roles(changes.at(i).roles.cbegin(), changes.at(i).roles.cend());
-        while (last + 1 < changes.size() && changes.at(last + 1).row == changes.at(last).row + 1) {
-            ++last;
-            roles.unite(QSet<int>(changes.at(last).roles.cbegin(), changes.at(last).roles.cend()));
-        }
-        emit dataChanged(index(changes.at(i).row), index(changes.at(last).row),
-                         QVector<int>(roles.cbegin(), roles.cend()));
-        i = last + 1;
-    }
+    const int shown = m_scrollAreaHeight / std::max(1, m_rowHeight.height()) + 1;
+    m_changeSlicer.signal(changes, rowsCountedOnce(), copies, {rowCount(), m_topRow, shown});
 }
 
 void ListModel::loadDocumentFile(const QString &path)
@@ -315,7 +233,7 @@ void ListModel::loadDocumentFile(const QString &path)
 void ListModel::setScrollAreaHeight(int scrollAreaHeight)
 {
     qDebug() << "setScrollAreaHeight=" << scrollAreaHeight;
-    flushPendingChanges();
+    m_changeSlicer.flush();
     beginResetModel();
     m_scrollAreaHeight = scrollAreaHeight;
     endResetModel();
@@ -324,62 +242,57 @@ void ListModel::setScrollAreaHeight(int scrollAreaHeight)
 
 void ListModel::decRowHeight()
 {
-    setRowHeight(DisplaySettings::rowHeight.stepDown(m_rowHeight));
+    const int before = m_rowHeight.height();
+    m_rowHeight.chooseStepDown(m_settings);
+    showRowHeight(before);
 }
 
 void ListModel::incRowHeight()
 {
-    if (m_rowHeight >= m_rowHeightCeiling &&
-        m_rowHeightCeiling < DisplaySettings::rowHeight.maximum) {
+    if (m_rowHeight.atCeiling()) {
         emit rowHeightAtCeiling();
         return;
     }
-    setRowHeight(DisplaySettings::rowHeight.stepUp(m_rowHeight));
+    const int before = m_rowHeight.height();
+    m_rowHeight.chooseStepUp(m_settings);
+    showRowHeight(before);
 }
 
 void ListModel::setRowHeight(int rowHeight)
 {
-    rowHeight = std::min(DisplaySettings::rowHeight.bounded(rowHeight), m_rowHeightCeiling);
-    m_rowHeightStored = true;
-    if (rowHeight == m_chosenRowHeight && rowHeight == m_rowHeight)
-        return;
-    m_chosenRowHeight = rowHeight;
-    DisplaySettings::write(m_settings, DisplaySettings::rowHeight, rowHeight);
-    applyRowHeight();
+    const int before = m_rowHeight.height();
+    m_rowHeight.choose(m_settings, rowHeight);
+    showRowHeight(before);
 }
 
 void ListModel::setScreenHeight(int screenHeight)
 {
-    if (m_rowHeightStored || screenHeight <= 0)
-        return;
-    m_chosenRowHeight = DisplaySettings::rowHeight.bounded(qRound(screenHeight / 36.0));
-    applyRowHeight();
+    const int before = m_rowHeight.height();
+    m_rowHeight.followScreen(screenHeight);
+    showRowHeight(before);
 }
 
 void ListModel::setRowHeightCeiling(int ceiling)
 {
-    ceiling = DisplaySettings::rowHeight.bounded(ceiling);
-    if (ceiling == m_rowHeightCeiling)
+    const int before = m_rowHeight.height();
+    if (!m_rowHeight.setCeiling(ceiling))
         return;
-    m_rowHeightCeiling = ceiling;
-    emit rowHeightCeilingChanged(ceiling);
-    applyRowHeight();
+    emit rowHeightCeilingChanged(m_rowHeight.ceiling());
+    showRowHeight(before);
 }
 
-void ListModel::applyRowHeight()
+void ListModel::showRowHeight(int before)
 {
-    const int rowHeight = std::min(m_chosenRowHeight, m_rowHeightCeiling);
-    if (rowHeight == m_rowHeight)
+    if (m_rowHeight.height() == before)
         return;
-    m_rowHeight = rowHeight;
-    emit rowHeightChanged(rowHeight);
+    emit rowHeightChanged(m_rowHeight.height());
     updateScrolling();
 }
 
 void ListModel::updateScrolling()
 {
-    const bool scroll =
-        ScrollDecision::decide(rowsCountedOnce(), m_rowHeight, m_scrollAreaHeight, m_scroll);
+    const bool scroll = ScrollDecision::decide(rowsCountedOnce(), m_rowHeight.height(),
+                                               m_scrollAreaHeight, m_scroll);
     if (scroll != m_scroll)
         setScroll(scroll);
     if (!m_scroll)
@@ -388,20 +301,15 @@ void ListModel::updateScrolling()
 
 void ListModel::showSubtitleOfStandingList()
 {
-    // A list that stands still shows every row in its place and nothing
-    // passes under the header: a band naming the category of an earlier
-    // document would hide the second row for good.
-    if (m_subtitle.isEmpty())
-        return;
-    m_subtitle.clear();
-    emit subtitleChanged(m_subtitle);
+    if (m_subtitle.clear())
+        emit subtitleChanged(m_subtitle.text());
 }
 
 void ListModel::setScroll(bool scroll)
 {
     // The row count doubles or halves with the flag: the second half comes
     // or goes, the first one stays as it is.
-    flushPendingChanges();
+    m_changeSlicer.flush();
     const int n = rowsCountedOnce();
     if (n > 0) {
         if (scroll)
@@ -428,15 +336,8 @@ void ListModel::setCurrentRowIndex(int index)
         return;
     // The subtitle follows the row just below the top one.
     const DisplayRow *row = index < INT_MAX ? rowAt(index + 1) : nullptr;
-    if (!row)
-        return;
-    if (row->rowType() == RowType::Categ) {
-        m_subtitle = row->value(Roles::Name).toString();
-        emit subtitleChanged(m_subtitle);
-    } else if (row->rowType() == RowType::Blank) {
-        m_subtitle.clear();
-        emit subtitleChanged(m_subtitle);
-    }
+    if (m_subtitle.follow(row))
+        emit subtitleChanged(m_subtitle.text());
 }
 
 void ListModel::decAdvertLineCount()
@@ -484,7 +385,7 @@ void ListModel::checkStoredAdvertFile()
 
 void ListModel::changeAdvertBlock(const std::function<void(AdvertBlock &)> &change)
 {
-    flushPendingChanges();
+    m_changeSlicer.flush();
     beginResetModel();
     change(m_advert);
     endResetModel();
@@ -492,28 +393,11 @@ void ListModel::changeAdvertBlock(const std::function<void(AdvertBlock &)> &chan
     updateScrolling();
 }
 
-void ListModel::readStoredContentChoice()
-{
-    const QStringList categories =
-        DisplaySettings::read(m_settings, DisplaySettings::shownCategories);
-    const QStringList types =
-        DisplaySettings::read(m_settings, DisplaySettings::shownDocumentTypes);
-    // What the filter drops has been warned about: the corrected choice is
-    // written back.
-    m_filter.setCategories(categories);
-    if (m_filter.categories() != categories)
-        DisplaySettings::write(m_settings, DisplaySettings::shownCategories, m_filter.categories());
-    m_filter.setTypes(types);
-    if (m_filter.types() != types)
-        DisplaySettings::write(m_settings, DisplaySettings::shownDocumentTypes, m_filter.types());
-}
-
 void ListModel::setShownCategories(QStringList categories)
 {
-    if (!m_filter.setCategories(categories))
+    if (!m_contentChoice.setCategories(categories))
         return;
-    DisplaySettings::write(m_settings, DisplaySettings::shownCategories, m_filter.categories());
-    emit shownCategoriesChanged(m_filter.categories());
+    emit shownCategoriesChanged(shownCategories());
     if (!m_shownDocument.isEmpty())
         showDocument();
 }
@@ -522,10 +406,9 @@ void ListModel::setShownDocumentTypes(QStringList types)
 {
     // The document on screen stays until one of a shown type arrives: a
     // screen is never left without results.
-    if (!m_filter.setTypes(types))
+    if (!m_contentChoice.setTypes(types))
         return;
-    DisplaySettings::write(m_settings, DisplaySettings::shownDocumentTypes, m_filter.types());
-    emit shownDocumentTypesChanged(m_filter.types());
+    emit shownDocumentTypesChanged(shownDocumentTypes());
 }
 
 void ListModel::setDocumentCategories(const QStringList &categories)

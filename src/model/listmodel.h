@@ -1,20 +1,21 @@
 #pragma once
 
 #include "advertblock.h"
+#include "changeslicer.h"
 #include "clock.h"
-#include "contentfilter.h"
-#include "controller/displaysettings.h"
 #include "displayrow.h"
 #include "documenttype.h"
 #include "pipeline/converteddocument.h"
 #include "rowdiff.h"
+#include "rowheight.h"
+#include "storedcontentchoice.h"
+#include "subtitlefollower.h"
 
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -33,7 +34,10 @@ class ConversionWorker;
 // answer; the model only signals it.
 //
 // What a document shows comes from DocumentConverter, whether the list
-// scrolls from ScrollDecision, the rows after the results from AdvertBlock.
+// scrolls from ScrollDecision, the rows after the results from AdvertBlock,
+// the height of the rows from RowHeight, the subtitle from SubtitleFollower,
+// the stored choice of content from StoredContentChoice; the changed values
+// of the rows out of sight are signalled in slices by ChangeSlicer.
 class ListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -62,11 +66,11 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int rowHeight() const { return m_rowHeight; }
-    int rowHeightCeiling() const { return m_rowHeightCeiling; }
+    int rowHeight() const { return m_rowHeight.height(); }
+    int rowHeightCeiling() const { return m_rowHeight.ceiling(); }
     bool scroll() const { return m_scroll; }
     QString title() const { return m_title; }
-    QString subtitle() const { return m_subtitle; }
+    QString subtitle() const { return m_subtitle.text(); }
     int advertLineCount() const { return m_advert.lineCount(); }
     bool displayAdvert() const { return m_advert.display(); }
     QString advertFile() const { return m_advert.file(); }
@@ -75,8 +79,8 @@ public:
     {
         return m_documentType ? DocumentType::wireName(*m_documentType) : QString();
     }
-    QStringList shownCategories() const { return m_filter.categories(); }
-    QStringList shownDocumentTypes() const { return m_filter.types(); }
+    QStringList shownCategories() const { return m_contentChoice.filter().categories(); }
+    QStringList shownDocumentTypes() const { return m_contentChoice.filter().types(); }
     QStringList documentCategories() const { return m_documentCategories; }
 
     // From now on documents are converted in the worker's thread, which must
@@ -130,9 +134,6 @@ private:
     void replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk> &hunks,
                            const QVector<RowDiff::Change> &changes);
     void signalChangedValues(const QVector<RowDiff::Change> &changes, int copies);
-    bool isNearTheTop(int row) const;
-    void signalPendingChanges();
-    void flushPendingChanges();
     int rowsCountedOnce() const;
     void loadDocumentFile(const QString &path);
     void updateScrolling();
@@ -141,42 +142,27 @@ private:
     // Applies a change of the advert block as a reset, then decides scrolling.
     void changeAdvertBlock(const std::function<void(AdvertBlock &)> &change);
     void checkStoredAdvertFile();
-    void readStoredContentChoice();
     void showDocument();
+    // Signals the drawn row height if it is no longer `before`.
+    void showRowHeight(int before);
     void setDocumentCategories(const QStringList &categories);
 
     QSettings m_settings;
-    const Clock &m_clock;
     // While a new document is signalled row by row, the rows as the scene
     // knows them so far (old and new ones mixed); empty otherwise.
     QVector<const DisplayRow *> m_shownRows;
     bool m_signallingRows = false;
-    // Changed values of rows out of sight, signalled a slice at a time after
-    // the rows on screen, the rows about to come first.
-    struct ValueChange
-    {
-        int row;
-        QVector<int> roles;
-    };
-    QVector<ValueChange> m_pendingChanges;
-    int m_pendingSignalled = 0;
-    QTimer m_pendingTimer;
+    ChangeSlicer m_changeSlicer;
     int m_topRow = 0;
     DisplayRows m_resultRows;
     AdvertBlock m_advert;
     std::optional<DocumentType::Type> m_documentType;
     QString m_title;
-    void applyRowHeight();
-
-    int m_rowHeight = DisplaySettings::rowHeight.defaultValue;
-    // The operator's choice (stored, or from the screen), before the ceiling.
-    int m_chosenRowHeight = DisplaySettings::rowHeight.defaultValue;
-    int m_rowHeightCeiling = DisplaySettings::rowHeight.maximum;
-    bool m_rowHeightStored = false;
+    RowHeight m_rowHeight;
     int m_scrollAreaHeight = 9999;
     bool m_scroll = true;
-    QString m_subtitle;
-    ContentFilter m_filter;
+    SubtitleFollower m_subtitle;
+    StoredContentChoice m_contentChoice;
     // The last document of a type this screen shows, converted again when the
     // choice of categories changes.
     QJsonObject m_shownDocument;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "clock.h"
+#include "rowdiff.h"
+
+#include <QTimer>
+#include <QVector>
+
+#include <functional>
+
+// Signals the changed values of the rows a new document keeps. Every
+// delegate the scene keeps alive (hundreds, for its cache buffer) lays out
+// its texts again when its values change: the rows on screen and about to
+// come get their new values at once, before the next frame; the others, out
+// of sight, in slices over the next turns of the event loop, the rows about
+// to come first, before they come back. A slice lasts about a quarter of a
+// frame of the injected clock.
+class ChangeSlicer
+{
+public:
+    // Signals the rows first to last (one row, or neighbours at once) with
+    // the roles that changed.
+    using Signal = std::function<void(int first, int last, const QVector<int> &roles)>;
+
+    // Where the scene stands: the rows it holds, the one at its top and how
+    // many it shows.
+    struct View
+    {
+        int count;
+        int topRow;
+        int rowsShown;
+    };
+
+    ChangeSlicer(const Clock &clock, Signal signal);
+
+    // `changes` are places in the rows counted once; while the list scrolls
+    // (`copies` 2) each is signalled in both halves.
+    void signal(const QVector<RowDiff::Change> &changes, int once, int copies, const View &view);
+    // Signals what is still pending at once: row numbers hold only until rows
+    // come or go, or the model is reset.
+    void flush();
+
+private:
+    struct ValueChange
+    {
+        int row;
+        QVector<int> roles;
+    };
+
+    static bool isNearTheTop(int row, const View &view);
+    void signalSlice();
+
+    const Clock &m_clock;
+    Signal m_signal;
+    // Signalled changes stay in the list until the last one: taking each
+    // slice off the front would move the rest every time.
+    QVector<ValueChange> m_pending;
+    int m_signalled = 0;
+    QTimer m_timer;
+};
