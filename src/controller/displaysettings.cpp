@@ -161,9 +161,4 @@ void write(QSettings &settings, const ListSetting &setting, const QStringList &v
     settings.setValue(QLatin1String(setting.key), value);
 }
 
-void write(QSettings &settings, const MessageSetting &setting, const QString &value)
-{
-    settings.setValue(QLatin1String(setting.key), value);
-}
-
 } // namespace DisplaySettings

@@ -144,6 +144,5 @@ void write(QSettings &settings, const IntSetting &setting, int value);
 void write(QSettings &settings, const BoolSetting &setting, bool value);
 void write(QSettings &settings, const TextSetting &setting, const QString &value);
 void write(QSettings &settings, const ListSetting &setting, const QStringList &value);
-void write(QSettings &settings, const MessageSetting &setting, const QString &value);
 
 } // namespace DisplaySettings
