@@ -4,6 +4,7 @@
 #include "controller/controller.h"
 #include "controller/displaysettings.h"
 #include "hostcheck.h"
+#include "model/documenttype.h"
 #include "model/listmodel.h"
 #include "pairing.h"
 #include "remotesetting.h"
@@ -70,6 +71,19 @@ QJsonObject limitsOf(const RemoteSetting &setting, const ListModel &listModel)
     if (setting.kind == RemoteSetting::Kind::Text && setting.write)
         return {{QStringLiteral("maxLength"), setting.maxSize}};
     return {};
+}
+
+// Every document type with its names: the one the document and a stored
+// choice carry, and what the operator reads of a document and in a choice.
+QJsonArray documentTypes()
+{
+    QJsonArray types;
+    for (const DocumentType::Type type : DocumentType::all()) {
+        types.append(QJsonObject{{QStringLiteral("name"), DocumentType::wireName(type)},
+                                 {QStringLiteral("label"), DocumentType::label(type)},
+                                 {QStringLiteral("choiceLabel"), DocumentType::choiceLabel(type)}});
+    }
+    return types;
 }
 
 } // namespace
@@ -303,6 +317,7 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
         {QStringLiteral("status"), m_controller.status()},
         {QStringLiteral("title"), m_listModel.title()},
         {QStringLiteral("documentType"), m_listModel.documentType()},
+        {QStringLiteral("documentTypes"), documentTypes()},
         {QStringLiteral("server"), m_controller.connectedServer()},
         {QStringLiteral("categories"),
          QJsonArray::fromStringList(m_listModel.documentCategories())},

@@ -118,6 +118,11 @@ void TestRemoteBrowser::pairWithTheOperatorsAccept()
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->isDisplayed(QStringLiteral("#remote")), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->text(QStringLiteral("#title")), m_listModel->title(),
                               10000);
+    // The document's type and the choice of types, named as the display names them.
+    QCOMPARE(m_browser->text(QStringLiteral("#documentType")), QStringLiteral("Classement"));
+    QCOMPARE(m_browser->text(QStringLiteral("#types"))
+                 .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts),
+             QStringList({"Classements", "Positions", "Matchs"}));
 
     // The phone-sized picture of the page for the README.
     const QString shot = QDir::current().filePath(QStringLiteral("remote-phone.png"));

@@ -634,6 +634,12 @@ void TestRemoteServer::stateFollowsTheDisplay()
     QCOMPARE(state.value("title").toString(), m_listModel->title());
     QVERIFY(!state.value("title").toString().isEmpty());
     QCOMPARE(state.value("documentType").toString(), m_listModel->documentType());
+    // The page names the types as the display does, and offers each of them.
+    const QJsonArray types = state.value("documentTypes").toArray();
+    QCOMPARE(types.size(), 3);
+    QCOMPARE(types.first().toObject(),
+             QJsonObject(
+                 {{"name", "ranking"}, {"label", "Classement"}, {"choiceLabel", "Classements"}}));
     QCOMPARE(state.value("categories").toArray().toVariantList(),
              QVariant(m_listModel->documentCategories()).toList());
     QCOMPARE(state.value("settings").toObject().value("speed").toInt(), 710);

@@ -4,8 +4,6 @@
 
 (function () {
   const POLL_MS = 500;
-  const TYPE_NAMES = { ranking: "Classements", position: "Positions", matches: "Matchs" };
-  const DOCUMENT_TYPES = { ranking: "Classement", position: "Positions", matches: "Matchs" };
 
   let state = null;
   let polling = null;
@@ -217,7 +215,10 @@
     $("connected").textContent = data.connected ? "Connecté" : "Non connecté";
     $("status").textContent = data.status;
     $("title").textContent = data.title || "—";
-    $("documentType").textContent = DOCUMENT_TYPES[data.documentType] || data.documentType || "—";
+    // The display names its document types and what the operator reads of them.
+    const typeOf = (name) => data.documentTypes.find((type) => type.name === name);
+    const shownType = typeOf(data.documentType);
+    $("documentType").textContent = shownType ? shownType.label : data.documentType || "—";
     $("categories").textContent = data.categories.length ? data.categories.join(", ") : "—";
 
     const settings = data.settings;
@@ -237,8 +238,9 @@
     $("marquee").maxLength = data.limits.marquee.maxLength;
     if (document.activeElement !== $("marquee")) $("marquee").value = settings.marquee;
 
-    renderChoices($("types"), Object.keys(TYPE_NAMES), settings.shownDocumentTypes,
-                  (name) => TYPE_NAMES[name], "shownDocumentTypes");
+    renderChoices($("types"), data.documentTypes.map((type) => type.name),
+                  settings.shownDocumentTypes, (name) => typeOf(name).choiceLabel,
+                  "shownDocumentTypes");
     const categories = data.categories.slice();
     settings.shownCategories.forEach((c) => { if (categories.indexOf(c) < 0) categories.push(c); });
     renderChoices($("shownCategories"), categories, settings.shownCategories,
