@@ -18,24 +18,29 @@ STORED = {"remotePort": str(PORT)}
 def request(source, method, path, body=b"", timeout=5.0):
     """One request from the loopback address `source`; its status, or 0 when
     the connection was refused, closed or timed out without an answer."""
+    head = "%s %s HTTP/1.1\r\nHost: %s:%d\r\nConnection: close\r\n" % (
+        method, path, LOOPBACK, PORT)
+    if method == "POST":
+        head += ("Origin: http://%s:%d\r\nContent-Type: application/json\r\n"
+                 "Content-Length: %d\r\n" % (LOOPBACK, PORT, len(body)))
+    return exchange(source, head.encode() + b"\r\n" + body, timeout)
+
+
+def exchange(source, data, timeout=5.0):
+    """Sends `data` as it is from `source`; the answer's status, or 0."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     sock.settimeout(timeout)
     try:
         sock.bind((source, 0))
         sock.connect((LOOPBACK, PORT))
-        head = "%s %s HTTP/1.1\r\nHost: %s:%d\r\nConnection: close\r\n" % (
-            method, path, LOOPBACK, PORT)
-        if method == "POST":
-            head += ("Origin: http://%s:%d\r\nContent-Type: application/json\r\n"
-                     "Content-Length: %d\r\n" % (LOOPBACK, PORT, len(body)))
-        sock.sendall(head.encode() + b"\r\n" + body)
-        data = b""
+        sock.sendall(data)
+        answer = b""
         while True:
             chunk = sock.recv(65536)
             if not chunk:
                 break
-            data += chunk
-        return int(data.split(b" ", 2)[1]) if data.startswith(b"HTTP/1.") else 0
+            answer += chunk
+        return int(answer.split(b" ", 2)[1]) if answer.startswith(b"HTTP/1.") else 0
     except (OSError, ValueError, IndexError):
         return 0
     finally:
@@ -175,8 +180,38 @@ def pairing_lock(rig):
     return figures
 
 
+def forged_requests(rig):
+    """What a page of another site, or a device naming another host, sends:
+    each is refused, and the page is still served to an honest device."""
+    wait_served(rig)
+    here = "%s:%d" % (LOOPBACK, PORT)
+    settings = b'{"speed": 100}'
+    forged = [
+        ("a Host of another name", 403,
+         b"GET /api/state HTTP/1.1\r\nHost: results.example:%d\r\nConnection: close\r\n\r\n" % PORT),
+        ("a change from another site's page", 403,
+         b"POST /api/settings HTTP/1.1\r\nConnection: close\r\nHost: " + here.encode()
+         + b"\r\nOrigin: http://results.example\r\nContent-Type: application/json"
+         b"\r\nContent-Length: %d\r\n\r\n" % len(settings) + settings),
+        ("a body announced at 100 MB", 413,
+         b"POST /api/settings HTTP/1.1\r\nConnection: close\r\nHost: " + here.encode()
+         + b"\r\nOrigin: http://" + here.encode()
+         + b"\r\nContent-Type: application/json\r\nContent-Length: 100000000\r\n\r\n{"),
+    ]
+    seen = []
+    for what, expected, data in forged:
+        status = exchange("127.0.0.41", data)
+        seen.append("%s: %d" % (what, status))
+        if status != expected:
+            raise CaseFailure("%s answered %d, not %d" % (what, status, expected))
+    if request("127.0.0.42", "GET", "/") != 200:
+        raise CaseFailure("the page was not served after the forged requests")
+    return "; ".join(seen)
+
+
 CASES = [
     ("remote: 64 slow-header connections, a fresh device meanwhile", STORED, slow_headers),
     ("remote: connection flood from one address", STORED, connection_flood),
     ("remote: a device asking to pair every 0.2 s", STORED, pairing_lock),
+    ("remote: forged Host, Origin and body size", STORED, forged_requests),
 ]
