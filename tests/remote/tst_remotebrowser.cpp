@@ -160,12 +160,18 @@ void TestRemoteBrowser::pageChangesTheDisplay()
     QCOMPARE(m_browser->property(QStringLiteral("#marquee"), QStringLiteral("maxLength")).toInt(),
              1000);
 
-    const QImage before = picture();
+    // The club column, on rows low enough to hold it, and nothing else
+    // moving: the picture changes by the column alone.
+    m_listModel->setRowHeight(30);
+    m_controller->setDisplayMarquee(false);
+    QImage before = picture();
+    QTRY_VERIFY((before = picture()) == picture());
     QVERIFY(!m_controller->clubChecked());
     QVERIFY(m_browser->click(QStringLiteral("input[data-setting=clubChecked]")));
     QTRY_VERIFY_WITH_TIMEOUT(m_controller->clubChecked(), 10000);
     QVERIFY(list->property("clubVisible").toBool());
     QTRY_VERIFY(picture() != before);
+    m_controller->setDisplayMarquee(true);
 
     // Full screen on and off, remembered for the next start.
     QVERIFY(m_browser->click(QStringLiteral("input[data-setting=fullScreen]")));
