@@ -1,5 +1,6 @@
 import QtQuick 2.4
 import QtQuick.Window 2.2
+import Kolven.Model 1.0
 import "ScreenGrid.js" as ScreenGrid
 
 // The advert banner shown between two passes of the list: whether it is
@@ -22,7 +23,7 @@ FocusScope {
         x: 40
         y: 10
         focus: true
-        text: "Afficher ce bandeau d'annonce à chaque boucle :"
+        text: SettingLabels.label("displayAdvert")
         checked: listModel.displayAdvert
         KeyNavigation.down: adHeightMinus
         onCheckboxClicked: listModel.setDisplayAdvert(!checked)
@@ -36,8 +37,9 @@ FocusScope {
         spacing: 30
 
         Text {
+            objectName: "advertLineCountLabel"
             anchors.verticalCenter: parent.verticalCenter
-            text: "Hauteur :"
+            text: SettingLabels.label("advertLineCount")
             textFormat: Text.PlainText
             font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
             color: "white"
@@ -57,7 +59,7 @@ FocusScope {
         Text {
             objectName: "advertLineCountValue"
             anchors.verticalCenter: parent.verticalCenter
-            text: advertRoot.advertLineCount + " lignes"
+            text: SettingLabels.valueText("advertLineCount", advertRoot.advertLineCount)
             textFormat: Text.PlainText
             font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
             color: "white"

@@ -1,5 +1,6 @@
 import QtQuick 2.4
 import QtQuick.Window 2.2
+import Kolven.Model 1.0
 import "ScreenGrid.js" as ScreenGrid
 
 // The header's scrolling message: whether it is shown, and its text, which
@@ -20,7 +21,7 @@ FocusScope {
         x: 40
         y: 20
         focus: true
-        text: "Faire défiler ce message :"
+        text: SettingLabels.label("displayMarquee")
         checked: controller.displayMarquee
         KeyNavigation.down: textInput
         onCheckboxClicked: controller.setDisplayMarquee(!checked)
@@ -78,6 +79,6 @@ FocusScope {
         wrapMode: Text.WordWrap
         font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: "yellow"
-        text: "Message limité à " + textInput.maximumLength + " caractères"
+        text: SettingLabels.marqueeLimitNotice()
     }
 }

@@ -1,10 +1,12 @@
 import QtQuick 2.4
 import QtQuick.Window 2.2
+import Kolven.Model 1.0
 import "ScreenGrid.js" as ScreenGrid
 
 // Display settings: scrolling speed, row height, font size, screen margin and
 // the four column switches. Every control calls the controller or the model directly;
-// the values shown are bound to what they store.
+// the values shown are bound to what they store, the texts are the settings'
+// own labels and units (SettingLabels), which the remote page shows too.
 FocusScope {
     id: settingRoot
 
@@ -23,8 +25,8 @@ FocusScope {
         StepperRow {
             id: speedRow
             name: "speed"
-            label: "Vitesse de défilement :"
-            value: controller.speedFigure
+            setting: "speed"
+            figure: controller.speedFigure
             minusFocus: true
             minusBelow: heightRow.minus
             plusBelow: heightRow.plus
@@ -35,8 +37,8 @@ FocusScope {
         StepperRow {
             id: heightRow
             name: "height"
-            label: "Hauteur des lignes :"
-            value: listModel.rowHeight
+            setting: "rowHeight"
+            figure: listModel.rowHeight
             minusAbove: speedRow.minus
             plusAbove: speedRow.plus
             minusBelow: fontRow.minus
@@ -48,8 +50,8 @@ FocusScope {
         StepperRow {
             id: fontRow
             name: "font"
-            label: "Taille de police :"
-            value: controller.fontRatio + "%"
+            setting: "fontRatio"
+            figure: controller.fontRatio
             minusAbove: heightRow.minus
             plusAbove: heightRow.plus
             minusBelow: marginRow.minus
@@ -62,8 +64,8 @@ FocusScope {
         StepperRow {
             id: marginRow
             name: "margin"
-            label: "Marge d'écran :"
-            value: controller.screenMargin + "%"
+            setting: "screenMargin"
+            figure: controller.screenMargin
             minusAbove: fontRow.minus
             plusAbove: fontRow.plus
             minusBelow: trendCheck
@@ -84,7 +86,7 @@ FocusScope {
             TCheckbox {
                 id: progressCheck
                 objectName: "progressCheck"
-                text: "Progression"
+                text: SettingLabels.label("progressChecked")
                 checked: controller.progressChecked
                 KeyNavigation.up: marginRow.minus
                 KeyNavigation.left: clubCheck
@@ -94,7 +96,7 @@ FocusScope {
             TCheckbox {
                 id: trendCheck
                 objectName: "trendCheck"
-                text: "Smileys"
+                text: SettingLabels.label("trendChecked")
                 checked: controller.trendChecked
                 KeyNavigation.up: marginRow.minus
                 KeyNavigation.left: progressCheck
@@ -104,7 +106,7 @@ FocusScope {
             TCheckbox {
                 id: positionCheck
                 objectName: "positionCheck"
-                text: "Position"
+                text: SettingLabels.label("positionChecked")
                 checked: controller.positionChecked
                 KeyNavigation.up: marginRow.plus
                 KeyNavigation.left: trendCheck
@@ -114,7 +116,7 @@ FocusScope {
             TCheckbox {
                 id: clubCheck
                 objectName: "clubCheck"
-                text: "Club"
+                text: SettingLabels.label("clubChecked")
                 checked: controller.clubChecked
                 KeyNavigation.up: marginRow.plus
                 KeyNavigation.left: positionCheck

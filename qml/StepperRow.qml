@@ -1,17 +1,19 @@
 import QtQuick 2.4
 import QtQuick.Window 2.2
+import Kolven.Model 1.0
 import "ScreenGrid.js" as ScreenGrid
 
-// One setting of the settings page: its label, a minus button, the value
-// and a plus button. The buttons are named after `name` ("speedMinus",
+// One setting of the settings page: its label, a minus button, its figure
+// with the setting's unit and a plus button; the texts are the setting's
+// own (SettingLabels), named by its key in `setting`. The buttons are named after `name` ("speedMinus",
 // "speedValue", "speedPlus"); the keys lead from each button to the ones
 // given as its neighbours above and below, Left and Right stay in the row.
 Row {
     id: stepperRow
 
     property string name
-    property string label
-    property string value
+    property string setting
+    property int figure
     property Item minusAbove: null
     property Item plusAbove: null
     property Item minusBelow: null
@@ -28,7 +30,8 @@ Row {
     Text {
         width: ScreenGrid.panel(240, Screen.height)
         anchors.verticalCenter: parent.verticalCenter
-        text: stepperRow.label
+        objectName: stepperRow.name + "Label"
+        text: SettingLabels.label(stepperRow.setting)
         textFormat: Text.PlainText
         font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: "white"
@@ -50,7 +53,7 @@ Row {
         width: ScreenGrid.panel(30, Screen.height)
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignHCenter
-        text: stepperRow.value
+        text: SettingLabels.valueText(stepperRow.setting, stepperRow.figure)
         textFormat: Text.PlainText
         font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: "white"

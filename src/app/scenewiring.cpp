@@ -1,6 +1,7 @@
 #include "scenewiring.h"
 
 #include "controller/controller.h"
+#include "controller/settinglabels.h"
 #include "model/documenttype.h"
 #include "model/listmodel.h"
 #include "model/rowtype.h"
@@ -24,6 +25,10 @@ void SceneWiring::registerTypes()
                                          enumerationOnly);
         qmlRegisterUncreatableMetaObject(DocumentType::staticMetaObject, module, 1, 0,
                                          "DocumentType", enumerationOnly);
+        // Texts only: the engine owns the instance it asks for.
+        qmlRegisterSingletonType<SettingLabels>(
+            module, 1, 0, "SettingLabels",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new SettingLabels; });
     });
 }
 

@@ -14,7 +14,7 @@ class SceneWiring
 {
 public:
     // Registers the C++ types the scene reads (the module Kolven.Model: the
-    // row and document types). Every engine that loads a scene file needs
+    // row and document types, the settings' labels). Every engine that loads a scene file needs
     // them; publish() and load() call it, and so may a test's own engine.
     static void registerTypes();
     // Publishes the objects in `context` under the scene's names. The

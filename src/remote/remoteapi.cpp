@@ -3,6 +3,7 @@
 #include "browsername.h"
 #include "controller/controller.h"
 #include "controller/displaysettings.h"
+#include "controller/settinglabels.h"
 #include "hostcheck.h"
 #include "model/documenttype.h"
 #include "model/listmodel.h"
@@ -300,18 +301,22 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
 {
     QJsonObject settings;
     QJsonObject shown;
+    QJsonObject shownText;
     QJsonObject limits;
     for (const RemoteSetting &setting : RemoteSetting::all()) {
         if (setting.read)
             settings.insert(setting.name, setting.read(m_controller, m_listModel));
         if (setting.limits && setting.read) {
-            const RemoteSetting::Reader figure = setting.shown ? setting.shown : setting.read;
-            shown.insert(setting.name, figure(m_controller, m_listModel));
+            const RemoteSetting::Reader read = setting.shown ? setting.shown : setting.read;
+            const int figure = read(m_controller, m_listModel).toInt();
+            shown.insert(setting.name, figure);
+            shownText.insert(setting.name, SettingLabels::valueText(setting.name, figure));
         }
         const QJsonObject settingLimits = limitsOf(setting, m_listModel);
         if (!settingLimits.isEmpty())
             limits.insert(setting.name, settingLimits);
     }
+    static const QJsonObject labels = SettingLabels::json();
     return {
         {QStringLiteral("connected"), m_controller.isConnected()},
         {QStringLiteral("status"), m_controller.status()},
@@ -323,6 +328,10 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
          QJsonArray::fromStringList(m_listModel.documentCategories())},
         {QStringLiteral("settings"), settings},
         {QStringLiteral("shown"), shown},
+        // The figures with their units and the settings' names, as the
+        // panel writes them: the page writes none of its own.
+        {QStringLiteral("shownText"), shownText},
+        {QStringLiteral("labels"), labels},
         {QStringLiteral("limits"), limits},
         {QStringLiteral("pairing"), pairingState(deviceId)},
     };

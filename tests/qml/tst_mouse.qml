@@ -66,6 +66,29 @@ PanelTestCase {
         compare(ownerOf(data)[data.property], data.after)
     }
 
+    // What the operator reads beside each control, to the letter: a label
+    // that introduces a value or a field ends with " :".
+    function test_labels_data() {
+        return [
+            { tag: "speedLabel", text: "Vitesse de défilement :" },
+            { tag: "heightLabel", text: "Hauteur des lignes :" },
+            { tag: "fontLabel", text: "Taille de police :" },
+            { tag: "marginLabel", text: "Marge d'écran :" },
+            { tag: "progressCheck", text: "Progression" },
+            { tag: "trendCheck", text: "Smileys" },
+            { tag: "positionCheck", text: "Position" },
+            { tag: "clubCheck", text: "Club" },
+            { tag: "marqueeCheckbox", text: "Faire défiler ce message :" },
+            { tag: "advertCheckbox", text: "Afficher ce bandeau d'annonce à chaque boucle :" },
+            { tag: "advertLineCountLabel", text: "Hauteur :" },
+            { tag: "marginValue", text: "0%" }
+        ]
+    }
+
+    function test_labels(data) {
+        compare(control(data.tag).text, data.text)
+    }
+
     // The figures follow their settings whoever changes them: the app
     // view's keys call the same slots.
     function test_valuesFollowTheirSettings() {

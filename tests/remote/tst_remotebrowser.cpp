@@ -18,7 +18,8 @@
 // display as the program builds it: the organiser asks to pair on the phone,
 // finds the same code on the big screen and accepts there with Return;
 // changes the speed and a column switch and sees the display follow; a
-// change on the display reaches the page.
+// change on the display reaches the page. The page names the settings and
+// writes their figures as the display's panel does.
 class TestRemoteBrowser : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void pairWithTheOperatorsAccept();
+    void pageWritesWhatThePanelWrites_data();
+    void pageWritesWhatThePanelWrites();
+    void messageLimitIsExplained();
     void pageChangesTheDisplay();
     void displayChangesReachThePage();
 
@@ -131,6 +135,56 @@ void TestRemoteBrowser::pairWithTheOperatorsAccept()
     QVERIFY(file.write(m_browser->screenshot()) > 0);
 }
 
+void TestRemoteBrowser::pageWritesWhatThePanelWrites_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("panel");
+    const auto stepper = [](const char *setting, const char *panelRow) {
+        const QString row = QStringLiteral(".stepper[data-setting=%1] ").arg(setting);
+        const QString item = QString::fromLatin1(panelRow);
+        QTest::addRow("%s label", setting) << row + "span.label" << item + "Label";
+        QTest::addRow("%s figure", setting) << row + "span.value" << item + "Value";
+    };
+    stepper("speed", "speed");
+    stepper("rowHeight", "height");
+    stepper("fontRatio", "font");
+    stepper("screenMargin", "margin");
+    stepper("advertLineCount", "advertLineCount");
+    const auto box = [](const char *setting, const char *panelBox) {
+        QTest::addRow("%s", setting) << QStringLiteral("input[data-setting=%1] + span").arg(setting)
+                                     << QString::fromLatin1(panelBox);
+    };
+    box("progressChecked", "progressCheck");
+    box("trendChecked", "trendCheck");
+    box("positionChecked", "positionCheck");
+    box("clubChecked", "clubCheck");
+    box("displayMarquee", "marqueeCheckbox");
+    box("displayAdvert", "advertCheckbox");
+}
+
+void TestRemoteBrowser::pageWritesWhatThePanelWrites()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, panel);
+    const QString shown = sceneItem(qPrintable(panel))->property("text").toString();
+    QVERIFY(!shown.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->text(page), shown, 10000);
+}
+
+void TestRemoteBrowser::messageLimitIsExplained()
+{
+    const QString notice = QStringLiteral("#marqueeLimit");
+    QVERIFY(!m_browser->isDisplayed(notice));
+    // A message at the limit, from the panel: the page says why it takes no
+    // more, in the panel's words.
+    const QString message = m_controller->marquee();
+    m_controller->setMarquee(QString(m_controller->marqueeMaxLength(), QLatin1Char('A')));
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->isDisplayed(notice), 10000);
+    QCOMPARE(m_browser->text(notice), sceneItem("marqueeLimit")->property("text").toString());
+    m_controller->setMarquee(message);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_browser->isDisplayed(notice), 10000);
+}
+
 void TestRemoteBrowser::pageChangesTheDisplay()
 {
     QObject *list = sceneItem("scrollingList");
@@ -173,7 +227,10 @@ void TestRemoteBrowser::pageChangesTheDisplay()
     QTRY_VERIFY(picture() != before);
     m_controller->setDisplayMarquee(true);
 
-    // Full screen on and off, remembered for the next start.
+    // Full screen on and off, remembered for the next start: a switch that
+    // only the page shows, named all the same.
+    QCOMPARE(m_browser->text(QStringLiteral("input[data-setting=fullScreen] + span")),
+             QStringLiteral("Plein écran"));
     QVERIFY(m_browser->click(QStringLiteral("input[data-setting=fullScreen]")));
     QTRY_VERIFY_WITH_TIMEOUT(m_controller->fullScreen(), 10000);
     QTRY_COMPARE(m_window->visibility(), QWindow::FullScreen);
@@ -188,7 +245,9 @@ void TestRemoteBrowser::displayChangesReachThePage()
     m_controller->decFontRatio();
     QTRY_COMPARE_WITH_TIMEOUT(
         m_browser->text(QStringLiteral(".stepper[data-setting=fontRatio] .value")),
-        QStringLiteral("85 %"), 10000);
+        sceneItem("fontValue")->property("text").toString(), 10000);
+    QCOMPARE(m_browser->text(QStringLiteral(".stepper[data-setting=fontRatio] .value")),
+             QStringLiteral("85%"));
     m_controller->setClubChecked(false);
     QTRY_VERIFY_WITH_TIMEOUT(
         !m_browser->isSelected(QStringLiteral("input[data-setting=clubChecked]")), 10000);

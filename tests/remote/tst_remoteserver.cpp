@@ -620,6 +620,23 @@ void TestRemoteServer::stateFollowsTheDisplay()
     QCOMPARE(state.value("shown").toObject().value("fontRatio").toInt(), 90);
     QCOMPARE(state.value("limits").toObject().value("marquee").toObject(),
              QJsonObject({{"maxLength", 1000}}));
+    // The page writes the figures and names as the panel does ("90%", not
+    // a unit of its own), and finds a name for every number and switch.
+    QCOMPARE(state.value("shownText").toObject().value("fontRatio").toString(),
+             QStringLiteral("90%"));
+    QCOMPARE(state.value("shownText").toObject().value("speed").toString(), QStringLiteral("143"));
+    const QJsonObject labels = state.value("labels").toObject();
+    QCOMPARE(labels.value("fontRatio").toObject(),
+             QJsonObject(
+                 {{"label", "Taille de police :"}, {"name", "Taille de police"}, {"unit", "%"}}));
+    const QJsonObject settings = state.value("settings").toObject();
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (it.value().isBool() || state.value("shown").toObject().contains(it.key()))
+            QVERIFY2(!labels.value(it.key()).toObject().value("label").toString().isEmpty(),
+                     qPrintable(it.key()));
+    }
+    QCOMPARE(labels.value("marquee").toObject().value("limitNotice").toString(),
+             QStringLiteral("Message limité à 1000 caractères"));
 
     m_controller->speedMinus();
     m_listModel->incRowHeight();
@@ -644,6 +661,7 @@ void TestRemoteServer::stateFollowsTheDisplay()
              QVariant(m_listModel->documentCategories()).toList());
     QCOMPARE(state.value("settings").toObject().value("speed").toInt(), 710);
     QCOMPARE(state.value("shown").toObject().value("speed").toInt(), 141);
+    QCOMPARE(state.value("shownText").toObject().value("speed").toString(), QStringLiteral("141"));
     QCOMPARE(state.value("settings").toObject().value("rowHeight").toInt(), 31);
     QCOMPARE(state.value("limits").toObject().value("rowHeight").toObject().value("max").toInt(),
              150);

@@ -195,15 +195,30 @@
 
   // --- rendering -------------------------------------------------------
 
-  // The figure the display shows for a setting (rows per 100 s for the
-  // speed), with the page's unit.
-  function stepperText(setting, figure) {
-    switch (setting) {
-      case "fontRatio":
-      case "screenMargin": return figure + " %";
-      case "advertLineCount": return figure + " lignes";
-      default: return String(figure);
-    }
+  function setText(element, text) {
+    if (element.textContent !== text) element.textContent = text;
+  }
+
+  // The display names its settings and writes their figures as its panel
+  // does: the page writes no label or unit of its own.
+  function renderLabels(labels) {
+    const labelOf = (name) => labels[name] || { label: name, name: name };
+    document.querySelectorAll(".stepper").forEach((stepper) => {
+      const label = labelOf(stepper.dataset.setting);
+      setText(stepper.querySelector(".label"), label.label);
+      stepper.querySelector(".minus").setAttribute("aria-label", label.name + " moins");
+      stepper.querySelector(".plus").setAttribute("aria-label", label.name + " plus");
+    });
+    document.querySelectorAll("input[type=checkbox][data-setting]").forEach((box) => {
+      setText(box.nextElementSibling, labelOf(box.dataset.setting).label);
+    });
+    setText($("marqueeLimit"), labelOf("marquee").limitNotice || "");
+  }
+
+  // Only at the limit: says why the typed letters no longer appear.
+  function showMarqueeLimit() {
+    const field = $("marquee");
+    $("marqueeLimit").hidden = field.value.length < field.maxLength;
   }
 
   function render(data) {
@@ -222,9 +237,10 @@
     $("categories").textContent = data.categories.length ? data.categories.join(", ") : "—";
 
     const settings = data.settings;
+    renderLabels(data.labels);
     document.querySelectorAll(".stepper").forEach((stepper) => {
       const name = stepper.dataset.setting;
-      stepper.querySelector(".value").textContent = stepperText(name, data.shown[name]);
+      setText(stepper.querySelector(".value"), data.shownText[name]);
       // A button that would change nothing is off, at either end.
       stepper.querySelector(".minus").disabled = stepTarget(data, name, -1) === settings[name];
       stepper.querySelector(".plus").disabled = stepTarget(data, name, 1) === settings[name];
@@ -237,6 +253,7 @@
     // The operator's typing is not overwritten by the next poll.
     $("marquee").maxLength = data.limits.marquee.maxLength;
     if (document.activeElement !== $("marquee")) $("marquee").value = settings.marquee;
+    showMarqueeLimit();
 
     renderChoices($("types"), data.documentTypes.map((type) => type.name),
                   settings.shownDocumentTypes, (name) => typeOf(name).choiceLabel,
@@ -325,17 +342,15 @@
     document.querySelectorAll(".stepper").forEach((stepper) => {
       const name = stepper.dataset.setting;
       const label = document.createElement("span");
-      label.textContent = stepper.dataset.label + " :";
+      label.className = "label";
       const minus = document.createElement("button");
       minus.type = "button";
       minus.textContent = "−";
-      minus.setAttribute("aria-label", stepper.dataset.label + " moins");
       const value = document.createElement("span");
       value.className = "value";
       const plus = document.createElement("button");
       plus.type = "button";
       plus.textContent = "+";
-      plus.setAttribute("aria-label", stepper.dataset.label + " plus");
       minus.className = "minus";
       plus.className = "plus";
       minus.addEventListener("click", () => { if (state) change(name, stepTarget(state, name, -1)); });
@@ -347,8 +362,10 @@
   function wire() {
     buildSteppers();
     document.querySelectorAll("input[type=checkbox][data-setting]").forEach((box) => {
+      box.after(document.createElement("span"));
       box.addEventListener("change", () => change(box.dataset.setting, box.checked));
     });
+    $("marquee").addEventListener("input", showMarqueeLimit);
     $("marqueeForm").addEventListener("submit", (event) => {
       event.preventDefault();
       change("marquee", $("marquee").value);
