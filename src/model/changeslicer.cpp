@@ -8,11 +8,8 @@
 ChangeSlicer::ChangeSlicer(const Clock &clock, Signal signal)
     : m_clock(clock)
     , m_signal(std::move(signal))
-{
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(0);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { signalSlice(); });
-}
+    , m_nextSlice(clock, [this] { signalSlice(); })
+{}
 
 void ChangeSlicer::signal(const QVector<RowDiff::Change> &changes, int once, int copies,
                           const View &view)
@@ -38,7 +35,7 @@ void ChangeSlicer::signal(const QVector<RowDiff::Change> &changes, int once, int
     flush();
     m_pending = outOfSight;
     if (!m_pending.isEmpty())
-        m_timer.start();
+        m_nextSlice.startAt(m_clock.nowNs());
 }
 
 bool ChangeSlicer::isNearTheTop(int row, const View &view)
@@ -67,7 +64,7 @@ void ChangeSlicer::signalSlice()
         m_signal(change.row, change.row, change.roles);
     } while (m_signalled < m_pending.size() && m_clock.nowNs() - start < kSliceNs);
     if (m_signalled < m_pending.size()) {
-        m_timer.start();
+        m_nextSlice.startAt(m_clock.nowNs());
     } else {
         m_pending.clear();
         m_signalled = 0;
@@ -77,7 +74,7 @@ void ChangeSlicer::signalSlice()
 void ChangeSlicer::flush()
 {
     // Neighbouring rows share one signal.
-    m_timer.stop();
+    m_nextSlice.stop();
     const QVector<ValueChange> changes =
         std::exchange(m_pending, {}).mid(std::exchange(m_signalled, 0));
     for (int i = 0; i < changes.size();) {

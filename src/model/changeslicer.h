@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clock.h"
+#include "clock/clock.h"
+#include "clock/clocktimer.h"
 #include "rowdiff.h"
 
-#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -12,9 +12,9 @@
 // delegate the scene keeps alive (hundreds, for its cache buffer) lays out
 // its texts again when its values change: the rows on screen and about to
 // come get their new values at once, before the next frame; the others, out
-// of sight, in slices over the next turns of the event loop, the rows about
-// to come first, before they come back. A slice lasts about a quarter of a
-// frame of the injected clock.
+// of sight, in slices, each at the next turn of the event loop (a timer due
+// at once on the injected clock), the rows about to come first, before they
+// come back. A slice lasts about a quarter of a frame of that clock.
 class ChangeSlicer
 {
 public:
@@ -56,5 +56,5 @@ private:
     // slice off the front would move the rest every time.
     QVector<ValueChange> m_pending;
     int m_signalled = 0;
-    QTimer m_timer;
+    ClockTimer m_nextSlice;
 };

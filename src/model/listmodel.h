@@ -2,7 +2,7 @@
 
 #include "advertblock.h"
 #include "changeslicer.h"
-#include "clock.h"
+#include "clock/clock.h"
 #include "displayrow.h"
 #include "documenttype.h"
 #include "pipeline/converteddocument.h"
@@ -60,7 +60,7 @@ class ListModel : public QAbstractListModel
 
 public:
     // The clock times the slices in which rows out of sight are signalled.
-    explicit ListModel(QObject *parent = nullptr, const Clock &clock = Clock::steady());
+    explicit ListModel(QObject *parent = nullptr, const Clock &clock = Clock::machine());
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -133,11 +133,11 @@ struct HttpServerCallbacks
     }
 };
 
-HttpServer::HttpServer(Handler handler, QObject *parent, Limits limits, LogThrottle::Clock logClock)
+HttpServer::HttpServer(Handler handler, QObject *parent, Limits limits, const Clock &clock)
     : QObject(parent)
     , m_handler(std::move(handler))
     , m_limits(limits)
-    , m_log(std::move(logClock))
+    , m_log(clock)
 {
     m_watchdog.setInterval(kWatchdogIntervalMs);
     connect(&m_watchdog, &QTimer::timeout, this, &HttpServer::cutLateRequests);

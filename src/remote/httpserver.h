@@ -48,8 +48,9 @@ public:
 
     using Limits = HttpLimits;
 
+    // The clock times the log's minutes.
     explicit HttpServer(Handler handler, QObject *parent = nullptr, Limits limits = {},
-                        LogThrottle::Clock logClock = {});
+                        const Clock &clock = Clock::machine());
     ~HttpServer() override;
 
     // Any address (QHostAddress::Any) listens on every interface, IPv6 too

@@ -11,14 +11,14 @@ constexpr int kMaxKinds = 64;
 
 } // namespace
 
-LogThrottle::LogThrottle(Clock clock)
-    : m_clock(steadyUnlessGiven(std::move(clock)))
+LogThrottle::LogThrottle(const Clock &clock)
+    : m_clock(clock)
 {}
 
 void LogThrottle::message(const QString &kind, const QString &text)
 {
     QMutexLocker lock(&m_mutex);
-    const qint64 now = m_clock();
+    const qint64 now = m_clock.nowMs();
     auto it = m_kinds.find(kind);
     if (it == m_kinds.end()) {
         if (m_kinds.size() >= kMaxKinds)
@@ -35,7 +35,7 @@ void LogThrottle::message(const QString &kind, const QString &text)
 void LogThrottle::flush()
 {
     QMutexLocker lock(&m_mutex);
-    const qint64 now = m_clock();
+    const qint64 now = m_clock.nowMs();
     for (Kind &kind : m_kinds) {
         if (kind.unlogged > 0 && now - kind.loggedAt >= kIntervalMs)
             logCount(kind, now);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monotonicclock.h"
+#include "clock/clock.h"
 
 #include <QHash>
 #include <QMutex>
@@ -13,11 +13,9 @@
 class LogThrottle
 {
 public:
-    using Clock = MonotonicClock;
-
     static constexpr qint64 kIntervalMs = 60 * 1000;
 
-    explicit LogThrottle(Clock clock = {});
+    explicit LogThrottle(const Clock &clock = Clock::machine());
 
     // `kind` groups the repeats (a format string, say); `text` is logged.
     void message(const QString &kind, const QString &text);
@@ -33,7 +31,7 @@ private:
     };
     void logCount(Kind &kind, qint64 now);
 
-    Clock m_clock;
+    const Clock &m_clock;
     QMutex m_mutex;
     QHash<QString, Kind> m_kinds;
 };

@@ -1,7 +1,6 @@
 #include "paireddevices.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,9 +47,9 @@ bool isHash(const QString &text)
 
 } // namespace
 
-PairedDevices::PairedDevices(Clock clock, QObject *parent)
+PairedDevices::PairedDevices(const Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentMSecsSinceEpoch))
+    , m_clock(clock)
 {
     load();
     forgetUnused();
@@ -64,7 +63,7 @@ QByteArray PairedDevices::add(const QString &description, const QString &address
     device.tokenHash = hashOf(token);
     device.description = description;
     device.address = address;
-    device.lastSeen = m_clock();
+    device.lastSeen = m_clock.wallMs();
     m_devices.append(device);
     if (m_devices.size() > kMaxDevices) {
         const auto oldest = std::min_element(
@@ -94,7 +93,7 @@ QString PairedDevices::use(const QByteArray &token, const QString &address)
     if (found < 0)
         return {};
     Device &device = m_devices[found];
-    const qint64 now = m_clock();
+    const qint64 now = m_clock.wallMs();
     if (now - device.lastSeen >= kUnusedLifetimeMs) {
         forgetUnused();
         return {};
@@ -132,7 +131,7 @@ void PairedDevices::forgetAll()
 
 void PairedDevices::forgetUnused()
 {
-    const qint64 now = m_clock();
+    const qint64 now = m_clock.wallMs();
     const auto unused = [now](const Device &device) {
         return now - device.lastSeen >= kUnusedLifetimeMs;
     };
@@ -168,7 +167,7 @@ void PairedDevices::load()
         if (isHash(entry)) {
             device.tokenHash = entry.toLatin1();
             device.description = QStringLiteral("Appareil appairé");
-            device.lastSeen = m_clock();
+            device.lastSeen = m_clock.wallMs();
             migrated = true;
         } else {
             const QJsonObject object = QJsonDocument::fromJson(entry.toUtf8()).object();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "clock/clock.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QSettings>
 #include <QString>
-
-#include <functional>
 
 // The devices paired with the remote page. Each holds a random token; only a
 // hash of it is kept, in the settings, with what the operator needs to tell
@@ -18,9 +18,6 @@ class PairedDevices : public QObject
     Q_OBJECT
 
 public:
-    // Milliseconds since the epoch; injectable so that tests can age devices.
-    using Clock = std::function<qint64()>;
-
     struct Device
     {
         // Names the device in requests to forget it; says nothing of its token.
@@ -35,7 +32,9 @@ public:
     static constexpr qint64 kUnusedLifetimeMs = 30LL * 24 * 3600 * 1000;
     static constexpr int kTokenBytes = 32;
 
-    explicit PairedDevices(Clock clock = {}, QObject *parent = nullptr);
+    // Dates are the clock's calendar: tests age devices with a clock of their
+    // own.
+    explicit PairedDevices(const Clock &clock = Clock::machine(), QObject *parent = nullptr);
 
     // Pairs a new device; returns its token, in hexadecimal.
     QByteArray add(const QString &description, const QString &address);
@@ -59,7 +58,7 @@ private:
     void load();
     void store();
 
-    Clock m_clock;
+    const Clock &m_clock;
     QSettings m_settings;
     QList<Device> m_devices;
 };

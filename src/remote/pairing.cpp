@@ -36,20 +36,19 @@ QString newCode()
 
 } // namespace
 
-Pairing::Pairing(QObject *parent, Clock clock, PairedDevices::Clock wallClock)
+Pairing::Pairing(QObject *parent, const Clock &clock)
     : QObject(parent)
-    , m_clock(steadyUnlessGiven(std::move(clock)))
-    , m_devices(std::move(wallClock))
+    , m_clock(clock)
+    , m_devices(clock)
+    , m_nextDeadline(clock, [this] { update(); })
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &Pairing::update);
     connect(&m_devices, &PairedDevices::changed, this, &Pairing::devicesChanged);
 }
 
 Pairing::Ask Pairing::ask(const QHostAddress &peer, const QString &device)
 {
     update();
-    const qint64 now = m_clock();
+    const qint64 now = m_clock.nowMs();
     const QString key = PeerKey::of(peer);
     Ask result;
     const qint64 next = m_nextAsk.value(key, 0);
@@ -133,7 +132,7 @@ bool Pairing::refuse(quint64 id)
     if (!answer(id, Request::State::Refused))
         return false;
     // A refused device may not ask again at once.
-    m_nextAsk.insert(key, m_clock() + kRefusedCoolDownMs);
+    m_nextAsk.insert(key, m_clock.nowMs() + kRefusedCoolDownMs);
     qDebug() << "Remote pairing request refused";
     return true;
 }
@@ -145,7 +144,7 @@ bool Pairing::answer(quint64 id, Request::State state)
     if (!request || request->state != Request::State::Waiting)
         return false;
     request->state = state;
-    request->expiresAt = m_clock() + kAnswerLifetimeMs;
+    request->expiresAt = m_clock.nowMs() + kAnswerLifetimeMs;
     update();
     notify();
     return true;
@@ -192,7 +191,7 @@ QList<Pairing::Request> Pairing::waitingRequests() const
 
 qint64 Pairing::expiresIn(const Request &request) const
 {
-    return qMax<qint64>(0, request.expiresAt - m_clock());
+    return qMax<qint64>(0, request.expiresAt - m_clock.nowMs());
 }
 
 QVariantMap Pairing::shownRequest() const
@@ -200,7 +199,7 @@ QVariantMap Pairing::shownRequest() const
     const auto it = std::find_if(m_requests.begin(), m_requests.end(), [this](const Request &r) {
         return r.id == m_shownId && r.state == Request::State::Waiting;
     });
-    if (it == m_requests.end() || !(m_operatorPresent || m_clock() < m_bandUntil))
+    if (it == m_requests.end() || !(m_operatorPresent || m_clock.nowMs() < m_bandUntil))
         return {};
     return {{QStringLiteral("id"), it->id},
             {QStringLiteral("address"), it->address},
@@ -229,7 +228,7 @@ void Pairing::setOperatorPresent(bool present)
 
 void Pairing::update()
 {
-    const qint64 now = m_clock();
+    const qint64 now = m_clock.nowMs();
     const int before = m_requests.size();
     m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(),
                                     [now](const Request &r) { return r.expiresAt <= now; }),
@@ -270,12 +269,12 @@ Pairing::Request *Pairing::find(quint64 id)
 
 void Pairing::scheduleUpdate()
 {
-    const qint64 now = m_clock();
+    const qint64 now = m_clock.nowMs();
     qint64 next = m_bandUntil > now ? m_bandUntil : -1;
     for (const Request &request : qAsConst(m_requests))
         next = next < 0 ? request.expiresAt : qMin(next, request.expiresAt);
     if (next < 0)
-        m_timer.stop();
+        m_nextDeadline.stop();
     else
-        m_timer.start(int(qBound<qint64>(0, next - now, kRequestLifetimeMs)));
+        m_nextDeadline.startAt(next * Clock::kNsPerMs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "monotonicclock.h"
+#include "clock/clock.h"
+#include "clock/clocktimer.h"
 #include "paireddevices.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -26,8 +26,8 @@
 // is at the display (the panel is open). Requests are limited per device
 // (an IPv4 address or an IPv6 /64), under a ceiling for all of them.
 //
-// A pure function of the calls and an injected clock; the timer only makes
-// the clock's deadlines take effect on their own.
+// A pure function of the calls and an injected clock, whose timer makes the
+// deadlines take effect on their own.
 class Pairing : public QObject
 {
     Q_OBJECT
@@ -46,8 +46,6 @@ class Pairing : public QObject
     Q_PROPERTY(int pairedDeviceCount READ pairedDeviceCount NOTIFY devicesChanged)
 
 public:
-    using Clock = MonotonicClock;
-
     struct Request
     {
         enum class State { Waiting, Accepted, Refused };
@@ -88,8 +86,8 @@ public:
     static constexpr qint64 kUnattendedBandMs = 10 * 1000;
     static constexpr qint64 kUnattendedBandIntervalMs = 60 * 1000;
 
-    explicit Pairing(QObject *parent = nullptr, Clock clock = {},
-                     PairedDevices::Clock wallClock = {});
+    // The clock times the requests and dates the paired devices.
+    explicit Pairing(QObject *parent = nullptr, const Clock &clock = Clock::machine());
 
     Ask ask(const QHostAddress &peer, const QString &device);
     // On Paired, `token` receives the device's token, in hexadecimal.
@@ -115,21 +113,21 @@ public:
 
 public slots:
     void forgetAllDevices();
-    // Lets the clock's deadlines take effect: expired requests go, the band
-    // ends. The timer calls it; tests that move the clock call it too.
-    void update();
 
 signals:
     void requestsChanged();
     void devicesChanged();
 
 private:
+    // Lets the clock's deadlines take effect: expired requests go, the band
+    // ends.
+    void update();
     Request *find(quint64 id);
     bool answer(quint64 id, Request::State state);
     void scheduleUpdate();
     void notify();
 
-    Clock m_clock;
+    const Clock &m_clock;
     PairedDevices m_devices;
     QList<Request> m_requests;
     // Per device key: the earliest time it may ask again.
@@ -141,5 +139,5 @@ private:
     // What the band showed at the last notification.
     QVariantMap m_lastShown;
     qint64 m_nextUnattendedBand = 0;
-    QTimer m_timer;
+    ClockTimer m_nextDeadline;
 };

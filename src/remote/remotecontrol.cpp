@@ -12,11 +12,12 @@ constexpr int kAddressCheckInterval = 5000;
 } // namespace
 
 RemoteControl::RemoteControl(Controller &controller, ListModel &listModel, QObject *parent,
-                             NetworkInterfaceSource interfaces, Pairing::Clock pairingClock)
+                             NetworkInterfaceSource interfaces, const Clock &clock)
     : QObject(parent)
-    , m_pairing(nullptr, std::move(pairingClock))
+    , m_pairing(nullptr, clock)
     , m_api(controller, listModel, m_pairing)
-    , m_server([this](const HttpRequest &request) { return m_api.handle(request); })
+    , m_server([this](const HttpRequest &request) { return m_api.handle(request); }, nullptr, {},
+               clock)
     , m_interfaces(std::move(interfaces))
 {
     connect(&m_addressTimer, &QTimer::timeout, this, &RemoteControl::refreshAddresses);

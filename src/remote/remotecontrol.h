@@ -29,7 +29,7 @@ public:
 
     RemoteControl(Controller &controller, ListModel &listModel, QObject *parent = nullptr,
                   NetworkInterfaceSource interfaces = &NetworkInterfaces::system,
-                  Pairing::Clock pairingClock = {});
+                  const Clock &clock = Clock::machine());
 
     // Serves the page on the stored port unless the remote is switched off.
     // A port that cannot be opened is logged once; the display goes on

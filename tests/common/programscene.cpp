@@ -18,11 +18,11 @@ NetworkInterfaceList noNetwork()
 
 } // namespace
 
-ProgramScene::ProgramScene(Pairing::Clock pairingClock)
+ProgramScene::ProgramScene(const Clock &remoteClock)
     : m_listModel(std::make_unique<ListModel>())
     , m_controller(std::make_unique<Controller>(nullptr, &noNetwork))
     , m_remote(std::make_unique<RemoteControl>(*m_controller, *m_listModel, nullptr, &noNetwork,
-                                               std::move(pairingClock)))
+                                               remoteClock))
     , m_engine(std::make_unique<QQmlApplicationEngine>())
 {}
 

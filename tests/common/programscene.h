@@ -1,7 +1,7 @@
 #pragma once
 
+#include "clock/clock.h"
 #include "isolatedsettings.h"
-#include "remote/pairing.h"
 
 #include <QSize>
 
@@ -21,9 +21,8 @@ class RemoteControl;
 class ProgramScene
 {
 public:
-    // `pairingClock` stands in for the pairing's monotonic clock; none means
-    // the real one.
-    explicit ProgramScene(Pairing::Clock pairingClock = {});
+    // The remote page goes by `remoteClock`.
+    explicit ProgramScene(const Clock &remoteClock = Clock::machine());
     ~ProgramScene();
     ProgramScene(const ProgramScene &) = delete;
     ProgramScene &operator=(const ProgramScene &) = delete;

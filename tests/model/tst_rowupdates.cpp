@@ -1,6 +1,7 @@
 #include "isolatedsettings.h"
 #include "modelfixture.h"
 #include "signallog.h"
+#include "testclock.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -26,6 +27,9 @@ private slots:
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
+    // The models' clock: the slices of changes out of sight come as the
+    // test moves it.
+    TestClock m_clock;
 };
 
 void TestRowUpdates::newDocumentSignalsWhatChanged_data()
@@ -97,15 +101,16 @@ void TestRowUpdates::newDocumentSignalsWhatChanged()
     QFETCH(int, areaHeight);
     QFETCH(QStringList, expected);
 
-    ListModel model;
+    ListModel model(nullptr, m_clock);
     model.setScrollAreaHeight(areaHeight);
     model.processJsonDocument(before);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     SignalLog log(&model);
 
     model.processJsonDocument(after);
-    // Changes of rows out of sight follow the others a moment later.
-    QTRY_COMPARE(log.lines, expected);
+    // Changes of rows out of sight follow the others at the next turn.
+    m_clock.ringDue();
+    QCOMPARE(log.lines, expected);
 
     // The rows are those of a model that only ever saw the new document.
     ListModel fresh;
@@ -184,7 +189,7 @@ void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen()
     QFETCH(QStringList, atOnce);
     QFETCH(int, firstLater);
 
-    ListModel model;
+    ListModel model(nullptr, m_clock);
     model.setScrollAreaHeight(100);
     model.processJsonDocument(named(numbered("A", 99)));
     QCOMPARE(model.rowCount(), 200);
@@ -200,7 +205,8 @@ void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen()
 
     // Then every other row once (the two blank rows stay), the rows about to
     // come first.
-    QTRY_COMPARE(rowsSignalled(changes).size(), 198);
+    m_clock.ringDue();
+    QCOMPARE(rowsSignalled(changes).size(), 198);
     QVERIFY(
         log.lines.value(atOnce.size()).startsWith(QStringLiteral("changed %1-").arg(firstLater)));
     for (int count : rowsSignalled(changes))
@@ -209,7 +215,7 @@ void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen()
 
 void TestRowUpdates::pendingChangesComeBeforeNewRows()
 {
-    ListModel model;
+    ListModel model(nullptr, m_clock);
     model.setScrollAreaHeight(100);
     model.processJsonDocument(named(numbered("A", 99)));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -226,23 +232,11 @@ void TestRowUpdates::pendingChangesComeBeforeNewRows()
     QCOMPARE(value(model, 102, Roles::Name), QVariant("X"));
 }
 
-namespace {
-
-// A millisecond passes at every reading.
-class SteppingClock : public Clock
-{
-public:
-    qint64 nowNs() const override { return m_now += 1000000; }
-
-private:
-    mutable qint64 m_now = 0;
-};
-
-} // namespace
-
 void TestRowUpdates::rowsOutOfSightComeInSlicesOfTheModelsClock()
 {
-    SteppingClock clock;
+    // A millisecond passes at every reading.
+    TestClock clock;
+    clock.setStepPerReadingNs(Clock::kNsPerMs);
     ListModel model(nullptr, clock);
     model.setScrollAreaHeight(100);
     model.processJsonDocument(named(numbered("A", 99)));
@@ -252,10 +246,12 @@ void TestRowUpdates::rowsOutOfSightComeInSlicesOfTheModelsClock()
 
     // A slice lasts four milliseconds of the model's clock: four rows each.
     for (int slice = 1; slice <= 3; ++slice) {
-        QVERIFY(changes.wait());
+        clock.ringDue();
         QCOMPARE(changes.count(), atOnce + 4 * slice);
     }
-    QTRY_COMPARE(rowsSignalled(changes).size(), 198);
+    while (clock.pendingAlarms() > 0)
+        clock.ringDue();
+    QCOMPARE(rowsSignalled(changes).size(), 198);
 }
 
 QTEST_GUILESS_MAIN(TestRowUpdates)

@@ -1,5 +1,6 @@
 #include "isolatedsettings.h"
 #include "logcapture.h"
+#include "testclock.h"
 
 #include "remote/paireddevices.h"
 #include "remote/pairing.h"
@@ -13,7 +14,7 @@
 
 // The pairing of devices on its own, without HTTP: requests, the operator's
 // answers, the limits per device, the band on the public screen and the
-// store of paired devices, with clocks the test moves.
+// store of paired devices, on a clock the test moves.
 class TestPairing : public QObject
 {
     Q_OBJECT
@@ -38,33 +39,32 @@ private:
     void restart();
     Pairing::Ask ask(const char *address);
     quint64 idOf(const Pairing::Ask &ask) const;
+    // Moves the clock on: the deadlines on the way take effect on their own.
     void wait(qint64 ms);
 
     std::unique_ptr<IsolatedSettings> m_settings;
-    qint64 m_now = 0;
-    qint64 m_wall = 0;
+    std::unique_ptr<TestClock> m_clock;
     std::unique_ptr<Pairing> m_pairing;
 };
 
 void TestPairing::init()
 {
     m_settings = std::make_unique<IsolatedSettings>();
-    m_now = 5000000;
-    m_wall = 1765000000000;
+    m_clock = std::make_unique<TestClock>();
     restart();
 }
 
 void TestPairing::cleanup()
 {
     m_pairing.reset();
+    m_clock.reset();
     m_settings.reset();
 }
 
 void TestPairing::restart()
 {
     m_pairing.reset();
-    m_pairing = std::make_unique<Pairing>(
-        nullptr, [this] { return m_now; }, [this] { return m_wall; });
+    m_pairing = std::make_unique<Pairing>(nullptr, *m_clock);
 }
 
 Pairing::Ask TestPairing::ask(const char *address)
@@ -83,9 +83,7 @@ quint64 TestPairing::idOf(const Pairing::Ask &ask) const
 
 void TestPairing::wait(qint64 ms)
 {
-    m_now += ms;
-    m_wall += ms;
-    m_pairing->update();
+    m_clock->advanceMs(ms);
 }
 
 void TestPairing::onlyTheOperatorsAnswerPairs_data()
@@ -277,31 +275,31 @@ void TestPairing::floodOfRequestsKeepsTheBandBrief()
 
 void TestPairing::unusedDevicesAreForgotten()
 {
-    PairedDevices devices([this] { return m_wall; });
+    PairedDevices devices(*m_clock);
     const QByteArray phone = devices.add(QStringLiteral("Chrome, Android"), "192.168.1.23");
     const QByteArray laptop = devices.add(QStringLiteral("Firefox, Linux"), "192.168.1.30");
-    m_wall += PairedDevices::kUnusedLifetimeMs - 1;
+    m_clock->moveCalendarMs(PairedDevices::kUnusedLifetimeMs - 1);
     QVERIFY(!devices.use(phone, "192.168.1.40").isEmpty());
     QCOMPARE(devices.devices().constFirst().address, QStringLiteral("192.168.1.40"));
-    m_wall += 1;
+    m_clock->moveCalendarMs(1);
     QVERIFY(devices.use(laptop, "192.168.1.30").isEmpty());
     QCOMPARE(devices.count(), 1);
 
     // Also across a restart, without a request.
-    m_wall += PairedDevices::kUnusedLifetimeMs;
-    PairedDevices later([this] { return m_wall; });
+    m_clock->moveCalendarMs(PairedDevices::kUnusedLifetimeMs);
+    PairedDevices later(*m_clock);
     QCOMPARE(later.count(), 0);
     QVERIFY(later.use(phone, "192.168.1.40").isEmpty());
 }
 
 void TestPairing::leastRecentlyUsedDeviceMakesRoom()
 {
-    PairedDevices devices([this] { return m_wall; });
+    PairedDevices devices(*m_clock);
     QList<QByteArray> tokens;
     for (int i = 0; i < PairedDevices::kMaxDevices; ++i) {
         tokens.append(
             devices.add(QStringLiteral("Chrome, Android"), QStringLiteral("10.0.0.%1").arg(i + 1)));
-        m_wall += 2 * 3600 * 1000;
+        m_clock->moveCalendarMs(2 * 3600 * 1000);
     }
     // The first paired is used now; the second is the least recently used.
     QVERIFY(!devices.use(tokens.at(0), "10.0.0.1").isEmpty());

@@ -1,4 +1,5 @@
 #include "programscene.h"
+#include "testclock.h"
 
 #include "remote/remotecontrol.h"
 
@@ -28,16 +29,17 @@ private:
     QQuickItem *item(const char *name) const;
     Pairing::Ask askFrom(const char *address);
 
+    // The remote page's clock, which outlives the scene.
+    TestClock m_clock;
     std::unique_ptr<ProgramScene> m_scene;
     RemoteControl *m_remote = nullptr;
     QQuickWindow *m_window = nullptr;
     int m_nextAddress = 1;
-    qint64 m_now = 1000000;
 };
 
 void TestPairingBand::initTestCase()
 {
-    m_scene = std::make_unique<ProgramScene>([this] { return m_now; });
+    m_scene = std::make_unique<ProgramScene>(m_clock);
     m_remote = &m_scene->remote();
     m_window = m_scene->show(QSize(1280, 720));
     QVERIFY(m_window);
@@ -51,8 +53,7 @@ void TestPairingBand::init()
     // a new request unattended.
     for (const Pairing::Request &request : m_remote->pairing()->waitingRequests())
         m_remote->pairing()->refuse(request.id);
-    m_now += Pairing::kUnattendedBandIntervalMs;
-    m_remote->pairing()->update();
+    m_clock.advanceMs(Pairing::kUnattendedBandIntervalMs);
     item("configPanel")->setVisible(false);
     item("escCheck")->setVisible(false);
     item("appView")->forceActiveFocus();

@@ -1,6 +1,7 @@
 #include "isolatedsettings.h"
 #include "logcapture.h"
 #include "rawhttp.h"
+#include "testclock.h"
 
 #include "controller/controller.h"
 #include "model/listmodel.h"
@@ -85,9 +86,7 @@ private:
     std::unique_ptr<IsolatedSettings> m_settings;
     std::unique_ptr<Controller> m_controller;
     std::unique_ptr<ListModel> m_listModel;
-    qint64 m_now = 0;
-    qint64 m_wall = 0;
-    qint64 m_logNow = 0;
+    std::unique_ptr<TestClock> m_clock;
     std::unique_ptr<Pairing> m_pairing;
     std::unique_ptr<RemoteApi> m_api;
     std::unique_ptr<HttpServer> m_server;
@@ -99,8 +98,7 @@ void TestRemoteServer::init()
     m_settings = std::make_unique<IsolatedSettings>();
     m_controller = std::make_unique<Controller>(nullptr, noInterfaces);
     m_listModel = std::make_unique<ListModel>();
-    m_now = 1000000;
-    m_wall = 1765000000000;
+    m_clock = std::make_unique<TestClock>();
     startServer();
 }
 
@@ -110,6 +108,7 @@ void TestRemoteServer::cleanup()
     m_server.reset();
     m_api.reset();
     m_pairing.reset();
+    m_clock.reset();
     m_listModel.reset();
     m_controller.reset();
     m_settings.reset();
@@ -121,8 +120,7 @@ void TestRemoteServer::startServer()
 {
     m_server.reset();
     m_api.reset();
-    m_pairing = std::make_unique<Pairing>(
-        nullptr, [this] { return m_now; }, [this] { return m_wall; });
+    m_pairing = std::make_unique<Pairing>(nullptr, *m_clock);
     m_api = std::make_unique<RemoteApi>(*m_controller, *m_listModel, *m_pairing);
     // Shorter times than the display's, so that slow clients are cut soon.
     HttpServer::Limits limits;
@@ -130,7 +128,7 @@ void TestRemoteServer::startServer()
     limits.requestMs = 1500;
     m_server = std::make_unique<HttpServer>(
         [this](const HttpRequest &request) { return m_api->handle(request); }, nullptr, limits,
-        [this] { return m_logNow; });
+        *m_clock);
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
     m_http = std::make_unique<RawHttp>(m_server->port());
 }
@@ -139,7 +137,7 @@ QByteArray TestRemoteServer::pairDevice(const RawHttp *http)
 {
     http = http ? http : m_http.get();
     // Past the interval between two requests of one address.
-    m_now += Pairing::kAskIntervalMs;
+    m_clock->advanceMs(Pairing::kAskIntervalMs);
     const RawAnswer asked = http->request("POST", "/api/pair/request", "{}");
     if (asked.status != 202 || m_pairing->waitingRequests().isEmpty())
         return {};
@@ -304,7 +302,7 @@ void TestRemoteServer::pairingNeedsTheOperator()
         // An unpaired device cannot answer.
         QCOMPARE(m_http->request("POST", "/api/pair/answer", body).status, 401);
     }
-    m_now += waitMs;
+    m_clock->advanceMs(waitMs);
 
     const RawAnswer collected = collect(ticket);
     QCOMPARE(collected.status, status);
@@ -339,7 +337,7 @@ void TestRemoteServer::askingIsLimitedPerAddress()
     QCOMPARE(again.headers.value("retry-after"), QByteArray("5"));
     // Another device is not held up by the first one.
     QCOMPARE(other.request("POST", "/api/pair/request", "{}").status, 202);
-    m_now += Pairing::kAskIntervalMs;
+    m_clock->advanceMs(Pairing::kAskIntervalMs);
     QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 202);
     // One request per address: the new one replaced the first.
     QCOMPARE(m_pairing->waitingCount(), 2);
@@ -386,8 +384,10 @@ void TestRemoteServer::hostMustNameThisDisplay()
 void TestRemoteServer::pairedPagesListAndForgetDevices()
 {
     const QByteArray phone = pairDevice();
+    const qint64 phonePaired = m_clock->wallMs();
     const RawHttp laptopHttp(m_server->port(), QHostAddress("127.0.0.4"));
     const QByteArray laptop = pairDevice(&laptopHttp);
+    const qint64 laptopPaired = m_clock->wallMs();
     QVERIFY(!phone.isEmpty() && !laptop.isEmpty());
 
     QJsonArray devices = stateFor(phone).value("pairing").toObject().value("devices").toArray();
@@ -396,8 +396,9 @@ void TestRemoteServer::pairedPagesListAndForgetDevices()
     for (const QJsonValue &device : devices) {
         const QJsonObject entry = device.toObject();
         QVERIFY(!entry.value("device").toString().isEmpty());
-        QCOMPARE(entry.value("lastSeen").toDouble(), double(m_wall));
-        if (entry.value("address").toString() == QLatin1String("127.0.0.4"))
+        const bool isLaptop = entry.value("address").toString() == QLatin1String("127.0.0.4");
+        QCOMPARE(entry.value("lastSeen").toDouble(), double(isLaptop ? laptopPaired : phonePaired));
+        if (isLaptop)
             laptopEntry = entry;
         else
             QVERIFY(entry.value("thisDevice").toBool());
@@ -424,12 +425,12 @@ void TestRemoteServer::pairedPagesListAndForgetDevices()
 void TestRemoteServer::unusedDeviceIsForgotten()
 {
     const QByteArray token = pairDevice();
-    m_wall += PairedDevices::kUnusedLifetimeMs - 1;
+    m_clock->moveCalendarMs(PairedDevices::kUnusedLifetimeMs - 1);
     QCOMPARE(m_http->request("GET", "/api/state", {}, token).status, 200);
     // Thirty days from its last use, not from its pairing.
-    m_wall += PairedDevices::kUnusedLifetimeMs - 1;
+    m_clock->moveCalendarMs(PairedDevices::kUnusedLifetimeMs - 1);
     QCOMPARE(m_http->request("GET", "/api/state", {}, token).status, 200);
-    m_wall += PairedDevices::kUnusedLifetimeMs;
+    m_clock->moveCalendarMs(PairedDevices::kUnusedLifetimeMs);
     QCOMPARE(m_http->request("GET", "/api/state", {}, token).status, 401);
     QCOMPARE(m_pairing->pairedDeviceCount(), 0);
 }
@@ -834,7 +835,7 @@ void TestRemoteServer::connectionFloodIsLoggedOnce()
     // The rest as a count, once the minute is over.
     m_server->flushLog();
     QCOMPARE(log.messages().filter(QStringLiteral("Remote page:")).size(), 1);
-    m_logNow += LogThrottle::kIntervalMs;
+    m_clock->advanceMs(LogThrottle::kIntervalMs);
     m_server->flushLog();
     QCOMPARE(log.count(QStringLiteral("Remote page: %1 more times: connection refused: %2 already "
                                       "open from one address")
