@@ -37,13 +37,52 @@ enum Role : int {
     MatchMarker5, // 281
 };
 
+// The roles of the values a display row holds. Roles after Last, if any, are
+// the list model's own, answered by it for every row.
 constexpr int First = RowType;
 constexpr int Last = MatchMarker5;
 constexpr int Count = Last - First + 1;
 // Volleys and markers of a match row: five each.
 constexpr int MatchVolleyCount = 5;
 
-// Built once; every call returns a shared copy.
+struct NamedRole
+{
+    Role role;
+    const char *name;
+};
+
+// A role is declared above and named here, nothing else.
+inline constexpr NamedRole kNames[] = {
+    {RowType, "rowType"},
+    {Name, "name"},
+    {Club, "club"},
+    {Rank, "rank"},
+    {Position, "position"},
+    {Volley, "volley"},
+    {Score, "score"},
+    {OverallScore, "overallScore"},
+    {Trend, "trend"},
+    {Shift, "shift"},
+    {CurrentRound, "currentRound"},
+    {Span, "span"},
+    {Location, "location"},
+    {Categ, "categ"},
+    {Trispot, "trispot"},
+    {Winner, "winner"},
+    {MatchVolley1, "matchVolley1"},
+    {MatchVolley2, "matchVolley2"},
+    {MatchVolley3, "matchVolley3"},
+    {MatchVolley4, "matchVolley4"},
+    {MatchVolley5, "matchVolley5"},
+    {MatchMarker1, "matchMarker1"},
+    {MatchMarker2, "matchMarker2"},
+    {MatchMarker3, "matchMarker3"},
+    {MatchMarker4, "matchMarker4"},
+    {MatchMarker5, "matchMarker5"},
+};
+static_assert(sizeof kNames / sizeof *kNames >= Count, "every role of the rows has a name");
+
+// kNames as a table, built once; every call returns a shared copy.
 const QHash<int, QByteArray> &names();
 
 } // namespace Roles

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/roles.h"
+
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QObject>
@@ -24,9 +26,15 @@ public:
         connect(model, &QAbstractItemModel::dataChanged, this,
                 [this, names](const QModelIndex &from, const QModelIndex &to,
                               const QVector<int> &roles) {
+                    // The roles of the rows' values, which a document changes;
+                    // the model's own roles (after them) have tests of their own.
                     QStringList roleNames;
-                    for (int role : roles)
-                        roleNames << QString::fromLatin1(names.value(role));
+                    for (int role : roles) {
+                        if (role >= Roles::First && role <= Roles::Last)
+                            roleNames << QString::fromLatin1(names.value(role));
+                    }
+                    if (!roles.isEmpty() && roleNames.isEmpty())
+                        return;
                     std::sort(roleNames.begin(), roleNames.end());
                     add("changed", from.row(), to.row(), " " + roleNames.join(','));
                 });
