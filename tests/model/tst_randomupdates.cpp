@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 using namespace ModelFixture;
 
@@ -296,6 +297,52 @@ private:
 
 const QStringList kTypes{"ranking", "position", "matches"};
 
+// Waits until the model shows the result of its last job, and not a turn of
+// the event loop longer. QTRY_VERIFY's polling keeps the loop turning 50 ms a
+// time whatever the condition: the changes out of sight, signalled one row at
+// a time, would fill them, and the model tester answers each signal with a
+// walk over every row.
+bool conversionsShown(const ListModel &model)
+{
+    return QTest::qWaitFor([&model] { return !model.converting(); }, kSignalledWithin);
+}
+
+// The first thing the model tester found wrong in a seed. The tester walks
+// every row at each of the model's signals: reporting each of its checks to
+// Qt Test formats both values of every comparison, passed or not, which cost
+// most of a seed's time. It warns instead, and the step fails on its first
+// warning.
+class TesterComplaints
+{
+public:
+    static bool isFrom(const QMessageLogContext &context)
+    {
+        return context.category && qstrcmp(context.category, "qt.modeltest") == 0;
+    }
+    void note(const QString &text)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_first.isEmpty())
+            m_first = text;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_first.clear();
+    }
+    QString first()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_first;
+    }
+
+private:
+    std::mutex m_mutex;
+    QString m_first;
+};
+
+TesterComplaints testerComplaints;
+
 } // namespace
 
 class TestRandomUpdates : public QObject
@@ -303,7 +350,11 @@ class TestRandomUpdates : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_settings = std::make_unique<IsolatedSettings>(); }
+    void init()
+    {
+        m_settings = std::make_unique<IsolatedSettings>();
+        testerComplaints.clear();
+    }
 
     void modelMatchesAFreshConversionAndItsSignals_data();
     void modelMatchesAFreshConversionAndItsSignals();
@@ -336,8 +387,10 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
     QVERIFY(picture.open());
     const QString pictureUrl = QUrl::fromLocalFile(picture.fileName()).toString();
     // The model's messages are many and say nothing here.
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (TesterComplaints::isFrom(context))
+                testerComplaints.note(text);
             if (type != QtDebugMsg)
                 std::fprintf(stderr, "%s\n", qPrintable(text));
         });
@@ -350,7 +403,8 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
     WorkerThread<ConversionWorker> conversionThread;
     ListModel model;
     model.convertIn(conversionThread.worker());
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
     SignalMirror mirror(model);
     Competition competition(random);
     QString type = kTypes.at(bounded(3));
@@ -448,9 +502,11 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
 
         // Rows come and go at once; only changes of values may wait.
         QVERIFY2(mirror.rows().size() == model.rowCount(), where.constData());
+        QVERIFY2(testerComplaints.first().isEmpty(),
+                 (where + ": " + testerComplaints.first().toUtf8()).constData());
         if (bounded(3) == 0)
             continue;
-        QTRY_VERIFY2_WITH_TIMEOUT(!model.converting(), where.constData(), kSignalledWithin);
+        QVERIFY2(conversionsShown(model), where.constData());
 
         ListModel fresh;
         fresh.setShownDocumentTypes({});
@@ -474,10 +530,11 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
         QVERIFY2(fromFresh.isEmpty(), (where + ": " + fromFresh.toUtf8()).constData());
     }
 
-    QTRY_VERIFY_WITH_TIMEOUT(!model.converting(), kSignalledWithin);
+    QVERIFY(conversionsShown(model));
     QTRY_VERIFY2_WITH_TIMEOUT(difference(mirror.rows(), snapshot(model)).isEmpty(),
                               qPrintable(difference(mirror.rows(), snapshot(model))),
                               kSignalledWithin);
+    QVERIFY2(testerComplaints.first().isEmpty(), qPrintable(testerComplaints.first()));
 }
 
 int main(int argc, char *argv[])
