@@ -12,10 +12,11 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake --preset tsan -S "$root" -G Ninja >/dev/null
 fi
 cmake --build "$build" -j "$jobs" \
-  --target tst_announcement tst_framing tst_dataconnection tst_discovery
+  --target tst_announcement tst_framing tst_dataconnection tst_discovery tst_raceofours
 
 # Qt itself is not built with ThreadSanitizer: see the suppressions file for
-# the reports that come from that alone.
+# the reports that come from that alone. tst_raceofours races on purpose and
+# checks that they hide no race of ours.
 cd "$build"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tsan-link.supp" \
   QT_QPA_PLATFORM=offscreen \
