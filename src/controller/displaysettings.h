@@ -36,6 +36,23 @@ struct IntSetting
     constexpr int plusStep() const { return plusLowers ? -step : step; }
     constexpr int plus(int value) const { return bounded(qint64(value) + plusStep()); }
     constexpr int minus(int value) const { return bounded(qint64(value) - plusStep()); }
+
+    // Whether `value` is a whole number of steps from `minimum`: what the
+    // buttons reach from the default, and all a remote page may send.
+    constexpr bool isOnStep(qint64 value) const { return (value - minimum) % step == 0; }
+    // Where a remote page's "+" (`plusButton`) or "-" takes `value`: to the
+    // next value on the steps that way (from a value stored off them too),
+    // within the range and no higher than `highest`, the most the display
+    // can show now.
+    constexpr int remoteTarget(int value, bool plusButton, int highest) const
+    {
+        const qint64 offset = qint64(bounded(value)) - minimum;
+        const bool up = plusButton != plusLowers;
+        const qint64 steps = up ? offset / step + 1 : (offset + step - 1) / step - 1;
+        const qint64 top = (qint64(highest < maximum ? highest : maximum) - minimum) / step;
+        const qint64 kept = steps > top ? top : steps;
+        return int(minimum + (kept < 0 ? 0 : kept) * step);
+    }
 };
 
 // A display setting stored as a switch.

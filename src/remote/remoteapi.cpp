@@ -54,6 +54,14 @@ QByteArray cookie(const HttpRequest &request, const QByteArray &name)
     return {};
 }
 
+// The highest value of a number the display can show now.
+int highestOf(const RemoteSetting &setting, const ListModel &listModel)
+{
+    const IntSetting &number = *setting.limits;
+    return setting.highest ? qBound(number.minimum, setting.highest(listModel), number.maximum)
+                           : number.maximum;
+}
+
 // What the page's steppers and fields need to offer only what the display
 // accepts: a number's range, its step and the change its "+" makes; a text's
 // length.
@@ -61,9 +69,7 @@ QJsonObject limitsOf(const RemoteSetting &setting, const ListModel &listModel)
 {
     if (setting.limits) {
         const IntSetting &number = *setting.limits;
-        const int highest = setting.highest
-                                ? qBound(number.minimum, setting.highest(listModel), number.maximum)
-                                : number.maximum;
+        const int highest = highestOf(setting, listModel);
         return {{QStringLiteral("min"), number.minimum},
                 {QStringLiteral("max"), highest},
                 {QStringLiteral("step"), number.step},
@@ -302,6 +308,7 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
     QJsonObject settings;
     QJsonObject shown;
     QJsonObject shownText;
+    QJsonObject steps;
     QJsonObject limits;
     for (const RemoteSetting &setting : RemoteSetting::all()) {
         if (setting.read)
@@ -311,6 +318,13 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
             const int figure = read(m_controller, m_listModel).toInt();
             shown.insert(setting.name, figure);
             shownText.insert(setting.name, SettingLabels::valueText(setting.name, figure));
+            const IntSetting &number = *setting.limits;
+            const int value = setting.read(m_controller, m_listModel).toInt();
+            const int highest = highestOf(setting, m_listModel);
+            steps.insert(
+                setting.name,
+                QJsonObject{{QStringLiteral("minus"), number.remoteTarget(value, false, highest)},
+                            {QStringLiteral("plus"), number.remoteTarget(value, true, highest)}});
         }
         const QJsonObject settingLimits = limitsOf(setting, m_listModel);
         if (!settingLimits.isEmpty())
@@ -333,6 +347,8 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
         {QStringLiteral("shownText"), shownText},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("limits"), limits},
+        // Where each number's "-" and "+" take it: the page sends these.
+        {QStringLiteral("steps"), steps},
         {QStringLiteral("pairing"), pairingState(deviceId)},
     };
 }

@@ -35,7 +35,7 @@ QString checkNumber(const QString &name, const QJsonValue &value, const IntSetti
             .arg(limits.maximum);
     // The panel's buttons reach only the values a whole number of steps
     // from the lowest.
-    if ((int(number) - limits.minimum) % limits.step != 0)
+    if (!limits.isOnStep(qint64(number)))
         return QStringLiteral("%1 : valeur hors des pas de %2 (depuis %3)")
             .arg(name)
             .arg(limits.step)

@@ -66,6 +66,8 @@ private slots:
     void otherPagesCannotChangeState_data();
     void otherPagesCannotChangeState();
     void stateFollowsTheDisplay();
+    void stepsStayOnTheSteps_data();
+    void stepsStayOnTheSteps();
     void pinsTheConnectedServer();
     void pairingSurvivesRestartAsAHashOnly();
     void forgettingDevicesRefusesTheirTokens();
@@ -672,6 +674,56 @@ void TestRemoteServer::stateFollowsTheDisplay()
     state = stateFor(token);
     QCOMPARE(state.value("limits").toObject().value("rowHeight").toObject(),
              QJsonObject({{"min", 15}, {"max", 84}, {"step", 1}, {"plus", 1}}));
+}
+
+void TestRemoteServer::stepsStayOnTheSteps_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("ceiling"); // the window's tallest row; 0: none
+    QTest::addColumn<int>("minus");
+    QTest::addColumn<int>("plus");
+    // "+" is a faster list: a shorter step.
+    QTest::newRow("speed") << "speed" << 700 << 0 << 710 << 690;
+    // A hand-edited value: the next one on the steps either way, never past it.
+    QTest::newRow("speed stored off its steps") << "speed" << 705 << 0 << 710 << 700;
+    QTest::newRow("speed at its fastest") << "speed" << 100 << 0 << 110 << 100;
+    QTest::newRow("advert rows off their steps") << "advertLineCount" << 6 << 0 << 5 << 7;
+    QTest::newRow("advert rows at their most") << "advertLineCount" << 31 << 0 << 29 << 31;
+    QTest::newRow("row height at the window's tallest") << "rowHeight" << 84 << 84 << 83 << 84;
+}
+
+// The page sends what the state says its "-" and "+" reach, and the display
+// takes each of them.
+void TestRemoteServer::stepsStayOnTheSteps()
+{
+    QFETCH(QString, setting);
+    QFETCH(int, stored);
+    QFETCH(int, ceiling);
+    QFETCH(int, minus);
+    QFETCH(int, plus);
+    const auto store = [&](int value) {
+        if (setting == QLatin1String("speed"))
+            m_controller->setSpeed(value);
+        else if (setting == QLatin1String("advertLineCount"))
+            m_listModel->setAdvertLineCount(value);
+        else
+            m_listModel->setRowHeight(value);
+    };
+    if (ceiling > 0)
+        m_listModel->setRowHeightCeiling(ceiling);
+    store(stored);
+    const QByteArray token = pairDevice();
+    const QJsonObject steps = stateFor(token).value("steps").toObject().value(setting).toObject();
+    QCOMPARE(steps, QJsonObject({{"minus", minus}, {"plus", plus}}));
+    for (const int target : {minus, plus}) {
+        store(stored);
+        const RawAnswer answer = m_http->request(
+            "PUT", "/api/settings",
+            QStringLiteral("{\"%1\": %2}").arg(setting).arg(target).toUtf8(), token);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(jsonOf(answer).value("settings").toObject().value(setting).toInt(), target);
+    }
 }
 
 void TestRemoteServer::pinsTheConnectedServer()

@@ -327,15 +327,10 @@
     }
   }
 
-  // Where "+" (direction 1) or "−" (-1) takes a setting. The display says
-  // what "+" changes (for the speed, a shorter step) and how far the value
-  // may go now.
+  // Where "+" (direction 1) or "−" (-1) takes a setting: the display says,
+  // by the rule it checks the change against.
   function stepTarget(data, name, direction) {
-    const limits = data.limits[name];
-    const next = data.settings[name] + direction * limits.plus;
-    // On the panel's steps, even from a value stored off them.
-    const onStep = limits.min + Math.round((next - limits.min) / limits.step) * limits.step;
-    return Math.min(limits.max, Math.max(limits.min, onStep));
+    return data.steps[name][direction > 0 ? "plus" : "minus"];
   }
 
   function buildSteppers() {
