@@ -180,12 +180,17 @@ ListView {
         // where something changes: it needs no texture, and its picture is
         // exactly the rows drawn. The texture has the row's size in pixels
         // and the row stands on whole pixels: it is copied, never resampled.
+        // It has no alpha channel: a row is drawn over the window's black,
+        // which is what its transparent pixels show, so the opaque texture
+        // gives the same picture and is drawn without blending, and nothing
+        // behind it is drawn.
         readonly property bool textured: list.rowTextures && list._travelling && visible
                                          && height > 0 && model.rowType !== RowType.Advert
                                          && model.rowType !== RowType.Blank
         readonly property bool _software: GraphicsInfo.api === GraphicsInfo.Software
         layer.enabled: textured && !_software
         layer.smooth: false
+        layer.format: ShaderEffectSource.RGB
 
         // The software backend draws a layer turned over unless it renders
         // it turned over, and text rendered so is not drawn the way it is on
