@@ -12,6 +12,7 @@
 #include "model/listmodel.h"
 #include "pipeline/conversionworker.h"
 #include "remote/remotecontrol.h"
+#include "scenegraphsetup.h"
 #include "scenewiring.h"
 #include "unixsignalnotifier.h"
 
@@ -82,6 +83,7 @@ int Application::run(int &argc, char **argv)
     remote.start();
 
     {
+        SceneGraphSetup::apply();
         QQmlApplicationEngine engine;
         SceneWiring::load(engine, listModel, controller, remote);
         FrameStats::attachIfRequested(engine);
