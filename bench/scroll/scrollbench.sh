@@ -17,8 +17,9 @@
 #   steady:  a 2,000-archer ranking, scrolling steadily;
 #   replace: a 1,000-archer ranking replaced every 2 s while scrolling;
 #   pace:    the 2,000-archer ranking at 100, 300, 700 and 2,000 ms per row,
-#            measured over at least 20 rows (first scene, software backend
-#            only: the pace does not depend on the backend).
+#            measured over at least 20 rows (first scene and first backend
+#            only, in each render loop: the render loop, not the backend, is
+#            what paces the frames).
 #
 # Every run is repeated REPEAT times, the runs of one repetition one after the
 # other, and the table at the end gives the medians and the ratio of the CPU
@@ -196,7 +197,7 @@ for round in $(seq "$repeat"); do
             for scene in $scenes; do
                 for scenario in $scenarios; do
                     case $scenario in
-                        pace) [ "$backend" = software ] && [ "$round" = 1 ] \
+                        pace) [ "$backend" = "${backends%% *}" ] && [ "$round" = 1 ] \
                                   && [ "$scene" = "$first_scene" ] || continue
                               for pace in $paces; do
                                   run_one "$backend" "$loop" "$scene" pace "$pace"
