@@ -89,7 +89,7 @@ void FrameStats::stop()
         swaps.swap(m_swapTimesNs);
     }
     const double msPerRow =
-        m_rowsTravelled > 0 ? double(endNs - m_startNs) / 1e6 / m_rowsTravelled : 0;
+        m_rowsTravelled > 0 ? double(m_lastFollowNs - m_firstFollowNs) / 1e6 / m_rowsTravelled : 0;
     qint64 longestNs = 0;
     int over33 = 0;
     qint64 previous = m_startNs;
@@ -127,13 +127,17 @@ void FrameStats::followList()
     const double offset =
         m_list->property("contentY").toDouble() - m_list->property("originY").toDouble();
     const double lap = m_list->property("count").toInt() / 2 * rowHeight;
+    const qint64 now = wallNs();
     if (m_lastOffset >= 0) {
         double moved = offset - m_lastOffset;
         if (moved < 0)
             moved += lap;
         if (moved > 0)
             m_rowsTravelled += moved / rowHeight;
+    } else {
+        m_firstFollowNs = now;
     }
+    m_lastFollowNs = now;
     m_lastOffset = offset;
 }
 

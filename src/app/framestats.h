@@ -37,8 +37,13 @@ private:
     QVector<qint64> m_swapTimesNs;
     qint64 m_startNs = 0;
     qint64 m_cpuStartNs = 0;
-    // The list's travel over the measure, in rows, across its wraps.
+    // The list's travel over the measure, in rows, across its wraps, from
+    // the first frame of the measure to the last: the pace is that travel
+    // over the time between those two frames, not over the measure's, which
+    // a slow frame at either end would leave partly uncounted.
     QPointer<QObject> m_list;
     double m_rowsTravelled = 0;
     double m_lastOffset = -1;
+    qint64 m_firstFollowNs = 0;
+    qint64 m_lastFollowNs = 0;
 };
