@@ -3,7 +3,6 @@
 #include "peerkey.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QMutexLocker>
 
 #include <arpa/inet.h>
@@ -73,7 +72,7 @@ bool queue(MHD_Connection *connection, const HttpResponse &answer)
 }
 
 // How often late requests are looked for.
-constexpr int kWatchdogIntervalMs = 250;
+constexpr qint64 kWatchdogIntervalNs = 250 * Clock::kNsPerMs;
 
 } // namespace
 
@@ -81,8 +80,9 @@ struct HttpServer::Connection
 {
     int fd = -1;
     QString peerKey;
-    // Since the connection, or the previous answer on it.
-    QElapsedTimer since;
+    // Since the connection, or the previous answer on it, on the server's
+    // clock.
+    qint64 sinceNs = 0;
     // The whole request arrived: its answer is the display's business.
     bool complete = false;
     bool cut = false;
@@ -137,11 +137,10 @@ HttpServer::HttpServer(Handler handler, QObject *parent, Limits limits, const Cl
     : QObject(parent)
     , m_handler(std::move(handler))
     , m_limits(limits)
+    , m_clock(clock)
     , m_log(clock)
-{
-    m_watchdog.setInterval(kWatchdogIntervalMs);
-    connect(&m_watchdog, &QTimer::timeout, this, &HttpServer::cutLateRequests);
-}
+    , m_watchdog(clock, [this] { cutLateRequests(); })
+{}
 
 HttpServer::~HttpServer()
 {
@@ -200,7 +199,7 @@ bool HttpServer::start(const QHostAddress &address, quint16 port, bool dualStack
                                 options.data(), MHD_OPTION_END);
     if (!m_daemon)
         return false;
-    m_watchdog.start();
+    m_watchdog.startIn(kWatchdogIntervalNs);
     const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     m_port = info ? info->port : port;
     return true;
@@ -327,7 +326,7 @@ void HttpServer::opened(MHD_Connection *connection, void **socketContext)
     if (const MHD_ConnectionInfo *info =
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
         state->peerKey = PeerKey::of(QHostAddress(info->client_addr));
-    state->since.start();
+    state->sinceNs = m_clock.nowNs();
     *socketContext = state;
     QMutexLocker lock(&m_mutex);
     m_connections.insert(state);
@@ -357,7 +356,7 @@ void HttpServer::requestDone(MHD_Connection *connection)
         return;
     QMutexLocker lock(&m_mutex);
     auto *state = static_cast<Connection *>(info->socket_context);
-    state->since.restart();
+    state->sinceNs = m_clock.nowNs();
     state->complete = false;
 }
 
@@ -365,12 +364,13 @@ void HttpServer::requestDone(MHD_Connection *connection)
 // whole request must arrive in time.
 void HttpServer::cutLateRequests()
 {
+    const qint64 now = m_clock.nowNs();
     int cut = 0;
     {
         QMutexLocker lock(&m_mutex);
         for (Connection *state : qAsConst(m_connections)) {
             if (state->complete || state->cut || state->fd < 0 ||
-                state->since.elapsed() <= m_limits.requestMs)
+                now - state->sinceNs <= m_limits.requestMs * Clock::kNsPerMs)
                 continue;
             ::shutdown(state->fd, SHUT_RDWR);
             state->cut = true;
@@ -382,4 +382,5 @@ void HttpServer::cutLateRequests()
                       QStringLiteral("connection closed: request not complete within %1 s")
                           .arg(m_limits.requestMs / 1000.0));
     m_log.flush();
+    m_watchdog.startIn(kWatchdogIntervalNs);
 }

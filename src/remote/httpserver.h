@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clock/clock.h"
+#include "clock/clocktimer.h"
 #include "httprequest.h"
 #include "httpresponse.h"
 #include "logthrottle.h"
@@ -9,7 +11,6 @@
 #include <QMutex>
 #include <QObject>
 #include <QSet>
-#include <QTimer>
 
 #include <functional>
 
@@ -48,7 +49,7 @@ public:
 
     using Limits = HttpLimits;
 
-    // The clock times the log's minutes.
+    // The clock times the requests and the log's minutes.
     explicit HttpServer(Handler handler, QObject *parent = nullptr, Limits limits = {},
                         const Clock &clock = Clock::machine());
     ~HttpServer() override;
@@ -83,12 +84,14 @@ private:
 
     Handler m_handler;
     Limits m_limits;
+    const Clock &m_clock;
     LogThrottle m_log;
     // Every open connection, and the number per address (or /64). Guarded
     // by m_mutex.
     QSet<Connection *> m_connections;
     QHash<QString, unsigned> m_perAddress;
-    QTimer m_watchdog;
+    // Looks for late requests at intervals of the clock.
+    ClockTimer m_watchdog;
     MHD_Daemon *m_daemon = nullptr;
     quint16 m_port = 0;
     // Exchanges waiting for the main thread, each with its connection

@@ -11,7 +11,6 @@
 #include "remote/remotecontrol.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,13 +123,11 @@ void TestRemoteServer::startServer()
     m_api.reset();
     m_pairing = std::make_unique<Pairing>(nullptr, *m_clock);
     m_api = std::make_unique<RemoteApi>(*m_controller, *m_listModel, *m_pairing);
-    // Shorter times than the display's, so that slow clients are cut soon.
-    HttpServer::Limits limits;
-    limits.idleSeconds = 2;
-    limits.requestMs = 1500;
+    // The display's limits: the time a request may take goes by the test's
+    // clock.
     m_server = std::make_unique<HttpServer>(
-        [this](const HttpRequest &request) { return m_api->handle(request); }, nullptr, limits,
-        *m_clock);
+        [this](const HttpRequest &request) { return m_api->handle(request); }, nullptr,
+        HttpServer::Limits{}, *m_clock);
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
     m_http = std::make_unique<RawHttp>(m_server->port());
 }
@@ -820,11 +817,9 @@ void TestRemoteServer::requestsAreBounded()
 void TestRemoteServer::slowClientsAreCutWhileAFreshOneIsServed()
 {
     // Every connection one address may open, each sending a byte of its
-    // headers more often than the idle time.
+    // headers more often than the library's idle time.
     const QHostAddress slowAddress("127.0.0.5");
     std::vector<std::unique_ptr<QTcpSocket>> slow;
-    QElapsedTimer since;
-    since.start();
     for (unsigned i = 0; i < m_server->limits().connectionsPerAddress; ++i) {
         slow.push_back(std::make_unique<QTcpSocket>());
         QVERIFY(slow.back()->bind(slowAddress));
@@ -841,7 +836,8 @@ void TestRemoteServer::slowClientsAreCutWhileAFreshOneIsServed()
     });
     trickle.start(300);
 
-    // One more from that address is refused at once...
+    // One more from that address is refused at once, the others being all
+    // open on the server's side...
     QTcpSocket extra;
     QVERIFY(extra.bind(slowAddress));
     QSignalSpy refused(&extra, &QTcpSocket::disconnected);
@@ -853,9 +849,17 @@ void TestRemoteServer::slowClientsAreCutWhileAFreshOneIsServed()
 
     // Each slow client is cut once its time for the whole request is over,
     // not before, though it never stayed idle.
+    LogCapture log;
+    const QString cutMessage =
+        QStringLiteral("Remote page: connection closed: request not complete within %1 s")
+            .arg(m_server->limits().requestMs / 1000.0);
+    m_clock->advanceMs(m_server->limits().requestMs);
+    QCOMPARE(log.count(cutMessage), 0);
+    // The server looks for late requests four times a second.
+    m_clock->advanceMs(1000);
+    QCOMPARE(log.count(cutMessage), 1);
     for (const auto &socket : slow)
-        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 20000);
-    QVERIFY(since.elapsed() >= m_server->limits().requestMs);
+        QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
     QVERIFY(slow.front()->readAll().isEmpty());
     QCOMPARE(fresh.request("GET", "/").status, 200);
 }
