@@ -22,6 +22,7 @@ FIELDS = {
     "rss": r"resident MiB ([\d.]+)",
     "layers": r"row textures MiB ([\d.]+)",
     "x": r"x ms ([\d.]+)",
+    "holds": r"whole-pixel holds (\d+)",
 }
 
 
@@ -48,19 +49,20 @@ def main():
                for key, values in runs.items()}
     print()
     print("medians of %s" % ", ".join(sorted({"%d runs" % len(v) for v in runs.values()})))
-    print("%-18s %-20s %-14s %6s %6s %8s %6s %7s %7s %8s %7s %8s %6s %6s" % (
+    print("%-18s %-20s %-14s %6s %6s %8s %6s %7s %7s %8s %7s %8s %6s %6s %6s" % (
         "backend", "scene", "scenario", "ms/row", "fps", "longest", ">33ms", "cpu/fr",
-        "X/fr", "total/fr", "x floor", "pace ms", "RSS", "rows"))
+        "X/fr", "total/fr", "x floor", "pace ms", "RSS", "rows", "holds"))
     for key in sorted(medians, key=lambda k: (k[0], k[1], k[2] != "floor", k[2], k[3])):
         backend, scene, scenario, nominal = key
         m = medians[key]
         floor = medians.get((backend, scene, "floor", 700))
         ratio = "%.2f" % (m["total"] / floor["total"]) if floor and floor["total"] else "-"
-        print("%-18s %-20s %-14s %6d %6.1f %8.1f %6d %7.2f %7.2f %8.2f %7s %8.1f %6.0f %6.1f" % (
+        print("%-18s %-20s %-14s %6d %6.1f %8.1f %6d %7.2f %7.2f %8.2f %7s %8.1f %6.0f %6.1f %6.0f" % (
             backend, scene, scenario, nominal, m["fps"], m["longest"], m["over33"], m["cpu"],
-            m["xcpu"], m["total"], ratio, m["pace"], m["rss"], m["layers"]))
+            m["xcpu"], m["total"], ratio, m["pace"], m["rss"], m["layers"], m["holds"]))
     print("RSS: the program's resident memory at the end, MiB; rows: the row textures "
-          "held at the end, MiB")
+          "held at the end, MiB;\nholds: ticks that found the list on the pixel where it stood, nothing new "
+          "to draw, counted as frames in the intervals (older builds: not logged)")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QQmlApplicationEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -62,6 +63,10 @@ FrameStats::FrameStats(QQuickWindow *window, int warmUpMs, int measureMs)
             Qt::DirectConnection);
     m_list = window->findChild<QObject *>(QStringLiteral("scrollingList"));
     connect(window, &QQuickWindow::afterAnimating, this, &FrameStats::followList);
+    // The list's beat changes at every tick of the animations while it travels.
+    if (m_list)
+        QQmlProperty(m_list, QStringLiteral("_beat"))
+            .connectNotifySignal(this, metaObject()->indexOfMethod("recordTick()"));
     QTimer::singleShot(warmUpMs, this, &FrameStats::start);
     QTimer::singleShot(warmUpMs + measureMs, this, &FrameStats::stop);
 }
@@ -71,6 +76,9 @@ void FrameStats::start()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_swapTimesNs.clear();
     m_swapTimesNs.reserve(100000);
+    m_holdTimesNs.clear();
+    m_tickOffset = -1;
+    m_lastTickHeld = false;
     m_startNs = wallNs();
     m_cpuStartNs = processCpuNs();
     m_rowsTravelled = 0;
@@ -90,10 +98,12 @@ void FrameStats::stop()
     }
     const double msPerRow =
         m_rowsTravelled > 0 ? double(m_lastFollowNs - m_firstFollowNs) / 1e6 / m_rowsTravelled : 0;
+    QVector<qint64> shown = swaps + m_holdTimesNs;
+    std::sort(shown.begin(), shown.end());
     qint64 longestNs = 0;
     int over33 = 0;
     qint64 previous = m_startNs;
-    for (qint64 swap : swaps) {
+    for (qint64 swap : qAsConst(shown)) {
         longestNs = std::max(longestNs, swap - previous);
         over33 += (swap - previous) > 33000000 ? 1 : 0;
         previous = swap;
@@ -103,7 +113,7 @@ void FrameStats::stop()
     qDebug().noquote() << QStringLiteral(
                               "Frame stats: frames %1 seconds %2 fps %3 longest interval ms %4 "
                               "intervals over 33 ms %5 cpu ms per frame %6 ms per row %7 "
-                              "resident MiB %8 row textures MiB %9")
+                              "resident MiB %8 row textures MiB %9 whole-pixel holds %10")
                               .arg(frames)
                               .arg(seconds, 0, 'f', 2)
                               .arg(frames / seconds, 0, 'f', 1)
@@ -112,11 +122,17 @@ void FrameStats::stop()
                               .arg(frames ? double(cpuNs) / 1e6 / frames : 0.0, 0, 'f', 2)
                               .arg(msPerRow, 0, 'f', 1)
                               .arg(residentMiB(), 0, 'f', 1)
-                              .arg(rowTexturesMiB(), 0, 'f', 1);
+                              .arg(rowTexturesMiB(), 0, 'f', 1)
+                              .arg(m_holdTimesNs.size());
 }
 
 void FrameStats::followList()
 {
+    // A frame is drawn after all: the last tick was no hold.
+    if (m_lastTickHeld) {
+        m_holdTimesNs.removeLast();
+        m_lastTickHeld = false;
+    }
     if (!m_list || !m_recording)
         return;
     const double rowHeight = m_list->property("listRowHeight").toDouble();
@@ -139,6 +155,20 @@ void FrameStats::followList()
     }
     m_lastFollowNs = now;
     m_lastOffset = offset;
+}
+
+// A tick that finds the list on the pixel where the previous one left it,
+// and after which no frame is drawn, is a hold.
+void FrameStats::recordTick()
+{
+    if (!m_list || !m_recording)
+        return;
+    const double offset =
+        m_list->property("contentY").toDouble() - m_list->property("originY").toDouble();
+    m_lastTickHeld = offset == m_tickOffset;
+    if (m_lastTickHeld)
+        m_holdTimesNs.append(wallNs());
+    m_tickOffset = offset;
 }
 
 // A row drawn into a texture of its own holds four bytes a pixel.

@@ -16,6 +16,13 @@ class QQuickWindow;
 // two frames, the process CPU time per frame, the pace the scrolling list
 // (the item named "scrollingList") achieved, in milliseconds per row, the
 // process's resident memory and the memory its row textures take.
+//
+// The list stands on whole pixels: slower than a pixel a frame, now and then
+// a tick of the animations finds it on the pixel where it stood, and no
+// frame is drawn, the picture on screen being the right one. Such a tick (a
+// hold) counts as a frame for the intervals, not for the frames per second
+// nor the CPU time per frame, and the holds are counted apart. A tick that
+// is followed by a frame (something else changed) is no hold.
 class FrameStats : public QObject
 {
     Q_OBJECT
@@ -30,11 +37,15 @@ private:
     void stop();
     void recordSwap();
     void followList();
+    Q_INVOKABLE void recordTick();
     double rowTexturesMiB() const;
 
     std::mutex m_mutex; // frames are swapped on the render thread
     bool m_recording = false;
     QVector<qint64> m_swapTimesNs;
+    QVector<qint64> m_holdTimesNs; // on the main thread
+    double m_tickOffset = -1;
+    bool m_lastTickHeld = false;
     qint64 m_startNs = 0;
     qint64 m_cpuStartNs = 0;
     // The list's travel over the measure, in rows, across its wraps, from
