@@ -62,7 +62,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kolven.fr")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5qml5 (>= 5.15), libqt5quick5 (>= 5.15), libmicrohttpd12, qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs")
 # Names and clubs may hold pictographs (a bow in a club's name); without a
-# font that has them they are drawn as empty boxes.
+# font that has them they are drawn as empty boxes. Recommended, not
+# required: the display works without it, and a hall PC with no room or no
+# archive for it still installs the program.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 
 include(CPack)
