@@ -13,14 +13,61 @@ Item {
     // Five volley values (-1: no volley) and their markers.
     property var volleys: [-1, -1, -1, -1, -1]
     property var markers: [false, false, false, false, false]
+    // Measured once for the whole list: the volley cells its matches use,
+    // the width of its widest name, and of its widest volley, score and
+    // rank, at the row's font size. Below 0, or empty, the row's own count.
+    property int volleySlots: -1
+    property real nameWidest: -1
+    property var numberWidest: []
 
     readonly property int _h: height
     readonly property int _space: ScreenGrid.spacing(_h)
-    // Short of width, the rank, the volleys and the score narrow: the name
-    // keeps its quarter.
-    readonly property real _scale: ScreenGrid.fitRow(width, _h, ScreenGrid.matchFixed(_h), [],
-                                                     ScreenGrid.matchReserved(_h)).scale
+    readonly property int _pixelSize: nameText.rowPixelSize
+    // Room for the volleys shown, not for five: the names have the rest.
+    readonly property int _slots: {
+        if (volleySlots >= 0)
+            return ScreenGrid.volleySlots(volleySlots)
+        var last = 0
+        for (var i = 0; i < 5; ++i) {
+            if (volleys[i] !== undefined && volleys[i] > -1)
+                last = i + 1
+        }
+        return ScreenGrid.volleySlots(last)
+    }
+    // (Reading the metrics' size measures again at a new size.)
+    readonly property int _nameRoom: metrics.font.pixelSize <= 0 ? 0 : Math.ceil(metrics.advanceWidth(" ")
+        + (nameWidest >= 0 ? nameWidest : metrics.advanceWidth(name))) + 1
+    readonly property var _numberWidest: numberWidest.length === 3 || metrics.font.pixelSize <= 0
+        ? numberWidest
+        : [Math.max.apply(null, volleys.map(function(v) {
+              return v !== undefined && v > -1 ? metrics.advanceWidth(String(v)) : 0 })),
+           metrics.advanceWidth(String(score)), metrics.advanceWidth(rank)]
+    // Short of width, the rank, the volleys and the score narrow, as far as
+    // the names need, their numbers drawn smaller down to half the size: a
+    // spectator reads who before how much. A name keeps at least its quarter.
+    readonly property real _scale: ScreenGrid.fitRow(
+        width, _h, ScreenGrid.matchFixed(_h, _slots), [], ScreenGrid.matchReserved(_h, _slots), false,
+        _nameRoom,
+        Math.max(ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.volleyCell, _h), _pixelSize,
+                                          _numberWidest[0] || 0),
+                 ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.matchScore, _h), _pixelSize,
+                                          _numberWidest[1] || 0),
+                 ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.rankBox, _h), _pixelSize,
+                                          _numberWidest[2] || 0))).scale
     readonly property int _volleyWidth: ScreenGrid.cell(ScreenGrid.volleyCell, _h, _scale)
+    // The volleys and the score of the row, and of every row of the list, at
+    // one size: the one the widest of them needs in its cell.
+    readonly property int _gap: ScreenGrid.numberGap(_pixelSize)
+    readonly property int _numberSize: ScreenGrid.numbersPixelSize(
+        _pixelSize, [_volleyWidth - 2 * _gap - 1, scoreText.width - 2 * _gap - 1,
+                     rankText.width - 2 * _gap - 1], _numberWidest)
+
+    // The row's own texts, for a row outside a list.
+    FontMetrics {
+        id: metrics
+        font.family: nameText.font.family
+        font.pixelSize: matchItem._pixelSize
+    }
 
     RankText {
         id: rankText
@@ -29,6 +76,7 @@ Item {
         height: parent.height
         rowHeight: matchItem._h
         fontRatio: matchItem.fontRatio
+        columnPixelSize: matchItem._numberSize
         color: "yellow"
         rank: matchItem.rank
     }
@@ -42,6 +90,7 @@ Item {
         color: matchItem.winner ? "white" : "black"
 
         RowText {
+            id: nameText
             objectName: "nameText"
             anchors.fill: parent
             fit: false
@@ -53,12 +102,13 @@ Item {
         }
     }
 
-    // Fixed room for five cells; shown cells are packed to the left.
+    // Room for the cells the list's matches use; shown cells are packed to
+    // the left.
     Item {
         id: volleyGroup
         objectName: "volleyGroup"
         anchors.right: spotCell.left
-        width: 5 * matchItem._volleyWidth + 4 * matchItem._space
+        width: matchItem._slots * matchItem._volleyWidth + (matchItem._slots - 1) * matchItem._space
         height: parent.height
 
         Row {
@@ -73,12 +123,13 @@ Item {
                     width: matchItem._volleyWidth
                     height: matchItem._h
                     readonly property var value: matchItem.volleys[index]
-                    visible: value !== undefined && value > -1
+                    visible: value !== undefined && value > -1 && index < matchItem._slots
                     text: value !== undefined ? value : ""
                     // The model marks volleys beyond the marker list with -1,
                     // which counts as marked.
                     marker: !!matchItem.markers[index]
                     fontRatio: matchItem.fontRatio
+                    pixelSize: matchItem._numberSize
                 }
             }
         }
@@ -111,6 +162,7 @@ Item {
         horizontalAlignment: Text.AlignRight
         rightPadding: ScreenGrid.numberGap(rowPixelSize)
         fontRatio: matchItem.fontRatio
+        columnPixelSize: matchItem._numberSize
         color: "white"
         text: matchItem.score
     }

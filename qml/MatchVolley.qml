@@ -7,6 +7,8 @@ Rectangle {
     property bool marker: false
     property alias text: volleyText.text
     property alias fontRatio: volleyText.fontRatio
+    // The size the numbers of the row share; 0: fitted on its own.
+    property alias pixelSize: volleyText.columnPixelSize
 
     radius: Math.round(2 * height / 3)
     color: marker ? "white" : "black"

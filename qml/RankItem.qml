@@ -21,27 +21,58 @@ Item {
     property int trend: 0
     property int shift: 0
     property bool currentRound: true
+    // Measured once for the whole list at the row's font size: the width of
+    // its widest name, and of its widest volley, score and overall score.
+    // Below 0, or empty, the row's own count.
+    property real nameWidest: -1
+    property var numberWidest: []
 
     readonly property int _h: height
     readonly property int _space: ScreenGrid.spacing(_h)
+    readonly property int _pixelSize: nameText.rowPixelSize
+    // The room a whole name takes, its leading space included: the names of
+    // the list come first, the club has what they leave.
+    // (Reading the metrics' size measures again at a new size.)
+    readonly property int _nameRoom: metrics.font.pixelSize <= 0 ? 0 : Math.ceil(metrics.advanceWidth(" ")
+        + (nameWidest >= 0 ? nameWidest : metrics.advanceWidth(name))) + 1
+    readonly property int _clubLeast: ScreenGrid.clubHeights * _h
     // Short of width, the fixed cells narrow first, then the smileys go,
-    // then the progression, then the club, before the name has less room
-    // than a whole name or the club less than a few words: the name keeps
-    // its quarter.
+    // then the progression, then the club, before the names have less room
+    // than they need or the club less than a few words: the name keeps its
+    // quarter.
     readonly property var _fit: ScreenGrid.fitRow(
         width, _h,
         ScreenGrid.rankFixed(_h),
         [visibleTrend ? { width: _h + _space } : null,
          visibleShift ? { width: ScreenGrid.cell(ScreenGrid.progressCell, _h) + _space } : null,
-         visibleClub ? { share: ScreenGrid.clubShare, least: ScreenGrid.clubHeights * _h } : null],
-        ScreenGrid.rankReserved(_h, visiblePosition))
+         visibleClub ? { width: _clubLeast } : null],
+        ScreenGrid.rankReserved(_h, visiblePosition), false, _nameRoom,
+        ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.numberCell, _h), _pixelSize,
+                                 Math.max.apply(null, _numberWidest.concat([0]))))
     readonly property real _scale: _fit.scale
+    readonly property var _numberWidest: numberWidest.length === 3 || metrics.font.pixelSize <= 0
+        ? numberWidest
+        : [metrics.advanceWidth(volleyText.text), metrics.advanceWidth(scoreText.text),
+           overallScore > -1 ? metrics.advanceWidth(overallScoreText.text) : 0]
+    // The numbers of the row, and of every row of the list, at one size: the
+    // one the widest of them needs in its cell.
+    readonly property int _numberCellRoom: ScreenGrid.cell(ScreenGrid.numberCell, _h, _scale)
+                                           - 2 * ScreenGrid.numberGap(_pixelSize) - 1
+    readonly property int _numberSize: ScreenGrid.numbersPixelSize(
+        _pixelSize, [_numberCellRoom, _numberCellRoom, _numberCellRoom], _numberWidest)
     readonly property bool _trendShown: visibleTrend && ScreenGrid.shown(_fit, 0)
     readonly property bool _shiftShown: visibleShift && ScreenGrid.shown(_fit, 1)
     readonly property bool _clubShown: visibleClub && ScreenGrid.shown(_fit, 2)
     readonly property color _textColor: currentRound ? "white" : "yellow"
     // A rank of "--" marks an archer without a rank.
     readonly property bool _unranked: rank === "--"
+
+    // The row's own texts, for a row outside a list.
+    FontMetrics {
+        id: metrics
+        font.family: nameText.font.family
+        font.pixelSize: rankItem._pixelSize
+    }
 
     function trendPicture(value) {
         switch (value) {
@@ -85,11 +116,15 @@ Item {
         documentText: rankItem.name
     }
 
+    // From the end of the widest name to the numbers.
     RowText {
         id: clubText
         objectName: "clubText"
         anchors.right: volleyText.left
-        width: rankItem._clubShown ? Math.round(ScreenGrid.clubShare * (volleyText.x - rankBox.width)) : 0
+        width: rankItem._clubShown
+               ? Math.max(0, volleyText.x - rankBox.width
+                          - Math.min(rankItem._nameRoom, volleyText.x - rankBox.width - rankItem._clubLeast))
+               : 0
         height: parent.height
         visible: rankItem._clubShown
         fit: false
@@ -108,6 +143,7 @@ Item {
         height: parent.height
         rowHeight: rankItem._h
         fontRatio: rankItem.fontRatio
+        columnPixelSize: rankItem._numberSize
         color: rankItem._textColor
         text: rankItem.volley < 0 ? "(?)" : "(" + rankItem.volley + ")"
     }
@@ -120,6 +156,7 @@ Item {
         height: parent.height
         rowHeight: rankItem._h
         fontRatio: rankItem.fontRatio
+        columnPixelSize: rankItem._numberSize
         color: rankItem._textColor
         text: rankItem.score
     }
@@ -134,6 +171,7 @@ Item {
         rowHeight: rankItem._h
         visible: rankItem.overallScore > -1
         fontRatio: rankItem.fontRatio
+        columnPixelSize: rankItem._numberSize
         color: rankItem._textColor
         text: rankItem.overallScore
     }

@@ -14,6 +14,9 @@ RowText {
     readonly property bool _wholeFits: halfSize.advanceWidth <= width - leftPadding - rightPadding
 
     text: _wholeFits || _digits === "" ? rank : _digits
+    // Fitted even in a column drawn at one size, whose size is then the
+    // largest it takes: the digits are never cut.
+    fontSizeMode: Text.HorizontalFit
     minimumPixelSize: _wholeFits || _digits === "" ? _half : 1
 
     TextMetrics {

@@ -22,7 +22,8 @@ var volleyCell = 2
 var spotCell = 1
 var spot = 0.8
 var matchScore = 1.5
-// The club's share of the room between the rank box and the numbers.
+// The club's share of the room between the indent and the category of a
+// target list.
 var clubShare = 0.38
 // The category column of a target list starts at two thirds of the row, or
 // further left where the right group would leave it less than this many
@@ -85,13 +86,19 @@ var clubHeights = 6
 // that hold no text, which narrow to `blankScale` alike. Returns the scale
 // of the fixed cells, how many of the options, from the first, give way,
 // and whether the name keeps at least its narrowest column even so.
-function fitRow(width, h, fixed, options, reserved, blank) {
+// `names`, when known, is the width the widest name of the list needs: the
+// room of a whole name, in place of a guess from the row height. For those
+// names the cells narrow down to `namesFloor` (their numbers drawn smaller,
+// down to half the size), when given.
+function fitRow(width, h, fixed, options, reserved, blank, names, namesFloor) {
     // A few pixels for the rounding of each cell's width.
     var least = leastName(width, h) + 4
-    var whole = wholeName(width, h) + 4
+    var known = names !== undefined && names >= 0
+    var whole = (known ? Math.max(leastName(width, h), names) : wholeName(width, h)) + 4
     var free = width - (reserved || 0)
-    var floor = blank ? blankScale : leastScale
-    var wholeFloor = blank ? blankScale : wholeNameScale
+    var wholeFloor = blank ? blankScale
+                           : known && namesFloor !== undefined ? namesFloor : wholeNameScale
+    var floor = Math.min(wholeFloor, blank ? blankScale : leastScale)
     for (var dropped = 0; ; ++dropped) {
         var taken = 0
         var kept = 1
@@ -143,12 +150,17 @@ function rankReserved(h, positionShown) {
 function teamFixed(h) {
     return cell(rankBox, h) + cell(numberCell, h)
 }
-function matchFixed(h) {
-    return cell(rankBox, h) + 5 * cell(volleyCell, h) + cell(matchScore, h)
+// A match row keeps room for the volleys its list uses, `slots` of them (all
+// five when not given).
+function matchFixed(h, slots) {
+    return cell(rankBox, h) + volleySlots(slots) * cell(volleyCell, h) + cell(matchScore, h)
 }
 // The spot and the spaces between the volleys keep their size.
-function matchReserved(h) {
-    return 4 * spacing(h) + cell(spotCell, h)
+function matchReserved(h, slots) {
+    return Math.max(0, volleySlots(slots) - 1) * spacing(h) + cell(spotCell, h)
+}
+function volleySlots(slots) {
+    return slots === undefined ? 5 : Math.max(1, Math.min(5, slots))
 }
 function positionFixed(h) {
     return 2 * cell(rankBox, h)
@@ -167,6 +179,26 @@ function columnPixelSize(pixelSize, room, widest) {
     if (widest <= room)
         return pixelSize
     return Math.max(Math.ceil(pixelSize / 2), Math.floor(pixelSize * Math.max(0, room) / widest))
+}
+
+// The one font size of the numbers of a row, so that "1150" is not drawn
+// smaller than "580" beside it: the smallest of the sizes that each of its
+// columns needs, `rooms` and `widest` giving, for each, the room in its cell
+// and the width of its widest number at the row's `pixelSize`.
+function numbersPixelSize(pixelSize, rooms, widest) {
+    var size = pixelSize
+    for (var i = 0; i < rooms.length; ++i) {
+        if (widest[i] > 0)
+            size = Math.min(size, columnPixelSize(pixelSize, rooms[i], widest[i]))
+    }
+    return size
+}
+
+// The narrowest a cell `cellWidth` wide at full size may become, as a share
+// of that width, while its widest number, `widest` pixels at the row's
+// `pixelSize`, still fits at half the size beside its gaps.
+function halfSizeScale(cellWidth, pixelSize, widest) {
+    return cellWidth > 0 ? (widest / 2 + 2 * numberGap(pixelSize) + 2) / cellWidth : 0
 }
 
 // The highest row height at which every row type still keeps its name

@@ -163,6 +163,15 @@ ListView {
         pixelSize: Math.max(1, Math.round(list.listRowHeight * list.listFontRatio / 100))
     }
 
+    // The names and the numbers of the document at the rows' font size:
+    // rows draw their numbers at one size and give the club what the names
+    // leave.
+    ListColumns {
+        id: columns
+        model: list.model
+        pixelSize: widestCategory.pixelSize
+    }
+
     delegate: Loader {
         id: rowLoader
         width: list.width
@@ -259,6 +268,8 @@ ListView {
                 trend: model.trend
                 shift: model.shift
                 currentRound: model.currentRound
+                nameWidest: columns.rankName
+                numberWidest: columns.rankNumbers
             }
         }
         Component {
@@ -298,6 +309,7 @@ ListView {
                 rank: model.rank
                 name: model.name
                 score: model.score
+                scoreWidest: columns.teamScore
             }
         }
         Component {
@@ -327,6 +339,9 @@ ListView {
                     model.matchVolley4, model.matchVolley5]
                 markers: [model.matchMarker1, model.matchMarker2, model.matchMarker3,
                     model.matchMarker4, model.matchMarker5]
+                volleySlots: columns.matchVolleySlots
+                nameWidest: columns.matchName
+                numberWidest: columns.matchNumbers
             }
         }
     }

@@ -9,11 +9,25 @@ Item {
     property string rank
     property string name
     property int score: -1
+    // The width of the widest score of the list at the row's font size,
+    // measured once for the whole list; below 0, the row's own counts.
+    property real scoreWidest: -1
 
     readonly property int _h: height
     // Short of width, the rank box and the score narrow: the name keeps its
     // quarter.
     readonly property real _scale: ScreenGrid.fitRow(width, _h, ScreenGrid.teamFixed(_h), []).scale
+    // Every score of the list at one size, the one the widest needs.
+    readonly property int _scoreSize: ScreenGrid.numbersPixelSize(
+        scoreText.rowPixelSize, [scoreText.width - 2 * ScreenGrid.numberGap(scoreText.rowPixelSize) - 1],
+        [scoreWidest >= 0 ? scoreWidest : metrics.font.pixelSize <= 0 ? 0 : metrics.advanceWidth(scoreText.text)])
+
+    // The row's own score, for a row outside a list.
+    FontMetrics {
+        id: metrics
+        font.family: scoreText.font.family
+        font.pixelSize: scoreText.rowPixelSize
+    }
 
     Rectangle {
         id: rankBox
@@ -54,6 +68,7 @@ Item {
         rowHeight: teamItem._h
         visible: teamItem.score > -1
         fontRatio: teamItem.fontRatio
+        columnPixelSize: teamItem._scoreSize
         color: "white"
         text: teamItem.score
     }

@@ -195,8 +195,15 @@ Item {
         }
 
         function test_textFitsItsCell(data) {
-            // Rows as wide as the screens where such rows are seen.
+            // Rows as wide as the screens where such rows are seen; the
+            // numbers of a ranking row share the size of the widest, here the
+            // one looked at.
             var props = { width: data.height > 60 ? 3840 : 1280 }
+            if (data.type === "rank") {
+                props.volley = 1
+                props.score = 1
+                props.overallScore = -1
+            }
             for (var key in data.props)
                 props[key] = data.props[key]
             var row = createRow(data.type, data.height, data.fontRatio, props)
@@ -210,6 +217,15 @@ Item {
             var half = Math.max(1, Math.ceil(size / 2))
             if (inkRuler.tightBoundingRect.height + 1 > cell.height)
                 size = cell.font.pixelSize
+            if (cell.columnPixelSize > 0 && cell.font.pixelSize < size) {
+                // Numbers drawn at one size for the row: the one the widest
+                // (here this one) needs, within a pixel, not below half.
+                verify(cell.font.pixelSize >= half, "drawn at " + cell.font.pixelSize)
+                verify(!cell.truncated || widthOf(data.text, half) > room - 1)
+                verify(widthOf(data.text, cell.font.pixelSize + 1) > room - 2,
+                       "drawn at " + cell.font.pixelSize + " in " + room + " px")
+                return
+            }
             compare(cell.font.pixelSize, size)
 
             // Within the room left by the gaps, but for the fraction of a
@@ -432,13 +448,15 @@ Item {
             var row = createRow(data.type, data.height, 100, props)
             var font = Math.round(data.height)
 
-            // The name keeps about a quarter of the row, and room for some
-            // ten letters.
+            // The name is whole, or keeps about a quarter of the row and
+            // room for some ten letters.
             var name = cellOf(row, "nameText")
             verify(name.visible)
-            verify(name.width >= Math.floor(data.width / 4) - 1,
-                   "name column " + name.width + " of " + data.width)
-            verify(name.width >= 5 * data.height - 1, "name column " + name.width)
+            if (name.truncated) {
+                verify(name.width >= Math.floor(data.width / 4) - 1,
+                       "name column " + name.width + " of " + data.width)
+                verify(name.width >= 5 * data.height - 1, "name column " + name.width)
+            }
 
             // Numbers are never cut.
             for (var n = 0; n < data.numbers.length; ++n) {

@@ -228,8 +228,10 @@ Item {
             var club = part(row, "clubText")
             var volley = part(row, "volleyText")
             var area = volley.x - part(row, "rankBox").width
-            // The name keeps the larger share of the room before the numbers.
-            verify(club.width > 0 && club.width < name.width)
+            // The name keeps the room it needs, the club has the rest.
+            verify(club.width > 0)
+            verify(!name.truncated)
+            fuzzyCompare(name.width, name.implicitWidth, 2)
             compare(right(club), volley.x)
             compare(right(name), club.x)
             row.visibleClub = false
@@ -350,8 +352,11 @@ Item {
                 shown.push(Number(cell.text))
             }
             compare(shown, data.shown)
-            // Room for all five whatever is shown.
-            compare(group.width, 5 * first.width + 4 * first.parent.spacing)
+            // Room up to the last volley shown, at least one: the name has
+            // the rest.
+            var slots = Math.max(1, data.volleys.reduce(function(last, v, i) {
+                return v > -1 ? i + 1 : last }, 0))
+            compare(group.width, slots * first.width + (slots - 1) * first.parent.spacing)
         }
 
         function test_volleyMarkers_data() {
