@@ -50,11 +50,10 @@ Item {
         _nameRoom,
         Math.max(ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.volleyCell, _h), _pixelSize,
                                           _numberWidest[0] || 0),
-                 ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.matchScore, _h), _pixelSize,
-                                          _numberWidest[1] || 0),
                  ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.rankBox, _h), _pixelSize,
                                           _numberWidest[2] || 0))).scale
     readonly property int _volleyWidth: ScreenGrid.cell(ScreenGrid.volleyCell, _h, _scale)
+    readonly property int _scoreCell: ScreenGrid.cell(ScreenGrid.matchScore, _h, _scale)
     // The volleys and the score of the row, and of every row of the list, at
     // one size: the one the widest of them needs in its cell.
     readonly property int _gap: ScreenGrid.numberGap(_pixelSize)
@@ -156,7 +155,13 @@ Item {
         id: scoreText
         objectName: "scoreText"
         anchors.right: parent.right
-        width: ScreenGrid.cell(ScreenGrid.matchScore, matchItem._h, matchItem._scale)
+        // Wider where the score's widest would be cut even at half the size,
+        // as far as the name keeps its narrowest column.
+        width: matchItem._scoreCell + Math.max(0, Math.min(
+            Math.ceil(ScreenGrid.halfSizeScale(1, rowPixelSize, matchItem._numberWidest[1] || 0))
+                - matchItem._scoreCell,
+            matchItem.width - rankText.width - volleyGroup.width - spotCell.width - matchItem._scoreCell
+                - Math.ceil(ScreenGrid.leastName(matchItem.width, matchItem._h)) - 1))
         height: parent.height
         rowHeight: matchItem._h
         horizontalAlignment: Text.AlignRight

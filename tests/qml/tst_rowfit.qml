@@ -518,6 +518,107 @@ Item {
             }
         }
 
+        // The size a cell's text is drawn at, fitted or not: the one whose
+        // width is the width drawn.
+        function drawnSize(cell) {
+            waitForItemPolished(cell)
+            for (var size = cell.font.pixelSize; size > 0; --size) {
+                if (Math.abs(widthOf(cell.text, size) - cell.paintedWidth) < 0.5)
+                    return size
+            }
+            return -1
+        }
+
+        // The numbers of one row are drawn at one size, whatever their
+        // number of digits, on every screen, short rows and high ones.
+        function test_numbersOfARowShareOneSize_data() {
+            var rows = []
+            var kinds = [
+                { type: "rank", props: { volley: 28, score: 580, overallScore: 1150 },
+                  cells: ["volleyText", "scoreText", "overallScoreText"] },
+                { type: "rank", props: { volley: 9, score: 98, overallScore: 2395, visibleClub: true },
+                  cells: ["volleyText", "scoreText", "overallScoreText"] },
+                { type: "match", props: { volleys: [300, 28, 6, -1, -1], score: 146 },
+                  cells: ["volley1", "volley2", "volley3", "scoreText"] },
+            ]
+            var widths = [1280, 1920, 3840]
+            for (var k = 0; k < kinds.length; ++k) {
+                for (var w = 0; w < widths.length; ++w) {
+                    var heights = [15, 30, 45, Math.min(150, ScreenGrid.highestRowHeight(widths[w]))]
+                    for (var h = 0; h < heights.length; ++h) {
+                        rows.push({ tag: kinds[k].type + " " + k + " " + widths[w] + " h" + heights[h],
+                                    type: kinds[k].type, width: widths[w], height: heights[h],
+                                    props: kinds[k].props, cells: kinds[k].cells })
+                    }
+                }
+            }
+            return rows
+        }
+
+        function test_numbersOfARowShareOneSize(data) {
+            var props = { width: data.width }
+            for (var key in data.props)
+                props[key] = data.props[key]
+            var row = createRow(data.type, data.height, 90, props)
+            var sizes = []
+            for (var i = 0; i < data.cells.length; ++i) {
+                var cell = findChild(row, data.cells[i])
+                if (cell.objectName !== "volleyText" && data.cells[i].indexOf("volley") === 0)
+                    cell = findChild(cell, "volleyText")
+                verify(!cell.truncated, data.cells[i] + " cut")
+                sizes.push(drawnSize(cell))
+            }
+            for (var j = 1; j < sizes.length; ++j)
+                compare(sizes[j], sizes[0], data.cells.join(" ") + " drawn at " + sizes.join(" "))
+        }
+
+        // A name is shortened only when the row has no room left for it:
+        // the club and the empty volley cells give theirs, and the numbers
+        // are drawn smaller, down to half the size, before. Names as long as
+        // most, on every screen up to the highest rows the keys allow.
+        function test_nameWholeWhereTheRowHasRoom_data() {
+            var rows = []
+            var widths = [1280, 1920, 3840]
+            for (var w = 0; w < widths.length; ++w) {
+                var highest = Math.min(150, ScreenGrid.highestRowHeight(widths[w]))
+                var heights = [30, 45, highest]
+                for (var h = 0; h < heights.length; ++h) {
+                    var common = " " + widths[w] + " h" + heights[h]
+                    rows.push({ tag: "match four volleys" + common, type: "match", width: widths[w],
+                                height: heights[h],
+                                props: { name: "Emma Gastinel", volleys: [27, 28, 26, 29, -1], score: 5 } })
+                    rows.push({ tag: "match three volleys" + common, type: "match", width: widths[w],
+                                height: heights[h],
+                                props: { name: "Lucas Berthelin", volleys: [27, 28, 26, -1, -1], score: 6 } })
+                    rows.push({ tag: "ranking with club" + common, type: "rank", width: widths[w],
+                                height: heights[h],
+                                props: { name: "Manon Montabert", club: "Compagnie d'Arc de Rieumont",
+                                         visibleClub: true, volley: 24, score: 591, overallScore: 1174 } })
+                }
+            }
+            return rows
+        }
+
+        function test_nameWholeWhereTheRowHasRoom(data) {
+            var props = { width: data.width }
+            for (var key in data.props)
+                props[key] = data.props[key]
+            var row = createRow(data.type, data.height, 90, props)
+            var name = cellOf(row, "nameText")
+            verify(!name.truncated, data.props.name + " cut in " + name.width + " px")
+            if (data.type !== "rank")
+                return
+            // The club starts where the name ends, and is whole where the row
+            // leaves it the room.
+            var club = cellOf(row, "clubText")
+            if (!club.visible)
+                return
+            compare(club.x, name.x + name.width)
+            var room = club.width - club.leftPadding - club.rightPadding
+            compare(club.truncated, widthOf(club.text, club.font.pixelSize) > room + 0.5,
+                    "club in " + room + " px")
+        }
+
         // Narrowing a ranking row drops its optional columns one by one in
         // their order, and a wider one brings them back.
         function test_optionalColumnsGoInOrder() {
