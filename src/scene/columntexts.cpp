@@ -31,8 +31,7 @@ Q_COREAPP_STARTUP_FUNCTION(registerColumnTexts)
 
 ColumnTexts::ColumnTexts(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void ColumnTexts::setModel(QAbstractItemModel *model)
 {

@@ -45,6 +45,8 @@ private slots:
 
     void unchangedRowsKeepTheirDelegates_data();
     void unchangedRowsKeepTheirDelegates();
+    void columnsAreAlikeThroughTheList_data();
+    void columnsAreAlikeThroughTheList();
 
 private:
     // The row delegates the list holds now, by the name they show and the
@@ -167,6 +169,74 @@ void TestRowDelegates::unchangedRowsKeepTheirDelegates()
         const QStringList names = change.split('>');
         QVERIFY2(now.value(names.at(1)) == old.value(names.at(0)), qPrintable(change));
     }
+}
+
+void TestRowDelegates::columnsAreAlikeThroughTheList_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("rowHeight");
+    QTest::newRow("720p") << 1280 << 24;
+    QTest::newRow("1080p") << 1920 << 45;
+    QTest::newRow("4K") << 3840 << 60;
+}
+
+// The archers of one ranking, with scores of two, three and four digits and
+// names short and long: every number of every row is drawn at one size, and
+// the clubs start at one place, where the longest name ends.
+void TestRowDelegates::columnsAreAlikeThroughTheList()
+{
+    QFETCH(int, width);
+    QFETCH(int, rowHeight);
+    m_list->setProperty("width", width);
+    m_list->setProperty("height", 3 * rowHeight);
+    m_list->setProperty("listRowHeight", rowHeight);
+    m_list->setProperty("clubVisible", true);
+    m_list->setProperty("shiftVisible", false);
+    m_list->setProperty("trendVisible", false);
+    m_model->processJsonDocument(document(R"({"dataType": "ranking", "volleyIndex": 3, "ranking": [
+        {"categName": "Arc nu", "runningCateg": true, "archerList": [
+          {"rank": "1", "archer": {"name": "Camille Tessandier", "club": "Arc Club",
+            "volleyScore": 28, "score0": 591, "total": 1174}},
+          {"rank": "2", "archer": {"name": "Li Na", "club": "Les Archers du Lignon",
+            "volleyScore": 9, "score0": 98, "total": 580}},
+          {"rank": "3", "archer": {"name": "Jo", "club": "Arc", "volleyScore": 5, "score0": 9,
+            "total": 15}}]}]})"));
+
+    const auto cell = [](QQuickItem *row, const char *name) {
+        return row ? row->findChild<QQuickItem *>(QString::fromUtf8(name)) : nullptr;
+    };
+    // What the rows show once the list has measured its columns (at the
+    // next turn of the event loop): the first fault seen, or nothing.
+    const auto fault = [&]() -> QString {
+        const QHash<QString, QQuickItem *> shown = delegatesByName();
+        QQuickItem *first = shown.value(QStringLiteral("Camille Tessandier"));
+        if (!cell(first, "scoreText") || !cell(first, "clubText"))
+            return QStringLiteral("no rows");
+        // Fitted or not, a text drawn smaller is drawn lower.
+        const qreal height = cell(first, "scoreText")->property("paintedHeight").toReal();
+        const qreal clubX = cell(first, "clubText")->x();
+        for (const QString &name : {QStringLiteral("Camille Tessandier"), QStringLiteral("Li Na"),
+                                    QStringLiteral("Jo")}) {
+            QQuickItem *row = shown.value(name);
+            if (!cell(row, "nameText"))
+                return name + " missing";
+            for (const char *number : {"volleyText", "scoreText", "overallScoreText"}) {
+                QQuickItem *text = cell(row, number);
+                if (text->property("truncated").toBool())
+                    return name + " " + number + " cut";
+                if (qAbs(text->property("paintedHeight").toReal() - height) >= 0.5)
+                    return name + " " + number + " drawn at another size";
+            }
+            if (cell(row, "nameText")->property("truncated").toBool())
+                return name + " cut";
+            if (cell(row, "clubText")->x() != clubX)
+                return name + "'s club elsewhere";
+            if (cell(row, "clubText")->property("truncated").toBool())
+                return name + "'s club cut";
+        }
+        return QString();
+    };
+    QTRY_COMPARE(fault(), QString());
 }
 
 QTEST_MAIN(TestRowDelegates)
