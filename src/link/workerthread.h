@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <atomic>
 #include <climits>
 #include <utility>
 
@@ -27,7 +28,11 @@ public:
             &m_thread, &QThread::started, &m_worker, [this] { m_worker.threadStarted(); },
             Qt::DirectConnection);
         QObject::connect(
-            &m_thread, &QThread::finished, &m_worker, [this] { m_worker.threadFinished(); },
+            &m_thread, &QThread::finished, &m_worker,
+            [this] {
+                m_worker.threadFinished();
+                m_ended.store(true, std::memory_order_release);
+            },
             Qt::DirectConnection);
         m_thread.start(QThread::InheritPriority);
     }
@@ -43,10 +48,20 @@ public:
 
     void quit() { m_thread.quit(); }
     // True once the thread has ended; false if it still runs after `ms`.
-    bool wait(unsigned long ms = ULONG_MAX) { return m_thread.wait(ms); }
+    bool wait(unsigned long ms = ULONG_MAX)
+    {
+        // QThread orders the thread's end before wait() returns with its own
+        // means, which the thread sanitizer does not see: the worker's last
+        // writes are published again here, for the owner that frees it next.
+        const bool ended = m_thread.wait(ms);
+        if (ended)
+            m_ended.load(std::memory_order_acquire);
+        return ended;
+    }
 
 private:
     // The worker goes first, while the thread object it belonged to exists.
     QThread m_thread;
     Worker m_worker;
+    std::atomic<bool> m_ended{false};
 };
