@@ -23,8 +23,23 @@ void ConversionWorker::post(ConversionJob job)
 
 void ConversionWorker::release(DisplayRows rows)
 {
-    QMetaObject::invokeMethod(
-        this, [rows = std::move(rows)]() mutable { rows.clear(); }, Qt::QueuedConnection);
+    // Through the guarded list, not in the queued call: the call is freed by
+    // whichever thread lets go of it last, which could free the rows too.
+    bool wasEmpty = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        wasEmpty = m_released.empty();
+        m_released.push_back(std::move(rows));
+    }
+    if (wasEmpty)
+        QMetaObject::invokeMethod(this, &ConversionWorker::freeReleased, Qt::QueuedConnection);
+}
+
+void ConversionWorker::freeReleased()
+{
+    std::vector<DisplayRows> released;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    released.swap(m_released);
 }
 
 void ConversionWorker::convertWaiting()
@@ -51,6 +66,7 @@ void ConversionWorker::convertWaiting()
 
 void ConversionWorker::threadFinished()
 {
+    freeReleased();
     m_lastRows.clear();
     m_lastDocument = QJsonObject();
 }

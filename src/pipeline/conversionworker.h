@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // Converts documents and lines their rows up with the rows on screen in a
 // thread of its own (see WorkerThread), so that the thread that draws only
@@ -46,10 +47,12 @@ signals:
 
 private:
     void convertWaiting();
+    void freeReleased();
 
     const Conversion m_conversion;
     std::mutex m_mutex;
     std::optional<ConversionJob> m_waiting;
+    std::vector<DisplayRows> m_released;
 
     // Only touched in the worker's thread. The rows of the last result and
     // its job's document: a document and rows left behind are released here,
