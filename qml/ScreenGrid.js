@@ -113,7 +113,9 @@ function fitRow(width, h, fixed, options, reserved, blank, names, namesFloor) {
                 shared = Math.max(shared, (options[i].least || 0) / options[i].share)
         }
         var forWhole = fixed > 0 ? (free - taken - Math.max(whole / kept, shared)) / fixed : 1
-        if (forWhole >= wholeFloor || dropped >= options.length) {
+        // The numbers are drawn smaller for a name, never for an option.
+        if (forWhole >= Math.max(wholeFloor, blank ? blankScale : wholeNameScale)
+                || dropped >= options.length) {
             var forLeast = fixed > 0 ? (free - taken - least / kept) / fixed : 1
             var scale = Math.max(forWhole, Math.min(forLeast, wholeFloor))
             return { scale: Math.max(floor, Math.min(1, scale)), dropped: dropped,
