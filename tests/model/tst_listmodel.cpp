@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <iterator>
+
 using namespace ModelFixture;
 
 class TestListModel : public QObject
@@ -75,16 +77,17 @@ void TestListModel::storeWithoutKeysGivesDefaults()
 void TestListModel::everyRoleHasOneName()
 {
     // The scene reads the roles by name: each role a row may hold has its
-    // own, and nothing else is named.
+    // own, and so does each of the model's own roles, named once.
     ListModel model;
     const QHash<int, QByteArray> roles = model.roleNames();
-    QCOMPARE(roles.size(), Roles::Count);
+    const int named = int(std::size(Roles::kNames));
+    QCOMPARE(roles.size(), named);
     QSet<QByteArray> names;
-    for (int role = Roles::First; role <= Roles::Last; ++role) {
+    for (int role = Roles::First; role <= Roles::Last; ++role)
         QVERIFY(!roles.value(role).isEmpty());
-        names.insert(roles.value(role));
-    }
-    QCOMPARE(names.size(), Roles::Count);
+    for (const QByteArray &name : roles)
+        names.insert(name);
+    QCOMPARE(names.size(), named);
     QCOMPARE(roles.value(Roles::RowType), QByteArray("rowType"));
 }
 

@@ -249,8 +249,8 @@ void TestRowUpdates::rowsOutOfSightComeInSlicesOfTheModelsClock()
         clock.ringDue();
         QCOMPARE(changes.count(), atOnce + 4 * slice);
     }
-    while (clock.pendingAlarms() > 0)
-        clock.ringDue();
+    // The rest within a second.
+    clock.advanceMs(1000);
     QCOMPARE(rowsSignalled(changes).size(), 198);
 }
 
