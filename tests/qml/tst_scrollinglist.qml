@@ -118,13 +118,27 @@ Item {
 
         function test_goesOnFromWhereTheViewStands(data) {
             fillDoubled(4)
-            // A pixel in 100 ms: the view is seen leaving its start.
-            var list = createList({ model: doubledRows, duration: 100 * data.rowHeight })
+            // A pixel in 500 ms: the view is seen leaving its start, and the
+            // first place it takes after it is kept as it happens, so that a
+            // test held up by a busy machine still sees where the view went
+            // first (it would have to be held for a whole row to miss it).
+            var list = createList({ model: doubledRows, duration: 500 * data.rowHeight })
             list.listRowHeight = data.rowHeight
             stepFrom(list, data.offset)
             compare(list.rowIndex, data.row)
-            tryVerify(function() { return list.contentY > data.start }, 5000)
-            verify(list.contentY < data.start + data.rowHeight, "at " + list.contentY)
+            var firstMove = -1
+            function keepFirstMove() {
+                if (firstMove < 0 && list.contentY !== data.start)
+                    firstMove = list.contentY
+            }
+            list.contentYChanged.connect(keepFirstMove)
+            tryVerify(function() { return firstMove >= 0 }, 5000)
+            list.contentYChanged.disconnect(keepFirstMove)
+            // The list holds its rows twice: half-way is the same picture as
+            // the top, where the view goes on from.
+            var half = 4 * data.rowHeight
+            var travelled = (firstMove - data.start + half) % half
+            verify(travelled > 0 && travelled < data.rowHeight, "went to " + firstMove)
         }
 
         function test_stopAndStart() {
