@@ -23,111 +23,78 @@ Item {
     readonly property var matchNumbers: [matchVolleys.widest, matchScores.widest, matchRanks.widest]
     // The volley cells up to the last one that a match of the list uses.
     readonly property int matchVolleySlots: {
-        var used = matchVolleyTexts.usedRoles
+        var used = matchVolleys.usedRoles
         var slots = 0
         for (var i = 0; i < used.length; ++i)
-            slots = Math.max(slots, matchVolleyTexts.roles.indexOf(used[i]) + 1)
+            slots = Math.max(slots, matchVolleys.roles.indexOf(used[i]) + 1)
         return slots
     }
 
-    ColumnTexts {
-        id: rankNameTexts
+    ListColumn {
+        id: rankNames
         model: columns.model
         rowType: RowType.Rank
         roles: ["name"]
-    }
-    WidestText {
-        id: rankNames
-        texts: rankNameTexts.texts
         pixelSize: columns.pixelSize
     }
-    ColumnTexts {
-        id: rankVolleyTexts
+    ListColumn {
+        id: rankVolleys
         model: columns.model
         rowType: RowType.Rank
         roles: ["volley"]
-    }
-    WidestText {
-        id: rankVolleys
         // As the row shows them; a row without a volley shows "(?)".
-        texts: rankVolleyTexts.texts.map(function(v) { return "(" + v + ")" }).concat(["(?)"])
+        before: "("
+        after: ")"
+        alsoShown: ["(?)"]
         pixelSize: columns.pixelSize
     }
-    ColumnTexts {
-        id: rankScoreTexts
+    ListColumn {
+        id: rankScores
         model: columns.model
         rowType: RowType.Rank
         roles: ["score"]
-    }
-    WidestText {
-        id: rankScores
-        texts: rankScoreTexts.texts
         pixelSize: columns.pixelSize
     }
-    ColumnTexts {
-        id: rankTotalTexts
+    ListColumn {
+        id: rankTotals
         model: columns.model
         rowType: RowType.Rank
         roles: ["overallScore"]
-    }
-    WidestText {
-        id: rankTotals
-        texts: rankTotalTexts.texts
         pixelSize: columns.pixelSize
     }
-    ColumnTexts {
-        id: teamScoreTexts
+    ListColumn {
+        id: teamScores
         model: columns.model
         rowType: RowType.Team
         roles: ["score"]
-    }
-    WidestText {
-        id: teamScores
-        texts: teamScoreTexts.texts
         pixelSize: columns.pixelSize
     }
-    ColumnTexts {
-        id: matchNameTexts
+    ListColumn {
+        id: matchNames
         model: columns.model
         rowType: RowType.Match
         roles: ["name"]
-    }
-    WidestText {
-        id: matchNames
-        texts: matchNameTexts.texts
         pixelSize: columns.pixelSize
     }
-    ColumnTexts {
-        id: matchVolleyTexts
+    ListColumn {
+        id: matchVolleys
         model: columns.model
         rowType: RowType.Match
         roles: ["matchVolley1", "matchVolley2", "matchVolley3", "matchVolley4", "matchVolley5"]
-    }
-    WidestText {
-        id: matchVolleys
-        texts: matchVolleyTexts.texts
         pixelSize: columns.pixelSize
     }
-    ColumnTexts {
-        id: matchScoreTexts
+    ListColumn {
+        id: matchScores
         model: columns.model
         rowType: RowType.Match
         roles: ["score"]
-    }
-    WidestText {
-        id: matchScores
-        texts: matchScoreTexts.texts
         pixelSize: columns.pixelSize
     }
-    ColumnTexts {
-        id: matchRankTexts
+    ListColumn {
+        id: matchRanks
         model: columns.model
         rowType: RowType.Match
         roles: ["rank"]
-    }
-    WidestText {
-        id: matchRanks
-        texts: matchRankTexts.texts
         pixelSize: columns.pixelSize
     }
 }
