@@ -1,4 +1,5 @@
-import QtQuick 2.7
+import QtQml 2.2
+import QtQuick 2.9
 import QtQuick.Window 2.2
 import QtQuick.Controls 1.4
 import "ScreenGrid.js" as ScreenGrid
@@ -220,31 +221,46 @@ FocusScope {
         }
 
         // Over everything, the panel included. While it shows a request,
-        // Return accepts it and Escape refuses it, before any item sees the
-        // key: the panel keeps its focus and Escape arms no quit banner.
+        // the digits, Backspace, Return and Escape are the band's, before
+        // any item sees them: the panel keeps its focus and Escape arms no
+        // quit banner. A text being typed in the panel keeps its keys.
         PairingBand {
             id: pairingBand
             objectName: "pairingBand"
             request: remote.pairing.shownRequest
             waitingCount: remote.pairing.waitingCount
-            onAccepted: remote.pairing.accept(requestId)
-            onRefused: remote.pairing.refuse(requestId)
+            settled: remote.pairing.shownSettled
+            onCodeEntered: notice = remote.pairing.acceptCode(code)
+                           ? "Code accepté : le téléphone est appairé"
+                           : "Aucune demande en attente n'a ce code"
+            onRefused: remote.pairing.refuseShown(requestId)
         }
     }
 
-    Shortcut {
-        sequence: "Return"
-        enabled: pairingBand.shown
-        onActivated: pairingBand.accept()
+    readonly property bool _bandTakesKeys: pairingBand.shown
+        && !(Window.activeFocusItem && Window.activeFocusItem.cursorPosition !== undefined)
+
+    Instantiator {
+        model: 10
+        delegate: Shortcut {
+            sequences: [String(index), "Num+" + index]
+            enabled: appView._bandTakesKeys
+            onActivated: pairingBand.typeDigit(String(index))
+        }
     }
     Shortcut {
-        sequence: "Enter"
-        enabled: pairingBand.shown
-        onActivated: pairingBand.accept()
+        sequence: "Backspace"
+        enabled: appView._bandTakesKeys
+        onActivated: pairingBand.eraseDigit()
+    }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: appView._bandTakesKeys
+        onActivated: pairingBand.confirm()
     }
     Shortcut {
         sequence: "Escape"
-        enabled: pairingBand.shown
+        enabled: appView._bandTakesKeys
         onActivated: pairingBand.refuse()
     }
 

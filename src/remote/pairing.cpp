@@ -31,7 +31,7 @@ QByteArray newTicket()
 QString newCode()
 {
     const quint32 number = QRandomGenerator::system()->bounded(1000000u);
-    return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(number, Pairing::kCodeDigits, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -76,7 +76,7 @@ Pairing::Ask Pairing::ask(const QHostAddress &peer, const QString &device)
     request.key = key;
     request.address = PeerKey::plain(peer).toString();
     request.device = device;
-    request.code = newCode();
+    request.code = uniqueCode();
     request.expiresAt = now + kRequestLifetimeMs;
     m_requests.append(request);
     result.outcome = AskOutcome::Waiting;
@@ -123,6 +123,27 @@ bool Pairing::accept(quint64 id)
         return false;
     qDebug() << "Remote pairing request accepted";
     return true;
+}
+
+bool Pairing::acceptCode(const QString &typed)
+{
+    update();
+    const QString code = QString(typed).remove(QLatin1Char(' '));
+    if (code.size() != kCodeDigits)
+        return false;
+    for (const Request &request : qAsConst(m_requests)) {
+        if (request.state == Request::State::Waiting && request.code == code)
+            return accept(request.id);
+    }
+    return false;
+}
+
+bool Pairing::refuseShown(quint64 id)
+{
+    update();
+    if (id == 0 || id != visibleId() || !shownSettled())
+        return false;
+    return refuse(id);
 }
 
 bool Pairing::refuse(quint64 id)
@@ -203,9 +224,31 @@ QVariantMap Pairing::shownRequest() const
         return {};
     return {{QStringLiteral("id"), it->id},
             {QStringLiteral("address"), it->address},
-            {QStringLiteral("device"), it->device},
-            {QStringLiteral("code"), it->code},
-            {QStringLiteral("shownCode"), shownCode(it->code)}};
+            {QStringLiteral("device"), it->device}};
+}
+
+bool Pairing::shownSettled() const
+{
+    return m_guardedId != 0 && m_guardedId == visibleId() &&
+           m_clock.nowMs() - m_guardedSince >= kBandGuardMs;
+}
+
+quint64 Pairing::visibleId() const
+{
+    return shownRequest().value(QStringLiteral("id")).toULongLong();
+}
+
+// Unique among the waiting requests, so that the code typed at the display
+// names one request only.
+QString Pairing::uniqueCode() const
+{
+    for (;;) {
+        const QString code = newCode();
+        if (std::none_of(m_requests.begin(), m_requests.end(), [&code](const Request &r) {
+                return r.state == Request::State::Waiting && r.code == code;
+            }))
+            return code;
+    }
 }
 
 QString Pairing::shownCode(const QString &code)
@@ -247,14 +290,22 @@ void Pairing::update()
                 m_shownId = request.id;
         }
     }
+    // The guard restarts when, and only when, the eye sees another request.
+    const quint64 visible = visibleId();
+    if (visible != m_guardedId) {
+        m_guardedId = visible;
+        m_guardedSince = now;
+    }
     scheduleUpdate();
-    if (m_requests.size() != before || shownRequest() != m_lastShown)
+    if (m_requests.size() != before || shownRequest() != m_lastShown ||
+        shownSettled() != m_lastSettled)
         notify();
 }
 
 void Pairing::notify()
 {
     m_lastShown = shownRequest();
+    m_lastSettled = shownSettled();
     emit requestsChanged();
 }
 
@@ -271,6 +322,9 @@ void Pairing::scheduleUpdate()
 {
     const qint64 now = m_clock.nowMs();
     qint64 next = m_bandUntil > now ? m_bandUntil : -1;
+    const qint64 settles = m_guardedSince + kBandGuardMs;
+    if (m_guardedId != 0 && settles > now)
+        next = next < 0 ? settles : qMin(next, settles);
     for (const Request &request : qAsConst(m_requests))
         next = next < 0 ? request.expiresAt : qMin(next, request.expiresAt);
     if (next < 0)

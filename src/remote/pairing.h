@@ -15,11 +15,12 @@
 
 // Who may steer the display from the remote page. A device asks to pair and
 // shows a short code; the display shows the request (the device's address, a
-// description of its browser, the same code) and the operator accepts it at
-// the display, or from a device already paired, after checking that the two
-// codes match. The asking device then collects its token with the secret
-// ticket it was given. Refused, replaced or unanswered for two minutes, a
-// request gives nothing.
+// description of its browser, the same code). The operator proves which
+// device is theirs: at the display they type the code their phone shows,
+// which accepts that request and no other; a device already paired lists the
+// waiting requests with their codes and may accept one of them. The asking
+// device then collects its token with the secret ticket it was given.
+// Refused, replaced or unanswered for two minutes, a request gives nothing.
 //
 // Nothing an unpaired device does may hold the public screen: the band shows
 // a new request for a few seconds at most once a minute unless the operator
@@ -31,9 +32,13 @@
 class Pairing : public QObject
 {
     Q_OBJECT
-    // The request the band shows: id, address, device, code, shownCode, or
-    // empty when the band is hidden.
+    // The request the band shows: id, address, device, or empty when the
+    // band is hidden. Never its code: the operator types the one their phone
+    // shows.
     Q_PROPERTY(QVariantMap shownRequest READ shownRequest NOTIFY requestsChanged)
+    // False for a moment after the band starts showing a request, so that a
+    // key meant for what was there before cannot refuse it.
+    Q_PROPERTY(bool shownSettled READ shownSettled NOTIFY requestsChanged)
     // Requests waiting for an answer, the shown one included.
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY requestsChanged)
     // True while the operator's panel is open: the band then shows every
@@ -85,6 +90,10 @@ public:
     // display, and how often.
     static constexpr qint64 kUnattendedBandMs = 10 * 1000;
     static constexpr qint64 kUnattendedBandIntervalMs = 60 * 1000;
+    // How long the band must show one request before the display's keys
+    // answer it. Only a change of the request shown restarts it.
+    static constexpr qint64 kBandGuardMs = 700;
+    static constexpr int kCodeDigits = 6;
 
     // The clock times the requests and dates the paired devices.
     explicit Pairing(QObject *parent = nullptr, const Clock &clock = Clock::machine());
@@ -92,9 +101,15 @@ public:
     Ask ask(const QHostAddress &peer, const QString &device);
     // On Paired, `token` receives the device's token, in hexadecimal.
     Claim claim(const QByteArray &ticket, QByteArray *token);
-    // The operator's answer, at the display or from a paired device.
+    // The operator's answer from a paired device, whose page shows each
+    // request with its code.
     Q_INVOKABLE bool accept(quint64 id);
     Q_INVOKABLE bool refuse(quint64 id);
+    // The operator's answers at the display: the code typed (spaces allowed)
+    // accepts the waiting request that has it, whichever the band shows;
+    // a refusal goes to the request on the band, once it has settled.
+    Q_INVOKABLE bool acceptCode(const QString &typed);
+    Q_INVOKABLE bool refuseShown(quint64 id);
 
     // The id of the paired device holding `token`, or an empty string.
     QString deviceOf(const QByteArray &token, const QHostAddress &peer);
@@ -108,6 +123,7 @@ public:
     int waitingCount() const { return waitingRequests().size(); }
     qint64 expiresIn(const Request &request) const;
     QVariantMap shownRequest() const;
+    bool shownSettled() const;
     bool operatorPresent() const { return m_operatorPresent; }
     void setOperatorPresent(bool present);
 
@@ -126,6 +142,8 @@ private:
     bool answer(quint64 id, Request::State state);
     void scheduleUpdate();
     void notify();
+    quint64 visibleId() const;
+    QString uniqueCode() const;
 
     const Clock &m_clock;
     PairedDevices m_devices;
@@ -138,6 +156,10 @@ private:
     quint64 m_shownId = 0;
     // What the band showed at the last notification.
     QVariantMap m_lastShown;
+    bool m_lastSettled = false;
+    // The request the band shows to the eye, and since when.
+    quint64 m_guardedId = 0;
+    qint64 m_guardedSince = 0;
     qint64 m_nextUnattendedBand = 0;
     ClockTimer m_nextDeadline;
 };

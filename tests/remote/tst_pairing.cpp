@@ -25,6 +25,9 @@ private slots:
 
     void onlyTheOperatorsAnswerPairs_data();
     void onlyTheOperatorsAnswerPairs();
+    void theCodeTypedPicksTheRequest_data();
+    void theCodeTypedPicksTheRequest();
+    void guardRestartsOnlyForAnotherRequest();
     void askingIsLimitedPerDevice_data();
     void askingIsLimitedPerDevice();
     void requestsHaveACeiling();
@@ -140,6 +143,110 @@ void TestPairing::onlyTheOperatorsAnswerPairs()
     QCOMPARE(m_pairing->claim(asked.ticket, &token), Pairing::Claim::Unknown);
 }
 
+void TestPairing::theCodeTypedPicksTheRequest_data()
+{
+    QTest::addColumn<QString>("typed");  // "phone", "hostile", or the digits typed
+    QTest::addColumn<QString>("paired"); // who is paired: "phone", "hostile" or "none"
+
+    QTest::newRow("the phone's code") << "phone"
+                                      << "phone";
+    QTest::newRow("the phone's code as shown, with its space") << "phone shown"
+                                                               << "phone";
+    QTest::newRow("the other device's code") << "hostile"
+                                             << "hostile";
+    QTest::newRow("Return alone") << ""
+                                  << "none";
+    QTest::newRow("five digits") << "phone five"
+                                 << "none";
+    QTest::newRow("seven digits") << "phone seven"
+                                  << "none";
+    QTest::newRow("a code nobody has") << "unknown"
+                                       << "none";
+    QTest::newRow("letters") << "abcdef"
+                             << "none";
+}
+
+// A device asks 50 ms before the organiser's phone, with the same browser:
+// the band shows the first, but only the code typed picks a request.
+void TestPairing::theCodeTypedPicksTheRequest()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, paired);
+
+    m_pairing->setOperatorPresent(true);
+    const Pairing::Ask hostile = ask("192.168.1.66");
+    wait(50);
+    const Pairing::Ask phone = ask("192.168.1.23");
+    wait(Pairing::kBandGuardMs);
+    QCOMPARE(m_pairing->shownRequest().value("id").toULongLong(), idOf(hostile));
+
+    QString code = typed;
+    if (typed.startsWith(QLatin1String("phone")))
+        code = typed.endsWith(QLatin1String("shown"))   ? Pairing::shownCode(phone.code)
+               : typed.endsWith(QLatin1String("five"))  ? phone.code.left(5)
+               : typed.endsWith(QLatin1String("seven")) ? phone.code + QLatin1Char('0')
+                                                        : phone.code;
+    else if (typed == QLatin1String("hostile"))
+        code = hostile.code;
+    else if (typed == QLatin1String("unknown"))
+        code = QString::number((phone.code.toInt() + 1) % 1000000).rightJustified(6, '0');
+    if (typed == QLatin1String("unknown") && code == hostile.code)
+        code = QString::number((code.toInt() + 1) % 1000000).rightJustified(6, '0');
+    QCOMPARE(m_pairing->acceptCode(code), paired != QLatin1String("none"));
+
+    QByteArray token;
+    QCOMPARE(m_pairing->claim(phone.ticket, &token) == Pairing::Claim::Paired,
+             paired == QLatin1String("phone"));
+    QCOMPARE(m_pairing->claim(hostile.ticket, &token) == Pairing::Claim::Paired,
+             paired == QLatin1String("hostile"));
+    // A code serves its request once.
+    QVERIFY(!m_pairing->acceptCode(code));
+}
+
+// The band's request can be refused by a key only once it has shown for a
+// moment; requests from other devices do not make that moment start again.
+void TestPairing::guardRestartsOnlyForAnotherRequest()
+{
+    m_pairing->setOperatorPresent(true);
+    const Pairing::Ask phone = ask("192.168.1.23");
+    const quint64 shown = idOf(phone);
+    QCOMPARE(m_pairing->shownRequest().value("id").toULongLong(), shown);
+    QVERIFY(!m_pairing->shownSettled());
+    QVERIFY(!m_pairing->refuseShown(shown));
+
+    // Others ask every 100 ms; the band keeps the phone's request.
+    QSignalSpy changes(m_pairing.get(), &Pairing::requestsChanged);
+    for (int i = 0; i < 12; ++i) {
+        wait(100);
+        ask(qPrintable(QStringLiteral("10.0.3.%1").arg(i + 1)));
+        QCOMPARE(m_pairing->shownRequest().value("id").toULongLong(), shown);
+        QCOMPARE(m_pairing->shownSettled(), (i + 1) * 100 >= Pairing::kBandGuardMs);
+    }
+    QVERIFY(changes.count() >= 12);
+    const Pairing::Ask late = ask("192.168.1.99");
+    QVERIFY(!m_pairing->refuseShown(idOf(late))); // not the one shown
+    QVERIFY(m_pairing->refuseShown(shown));
+
+    // The band now shows another request: the guard starts again for it.
+    const quint64 next = m_pairing->shownRequest().value("id").toULongLong();
+    QVERIFY(next != 0 && next != shown);
+    QVERIFY(!m_pairing->shownSettled());
+    QVERIFY(!m_pairing->refuseShown(next));
+    changes.clear();
+    wait(Pairing::kBandGuardMs);
+    QVERIFY(m_pairing->shownSettled());
+    QVERIFY(changes.count() > 0);
+    QVERIFY(m_pairing->refuseShown(next));
+
+    // Hidden and shown again, a request is a new sight.
+    const quint64 third = m_pairing->shownRequest().value("id").toULongLong();
+    wait(Pairing::kBandGuardMs);
+    m_pairing->setOperatorPresent(false);
+    m_pairing->setOperatorPresent(true);
+    QCOMPARE(m_pairing->shownRequest().value("id").toULongLong(), third);
+    QVERIFY(!m_pairing->shownSettled());
+}
+
 void TestPairing::askingIsLimitedPerDevice_data()
 {
     QTest::addColumn<QString>("first");
@@ -205,7 +312,8 @@ void TestPairing::bandShowsANewRequestBriefly()
 {
     QSignalSpy changes(m_pairing.get(), &Pairing::requestsChanged);
     const Pairing::Ask asked = ask("192.168.1.23");
-    QCOMPARE(m_pairing->shownRequest().value("code").toString(), asked.code);
+    QCOMPARE(m_pairing->shownRequest().value("id").toULongLong(), idOf(asked));
+    QVERIFY(!m_pairing->shownRequest().contains("code"));
     QCOMPARE(m_pairing->shownRequest().value("address").toString(), QStringLiteral("192.168.1.23"));
     QCOMPARE(m_pairing->shownRequest().value("device").toString(),
              QStringLiteral("Firefox, Android"));
@@ -237,9 +345,10 @@ void TestPairing::bandKeepsItsRequestUntilAnswered()
     const Pairing::Ask first = ask("192.168.1.23");
     const Pairing::Ask second = ask("192.168.1.24");
     // The request under the operator's eyes stays while others arrive.
-    QCOMPARE(m_pairing->shownRequest().value("code").toString(), first.code);
+    QCOMPARE(m_pairing->shownRequest().value("id").toULongLong(), idOf(first));
+    const quint64 secondId = idOf(second);
     QVERIFY(m_pairing->accept(idOf(first)));
-    QCOMPARE(m_pairing->shownRequest().value("code").toString(), second.code);
+    QCOMPARE(m_pairing->shownRequest().value("id").toULongLong(), secondId);
     QVERIFY(m_pairing->refuse(idOf(second)));
     QVERIFY(m_pairing->shownRequest().isEmpty());
     // An answered request is answered once.

@@ -22,12 +22,16 @@ private slots:
     void cleanupTestCase();
     void operatorAnswers_data();
     void operatorAnswers();
+    void bandTextIsWhole_data();
+    void bandTextIsWhole();
     void openPanelMeansTheOperatorIsThere();
     void devicePageForgetsOneDeviceOrAll();
 
 private:
     QQuickItem *item(const char *name) const;
     Pairing::Ask askFrom(const char *address);
+    void type(const QString &keys);
+    void click(const char *name);
 
     // The remote page's clock, which outlives the scene.
     TestClock m_clock;
@@ -91,66 +95,185 @@ Pairing::Ask TestPairingBand::askFrom(const char *)
     return m_remote->pairing()->ask(QHostAddress(address), QStringLiteral("Safari, iPhone"));
 }
 
+// Digits, with "k" before a digit for the keypad's, "<" for Backspace, "R"
+// for Return, "E" for the keypad's Enter, "X" for Escape.
+void TestPairingBand::type(const QString &keys)
+{
+    for (int i = 0; i < keys.size(); ++i) {
+        const QChar key = keys.at(i);
+        if (key == QLatin1Char('k')) {
+            const QChar digit = keys.at(++i);
+            QTest::keyClick(m_window, Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::KeypadModifier);
+        } else if (key.isDigit()) {
+            QTest::keyClick(m_window, Qt::Key(Qt::Key_0 + key.digitValue()));
+        } else if (key == QLatin1Char('<')) {
+            QTest::keyClick(m_window, Qt::Key_Backspace);
+        } else if (key == QLatin1Char('R')) {
+            QTest::keyClick(m_window, Qt::Key_Return);
+        } else if (key == QLatin1Char('E')) {
+            QTest::keyClick(m_window, Qt::Key_Enter, Qt::KeypadModifier);
+        } else if (key == QLatin1Char('X')) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+        }
+    }
+}
+
+void TestPairingBand::click(const char *name)
+{
+    QQuickItem *button = item(name);
+    QVERIFY(button);
+    const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
 void TestPairingBand::operatorAnswers_data()
 {
     QTest::addColumn<bool>("panelOpen");
-    QTest::addColumn<QString>("answer"); // a key, or a button to click
-    QTest::addColumn<int>("claim");
+    // What the operator does: "C" stands for the phone's code, "H" for the
+    // other device's, "W" for a code nobody has, "F" for the phone's first
+    // five digits and "L" for its last, "Accept" and "Refuse" for a click on
+    // the buttons.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("phone");   // the phone's claim afterwards
+    QTest::addColumn<int>("hostile"); // the other device's
 
     const int paired = int(Pairing::Claim::Paired);
     const int refused = int(Pairing::Claim::Refused);
-    QTest::newRow("Return") << false << "Return" << paired;
-    QTest::newRow("keypad Enter") << false << "Enter" << paired;
-    QTest::newRow("Escape") << false << "Escape" << refused;
-    QTest::newRow("Return, panel open") << true << "Return" << paired;
-    QTest::newRow("Escape, panel open") << true << "Escape" << refused;
-    QTest::newRow("click on Accepter") << false << "pairingAccept" << paired;
-    QTest::newRow("click on Refuser") << true << "pairingRefuse" << refused;
+    const int waiting = int(Pairing::Claim::Waiting);
+    QTest::newRow("the phone's code, Return") << false << "CR" << paired << waiting;
+    QTest::newRow("the phone's code on the keypad, Enter") << false << "kCE" << paired << waiting;
+    QTest::newRow("the phone's code, panel open") << true << "CR" << paired << waiting;
+    QTest::newRow("a typo mended with Backspace") << false << "F9<LR" << paired << waiting;
+    QTest::newRow("the phone's code, click on Valider") << false << "C Accept" << paired << waiting;
+    QTest::newRow("Return alone") << false << "R" << waiting << waiting;
+    QTest::newRow("Return alone, panel open") << true << "RER" << waiting << waiting;
+    QTest::newRow("click on Valider alone") << false << "Accept" << waiting << waiting;
+    QTest::newRow("five digits") << false << "FR" << waiting << waiting;
+    QTest::newRow("a wrong code") << false << "WR" << waiting << waiting;
+    QTest::newRow("the other device's code") << true << "HR" << waiting << paired;
+    QTest::newRow("Escape refuses the request shown") << false << "X" << waiting << refused;
+    QTest::newRow("Escape after digits clears them") << true << "1X CR" << paired << waiting;
+    QTest::newRow("click on Refuser") << true << "Refuse" << waiting << refused;
 }
 
+// A device asks just before the organiser's phone, with the same browser,
+// and the band shows it; only the code typed picks what is accepted.
 void TestPairingBand::operatorAnswers()
 {
     QFETCH(bool, panelOpen);
     QFETCH(QString, answer);
-    QFETCH(int, claim);
+    QFETCH(int, phone);
+    QFETCH(int, hostile);
 
     if (panelOpen) {
         QTest::keyClick(m_window, Qt::Key_X);
         QVERIFY(item("configPanel")->isVisible());
     }
-    const Pairing::Ask asked = askFrom("");
-    QCOMPARE(asked.outcome, Pairing::AskOutcome::Waiting);
+    const Pairing::Ask hostileAsk = askFrom("");
+    const Pairing::Ask phoneAsk = askFrom("");
+    QCOMPARE(phoneAsk.outcome, Pairing::AskOutcome::Waiting);
     QQuickItem *band = item("pairingBand");
     QTRY_VERIFY(band->isVisible());
-    QCOMPARE(item("pairingCode")->property("text").toString().remove(QLatin1Char(' ')), asked.code);
+    QCOMPARE(band->property("request").toMap().value("id").toULongLong(),
+             m_remote->pairing()->waitingRequests().constFirst().id);
+    // The band never shows a code to copy.
+    for (const char *name : {"pairingDevice", "pairingAddress", "pairingNotice"}) {
+        QVERIFY(!item(name)->property("text").toString().contains(phoneAsk.code.left(3)));
+        QVERIFY(!item(name)->property("text").toString().contains(hostileAsk.code.left(3)));
+    }
+    m_clock.advanceMs(Pairing::kBandGuardMs);
     QTRY_VERIFY(band->property("settled").toBool());
 
-    if (answer == QLatin1String("Return"))
-        QTest::keyClick(m_window, Qt::Key_Return);
-    else if (answer == QLatin1String("Enter"))
-        QTest::keyClick(m_window, Qt::Key_Enter, Qt::KeypadModifier);
-    else if (answer == QLatin1String("Escape"))
-        QTest::keyClick(m_window, Qt::Key_Escape);
-    else {
-        QQuickItem *button = item(qPrintable(answer));
-        QVERIFY(button);
-        const QPointF centre =
-            button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    QString wrong = phoneAsk.code;
+    while (wrong == phoneAsk.code || wrong == hostileAsk.code)
+        wrong = QString::number((wrong.toInt() + 1) % 1000000).rightJustified(6, '0');
+    QString keypadCode;
+    for (const QChar digit : phoneAsk.code)
+        keypadCode += QLatin1Char('k') + digit;
+    const QStringList steps = answer.split(QLatin1Char(' '));
+    for (const QString &step : steps) {
+        if (step == QLatin1String("Accept") || step == QLatin1String("Refuse")) {
+            click(step == QLatin1String("Accept") ? "pairingAccept" : "pairingRefuse");
+            continue;
+        }
+        QString keys = step;
+        keys.replace(QLatin1String("kC"), keypadCode)
+            .replace(QLatin1Char('C'), phoneAsk.code)
+            .replace(QLatin1Char('H'), hostileAsk.code)
+            .replace(QLatin1Char('W'), wrong)
+            .replace(QLatin1Char('F'), phoneAsk.code.left(5))
+            .replace(QLatin1Char('L'), phoneAsk.code.right(1));
+        type(keys);
     }
-    QTRY_VERIFY(!band->isVisible());
     QByteArray token;
-    QCOMPARE(int(m_remote->pairing()->claim(asked.ticket, &token)), claim);
+    QCOMPARE(int(m_remote->pairing()->claim(phoneAsk.ticket, &token)), phone);
+    QCOMPARE(int(m_remote->pairing()->claim(hostileAsk.ticket, &token)), hostile);
+    if (phone == int(Pairing::Claim::Waiting) && hostile == int(Pairing::Claim::Waiting))
+        QVERIFY(!item("pairingNotice")->property("text").toString().isEmpty());
 
-    // The key answered the request and did nothing else: no quit banner,
-    // the panel as it was, the row height as it was.
+    // The keys answered the band and did nothing else: no quit banner, the
+    // panel as it was.
     QVERIFY(!item("escCheck")->isVisible());
     QCOMPARE(item("configPanel")->isVisible(), panelOpen);
     // With no request shown, the keys mean again what they meant.
+    for (const Pairing::Request &request : m_remote->pairing()->waitingRequests())
+        m_remote->pairing()->refuse(request.id);
+    QTRY_VERIFY(!band->isVisible());
     QTest::keyClick(m_window, Qt::Key_Escape);
     QCOMPARE(item("configPanel")->isVisible(), false);
     if (!panelOpen)
         QVERIFY(item("escCheck")->isVisible());
+}
+
+void TestPairingBand::bandTextIsWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280 x 720") << QSize(1280, 720);
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+}
+
+// The longest browser name and a full IPv6 address, each whole inside the
+// band, with other requests waiting and a notice shown.
+void TestPairingBand::bandTextIsWhole()
+{
+    QFETCH(QSize, size);
+
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->contentItem()->width(), qreal(size.width()));
+    QTest::keyClick(m_window, Qt::Key_X);
+    Pairing *pairing = m_remote->pairing();
+    const QString address = QStringLiteral("2001:db8:1234:5678:9abc:def0:1234:5678");
+    QCOMPARE(
+        pairing->ask(QHostAddress(address), QStringLiteral("Samsung Internet, Android")).outcome,
+        Pairing::AskOutcome::Waiting);
+    askFrom("");
+    QQuickItem *band = item("pairingBand");
+    QTRY_VERIFY(band->isVisible());
+    type(QStringLiteral("12R"));
+    QVERIFY(item("pairingNotice")->property("text").toString().startsWith("Tapez d'abord"));
+
+    const QString device = item("pairingDevice")->property("text").toString();
+    QVERIFY(device.endsWith(QLatin1String("Samsung Internet, Android")));
+    QVERIFY(item("pairingAddress")->property("text").toString().endsWith(address));
+    QVERIFY(item("pairingOthers")->isVisible());
+    QList<QQuickItem *> pending{band};
+    while (!pending.isEmpty()) {
+        QQuickItem *child = pending.takeLast();
+        pending += child->childItems();
+        if (!child->isVisible())
+            continue;
+        const QRectF inBand = child->mapRectToItem(band, child->boundingRect());
+        QVERIFY2(inBand.left() >= 0 && inBand.right() <= band->width(),
+                 qPrintable(child->property("text").toString()));
+        if (child->property("truncated").isValid()) {
+            QVERIFY(!child->property("truncated").toBool());
+            QVERIFY2(child->width() >= child->property("implicitWidth").toReal(),
+                     qPrintable(child->property("text").toString()));
+        }
+    }
+    QTest::keyClick(m_window, Qt::Key_X);
+    m_window->resize(1280, 720);
 }
 
 void TestPairingBand::openPanelMeansTheOperatorIsThere()

@@ -15,8 +15,8 @@
 #include <memory>
 
 // A phone's browser (Debian's Chromium, headless, on loopback) against the
-// display as the program builds it: the organiser asks to pair on the phone,
-// finds the same code on the big screen and accepts there with Return;
+// display as the program builds it: the organiser asks to pair on the phone
+// and types the code the phone shows at the display, then Return;
 // changes the speed and a column switch and sees the display follow; a
 // change on the display reaches the page. The page names the settings and
 // writes their figures as the display's panel does.
@@ -98,23 +98,35 @@ void TestRemoteBrowser::pairWithTheOperatorsAccept()
     QVERIFY(band);
     QTRY_VERIFY(band->property("visible").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->isDisplayed(QStringLiteral("#pairCode")), 10000);
-    // The code on the phone is the one on the big screen.
-    const QString code = pairing->shownRequest().value(QStringLiteral("code")).toString();
-    const QString shownCode = sceneItem("pairingCode")->property("text").toString();
-    QCOMPARE(QString(shownCode).remove(QLatin1Char(' ')), code);
-    QCOMPARE(m_browser->text(QStringLiteral("#pairCode")), shownCode);
+    // The code is on the phone only: the big screen names the phone.
+    const QString shownCode = m_browser->text(QStringLiteral("#pairCode"));
+    const QString code = QString(shownCode).remove(QLatin1Char(' '));
+    QCOMPARE(code, pairing->waitingRequests().constFirst().code);
+    QVERIFY(
+        sceneItem("pairingDevice")->property("text").toString().contains(QStringLiteral("Chrome")));
+    QCOMPARE(sceneItem("pairingAddress")->property("text").toString(),
+             QStringLiteral("depuis 127.0.0.1"));
 
-    // The picture of the request on the big screen for the README.
-    QTRY_VERIFY(band->property("settled").toBool());
+    // Return alone accepts nothing; the organiser types the phone's code.
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QCOMPARE(pairing->waitingCount(), 1);
+    QVERIFY(band->property("notice").toString().startsWith(QStringLiteral("Tapez d'abord")));
+    for (const QChar digit : code.left(4))
+        QTest::keyClick(m_window, Qt::Key(Qt::Key_0 + digit.digitValue()));
+
+    // The pictures of the request on both screens for the README.
+    QTRY_COMPARE(sceneItem("pairingTyped")->property("text").toString(),
+                 shownCode.left(5) + QStringLiteral("··"));
     QVERIFY(picture().save(QDir::current().filePath(QStringLiteral("pairing-screen.png"))));
     QFile phoneShot(QDir::current().filePath(QStringLiteral("pairing-phone.png")));
     QVERIFY(phoneShot.open(QIODevice::WriteOnly));
     QVERIFY(phoneShot.write(m_browser->screenshot()) > 0);
     phoneShot.close();
 
-    // The operator checks the code and presses Return at the display.
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    for (const QChar digit : code.mid(4))
+        QTest::keyClick(m_window, Qt::Key(Qt::Key_0 + digit.digitValue()));
     QTest::keyClick(m_window, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(pairing->pairedDeviceCount(), 1, 10000);
     QTRY_VERIFY(!band->property("visible").toBool());

@@ -271,9 +271,11 @@ void TestRemoteServer::pairingNeedsTheOperator()
     QCOMPARE(request.value("expiresIn").toInt(), 120);
     const QByteArray ticket = request.value("request").toString().toLatin1();
     QVERIFY(ticket.size() >= 32);
-    // The display shows the same code as the page, with the device's address.
+    // The display shows the request with the device's address; its code
+    // is the page's alone.
     const QVariantMap shown = m_pairing->shownRequest();
-    QCOMPARE(shown.value("code").toString(), request.value("code").toString());
+    QVERIFY(!shown.contains("code"));
+    QCOMPARE(m_pairing->waitingRequests().constFirst().code, request.value("code").toString());
     QCOMPARE(shown.value("address").toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(shown.value("device").toString(), QStringLiteral("Chrome, Android"));
     // Knowing the code gives nothing: there is nothing to type it into.
@@ -285,7 +287,7 @@ void TestRemoteServer::pairingNeedsTheOperator()
 
     const QJsonValue id = double(shown.value("id").toULongLong());
     if (answer == QLatin1String("display"))
-        QVERIFY(m_pairing->accept(shown.value("id").toULongLong()));
+        QVERIFY(m_pairing->acceptCode(request.value("shownCode").toString()));
     else if (answer == QLatin1String("refuse"))
         QVERIFY(m_pairing->refuse(shown.value("id").toULongLong()));
     if (answer.startsWith(QLatin1String("device"))) {
