@@ -3,8 +3,9 @@ import Kolven.Scene 1.0
 import Kolven.Model 1.0
 
 // The widest text of the columns that the rows of a list draw alike, at the
-// rows' font size: the names, that come before the club; the numbers, that
-// share one size through the list; the volley cells that the matches use.
+// rows' font size: the names and the clubs, that the numbers follow; the
+// ranks, whose box holds the longest; the numbers, that share one size
+// through the list; the volley cells that the matches use.
 // Measured again only when the rows or the size change, never while the
 // list scrolls.
 Item {
@@ -15,6 +16,10 @@ Item {
 
     // Widths in pixels at `pixelSize`.
     readonly property real rankName: rankNames.widest
+    readonly property real rankRank: rankRanks.widest
+    readonly property real rankClub: rankClubs.widest
+    readonly property real teamName: teamNames.widest
+    readonly property real teamRank: teamRanks.widest
     // Volley, score, overall score.
     readonly property var rankNumbers: [rankVolleys.widest, rankScores.widest, rankTotals.widest]
     readonly property real teamScore: teamScores.widest
@@ -38,6 +43,20 @@ Item {
         pixelSize: columns.pixelSize
     }
     ListColumn {
+        id: rankClubs
+        model: columns.model
+        rowType: RowType.Rank
+        roles: ["club"]
+        pixelSize: columns.pixelSize
+    }
+    ListColumn {
+        id: rankRanks
+        model: columns.model
+        rowType: RowType.Rank
+        roles: ["rank"]
+        pixelSize: columns.pixelSize
+    }
+    ListColumn {
         id: rankVolleys
         model: columns.model
         rowType: RowType.Rank
@@ -53,6 +72,8 @@ Item {
         model: columns.model
         rowType: RowType.Rank
         roles: ["score"]
+        // A row without a score shows "(?)".
+        alsoShown: ["(?)"]
         pixelSize: columns.pixelSize
     }
     ListColumn {
@@ -67,6 +88,20 @@ Item {
         model: columns.model
         rowType: RowType.Team
         roles: ["score"]
+        pixelSize: columns.pixelSize
+    }
+    ListColumn {
+        id: teamNames
+        model: columns.model
+        rowType: RowType.Team
+        roles: ["name"]
+        pixelSize: columns.pixelSize
+    }
+    ListColumn {
+        id: teamRanks
+        model: columns.model
+        rowType: RowType.Team
+        roles: ["rank"]
         pixelSize: columns.pixelSize
     }
     ListColumn {

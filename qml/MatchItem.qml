@@ -1,4 +1,5 @@
 import QtQuick 2.7
+import Kolven.Model 1.0
 import "ScreenGrid.js" as ScreenGrid
 
 // One archer of a head-to-head match.
@@ -9,7 +10,8 @@ Item {
     property string rank
     property string name
     property int score: 0
-    property bool winner: false
+    // Won, lost, won on a tie-break, or no winner yet (MatchOutcome).
+    property int outcome: MatchOutcome.Undecided
     // Five volley values (-1: no volley) and their markers.
     property var volleys: [-1, -1, -1, -1, -1]
     property var markers: [false, false, false, false, false]
@@ -20,6 +22,7 @@ Item {
     property real nameWidest: -1
     property var numberWidest: []
 
+    readonly property bool _won: outcome === MatchOutcome.Won || outcome === MatchOutcome.WonOnTieBreak
     readonly property int _h: height
     readonly property int _space: ScreenGrid.spacing(_h)
     readonly property int _pixelSize: nameText.rowPixelSize
@@ -42,24 +45,39 @@ Item {
         : [Math.max.apply(null, volleys.map(function(v) {
               return v !== undefined && v > -1 ? metrics.advanceWidth(String(v)) : 0 })),
            metrics.advanceWidth(String(score)), metrics.advanceWidth(rank)]
+    // The rank and the score hold the list's longest at full size, the score
+    // with room for the mark of a tie-break win before it.
+    readonly property int _rankBase: Math.max(ScreenGrid.cell(ScreenGrid.rankBox, _h),
+        ScreenGrid.numberRoom(_numberWidest[2] || 0, _pixelSize, 1))
+    readonly property int _scoreBase: Math.max(ScreenGrid.cell(ScreenGrid.matchScore, _h),
+        ScreenGrid.numberRoom(_numberWidest[1] || 0, _pixelSize, 1)
+            + ScreenGrid.tieBreakMarkRoom(_pixelSize))
     // Short of width, the rank, the volleys and the score narrow, as far as
-    // the names need, their numbers drawn smaller down to half the size: a
-    // spectator reads who before how much. A name keeps at least its quarter.
+    // the names need, their numbers drawn smaller down to their least size:
+    // a spectator reads who before how much, but reads how much too. A name
+    // keeps at least its quarter where the row allows.
     readonly property real _scale: ScreenGrid.fitRow(
-        width, _h, ScreenGrid.matchFixed(_h, _slots), [], ScreenGrid.matchReserved(_h, _slots), false,
-        _nameRoom,
-        Math.max(ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.volleyCell, _h), _pixelSize,
-                                          _numberWidest[0] || 0),
-                 ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.rankBox, _h), _pixelSize,
-                                          _numberWidest[2] || 0))).scale
+        width, _h, ScreenGrid.matchFixed(_h, _slots, _rankBase, _scoreBase), [],
+        ScreenGrid.matchReserved(_h, _slots), false, _nameRoom,
+        Math.max(ScreenGrid.leastSizeScale(ScreenGrid.cell(ScreenGrid.volleyCell, _h), _pixelSize,
+                                           _numberWidest[0] || 0),
+                 ScreenGrid.leastSizeScale(_rankBase, _pixelSize, _numberWidest[2] || 0),
+                 (ScreenGrid.leastSizeRoom(_numberWidest[1] || 0, _pixelSize)
+                  + ScreenGrid.tieBreakMarkRoom(_pixelSize)) / _scoreBase)).scale
     readonly property int _volleyWidth: ScreenGrid.cell(ScreenGrid.volleyCell, _h, _scale)
-    readonly property int _scoreCell: ScreenGrid.cell(ScreenGrid.matchScore, _h, _scale)
     // The volleys and the score of the row, and of every row of the list, at
     // one size: the one the widest of them needs in its cell.
     readonly property int _gap: ScreenGrid.numberGap(_pixelSize)
     readonly property int _numberSize: ScreenGrid.numbersPixelSize(
-        _pixelSize, [_volleyWidth - 2 * _gap - 1, scoreText.width - 2 * _gap - 1,
+        _pixelSize, [_volleyWidth - 2 * _gap - 1,
+                     scoreText.width - 2 * _gap - 1 - ScreenGrid.tieBreakMarkRoom(_pixelSize),
                      rankText.width - 2 * _gap - 1], _numberWidest)
+
+    // The volleys and the score follow the list's widest name rather than
+    // stand at the far right: the eye goes from a name to its result without
+    // crossing an empty screen.
+    readonly property int _followSlack: Math.max(0, width - ScreenGrid.edgeRoom(_h) - rankText.width
+        - _nameRoom - volleyGroup.width - spotCell.width - scoreText.width)
 
     // The row's own texts, for a row outside a list.
     FontMetrics {
@@ -71,7 +89,7 @@ Item {
     RankText {
         id: rankText
         objectName: "rankText"
-        width: ScreenGrid.cell(ScreenGrid.rankBox, matchItem._h, matchItem._scale)
+        width: Math.round(matchItem._rankBase * matchItem._scale)
         height: parent.height
         rowHeight: matchItem._h
         fontRatio: matchItem.fontRatio
@@ -86,7 +104,7 @@ Item {
         anchors.left: rankText.right
         anchors.right: volleyGroup.left
         height: parent.height
-        color: matchItem.winner ? "white" : "black"
+        color: matchItem._won ? "white" : "black"
 
         RowText {
             id: nameText
@@ -95,7 +113,7 @@ Item {
             fit: false
             horizontalAlignment: Text.AlignLeft
             fontRatio: matchItem.fontRatio
-            color: matchItem.winner ? "black" : "white"
+            color: matchItem._won ? "black" : "white"
             lead: " "
             documentText: matchItem.name
         }
@@ -140,28 +158,43 @@ Item {
         width: ScreenGrid.cell(ScreenGrid.spotCell, matchItem._h)
         height: matchItem._h
 
+        // Only a decided match marks its archers.
         Image {
             objectName: "spot"
             anchors.centerIn: parent
             width: ScreenGrid.cell(ScreenGrid.spot, matchItem._h)
             height: width
+            visible: matchItem.outcome !== MatchOutcome.Undecided
             fillMode: Image.PreserveAspectFit
-            source: matchItem.winner ? "qrc:/images/greenspot.png" : "qrc:/images/redspot.png"
+            source: matchItem._won ? "qrc:/images/greenspot.png" : "qrc:/images/redspot.png"
         }
     }
 
-    // Off the right edge by the gap of a number, like every other score.
+    // A tie-break win raises the score by one: a small star at the top left
+    // of the score says why.
+    Text {
+        id: tieBreakMark
+        objectName: "tieBreakMark"
+        visible: matchItem.outcome === MatchOutcome.WonOnTieBreak
+        x: scoreText.x + scoreText.width - scoreText.rightPadding - scoreText.paintedWidth - width
+        // In the upper half of the row, as a superscript.
+        height: Math.round(matchItem._h / 2)
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+        text: "*"
+        font.family: scoreText.font.family
+        font.pixelSize: Math.max(1, Math.round(scoreText.font.pixelSize / 2))
+        color: scoreText.color
+    }
+
+    // Off the right edge by a quarter of the row and the gap of a number, at
+    // least.
     RowText {
         id: scoreText
         objectName: "scoreText"
         anchors.right: parent.right
-        // Wider where the score's widest would be cut even at half the size,
-        // as far as the name keeps its narrowest column.
-        width: matchItem._scoreCell + Math.max(0, Math.min(
-            Math.ceil(ScreenGrid.halfSizeScale(1, rowPixelSize, matchItem._numberWidest[1] || 0))
-                - matchItem._scoreCell,
-            matchItem.width - rankText.width - volleyGroup.width - spotCell.width - matchItem._scoreCell
-                - Math.ceil(ScreenGrid.leastName(matchItem.width, matchItem._h)) - 1))
+        anchors.rightMargin: ScreenGrid.edgeRoom(matchItem._h) + matchItem._followSlack
+        width: Math.round(matchItem._scoreBase * matchItem._scale)
         height: parent.height
         rowHeight: matchItem._h
         horizontalAlignment: Text.AlignRight

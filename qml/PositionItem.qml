@@ -40,18 +40,18 @@ Item {
     readonly property int _columnX: Math.max(_nameRoomEnd, Math.min(_thirds,
         rightGroup.x - ScreenGrid.categoryEms * categText.rowPixelSize))
     readonly property int _clubMargin: Math.round(_h / 2)
+    readonly property real _widest: categWidest >= 0 ? categWidest : categWidth.advanceWidth
+    // A category column too narrow for its widest category takes room from
+    // the club (or the room the club leaves), rather than being drawn
+    // smaller: the categories keep the names' size with the club on. Every
+    // row of the list puts it at the same place.
+    readonly property int _categX: Math.max(_nameRoomEnd, Math.min(_columnX, rightGroup.x
+                                            - Math.ceil(_widest) - categText.rightPadding))
     // A club with less room than some eight letters would tell the audience
     // nothing: it gives way, and so it does before the name has less room
     // than a whole name.
-    readonly property bool _clubShown: visibleClub && _columnX - _wholeNameEnd
+    readonly property bool _clubShown: visibleClub && _categX - _wholeNameEnd
                                        >= ScreenGrid.clubHeights * _h + 2 * _clubMargin
-    readonly property real _widest: categWidest >= 0 ? categWidest : categWidth.advanceWidth
-    // Without a club, a category column too narrow for its widest category
-    // takes the room the club leaves, rather than being drawn smaller beside
-    // empty room. Every row of the list puts it at the same place.
-    readonly property int _categX: _clubShown ? _columnX
-        : Math.max(_nameRoomEnd, Math.min(_columnX, rightGroup.x - Math.ceil(_widest)
-                                          - categText.rightPadding))
     readonly property int _categSize: ScreenGrid.columnPixelSize(
         categText.rowPixelSize, rightGroup.x - _categX - categText.rightPadding, _widest)
 
@@ -72,7 +72,7 @@ Item {
         id: clubCell
         objectName: "clubCell"
         x: positionItem._clubShown ? positionItem._wholeNameEnd : positionItem._categX
-        width: positionItem._clubShown ? positionItem._columnX - positionItem._wholeNameEnd : 0
+        width: positionItem._clubShown ? positionItem._categX - positionItem._wholeNameEnd : 0
         height: parent.height
         visible: positionItem._clubShown
 
@@ -92,7 +92,9 @@ Item {
 
     // Ends before the right group: the column is drawn at the size its
     // widest category needs, not below half the row's; a longer one is
-    // elided, never under the position box or the target face.
+    // elided, never under the position box or the target face, in its middle:
+    // categories differ by their ends as often as by their starts ("… Hommes",
+    // "… Femmes").
     RowText {
         id: categText
         objectName: "categText"
@@ -102,6 +104,7 @@ Item {
         horizontalAlignment: Text.AlignLeft
         fontRatio: positionItem.fontRatio
         columnPixelSize: positionItem._categSize
+        elide: Text.ElideMiddle
         color: "white"
         documentText: positionItem.categ
     }

@@ -22,9 +22,11 @@ Item {
     property int shift: 0
     property bool currentRound: true
     // Measured once for the whole list at the row's font size: the width of
-    // its widest name, and of its widest volley, score and overall score.
-    // Below 0, or empty, the row's own count.
+    // its widest name, of its widest rank, and of its widest volley, score
+    // and overall score. Below 0, or empty, the row's own count.
     property real nameWidest: -1
+    property real rankWidest: -1
+    property real clubWidest: -1
     property var numberWidest: []
 
     readonly property int _h: height
@@ -36,19 +38,42 @@ Item {
     readonly property int _nameRoom: metrics.font.pixelSize <= 0 ? 0 : Math.ceil(metrics.advanceWidth(" ")
         + (nameWidest >= 0 ? nameWidest : metrics.advanceWidth(name))) + 1
     readonly property int _clubLeast: ScreenGrid.clubHeights * _h
-    // Short of width, the fixed cells narrow first, then the smileys go,
-    // then the progression, then the club, before the names have less room
-    // than they need or the club less than a few words: the name keeps its
-    // quarter.
+    readonly property int _clubGap: ScreenGrid.clubGap * _h
+    // The room the list's widest club takes, never less than the narrowest
+    // club column.
+    readonly property int _clubRoom: metrics.font.pixelSize <= 0 ? 0 : Math.max(_clubLeast,
+        Math.ceil(metrics.advanceWidth(" ") + (clubWidest >= 0 ? clubWidest : metrics.advanceWidth(club))) + 1)
+    // The numbers and the options follow the list's widest name and club
+    // rather than stand at the far right: the eye goes from a name to its
+    // numbers without crossing an empty screen. The room left over stays
+    // after them.
+    readonly property int _followSlack: Math.max(0, width - ScreenGrid.edgeRoom(_h) - rankBox.width
+        - _nameRoom - (_clubShown ? _clubGap + _clubRoom : 0)
+        - 3 * ScreenGrid.cell(ScreenGrid.numberCell, _h, _scale) - options.width)
+    readonly property real _rankWide: rankWidest >= 0 ? rankWidest
+                                      : metrics.font.pixelSize <= 0 ? 0 : metrics.advanceWidth(rank)
+    // The rank box holds the list's longest rank at full size, narrowed with
+    // the number cells.
+    readonly property int _rankBase: Math.max(ScreenGrid.cell(ScreenGrid.rankBox, _h),
+                                              ScreenGrid.numberRoom(_rankWide, _pixelSize, 1))
+    readonly property real _numbersWide: Math.max.apply(null, _numberWidest.concat([0]))
+    // Short of width, the smileys go, then the progression, then the club,
+    // before the numbers are drawn smaller; then the fixed cells narrow, down
+    // to where the numbers keep their least size, before the names have less
+    // room than they need: the name keeps its quarter where the row allows.
     readonly property var _fit: ScreenGrid.fitRow(
         width, _h,
-        ScreenGrid.rankFixed(_h),
+        _rankBase + 3 * ScreenGrid.cell(ScreenGrid.numberCell, _h),
         [visibleTrend ? { width: _h + _space } : null,
          visibleShift ? { width: ScreenGrid.cell(ScreenGrid.progressCell, _h) + _space } : null,
-         visibleClub ? { width: _clubLeast } : null],
+         visibleClub ? { width: _clubLeast + _clubGap } : null],
         ScreenGrid.rankReserved(_h, visiblePosition), false, _nameRoom,
-        ScreenGrid.halfSizeScale(ScreenGrid.cell(ScreenGrid.numberCell, _h), _pixelSize,
-                                 Math.max.apply(null, _numberWidest.concat([0]))))
+        Math.max(ScreenGrid.leastSizeScale(ScreenGrid.cell(ScreenGrid.numberCell, _h), _pixelSize,
+                                           _numbersWide),
+                 ScreenGrid.leastSizeScale(_rankBase, _pixelSize, _rankWide)),
+        Math.max(ScreenGrid.fullSizeScale(ScreenGrid.cell(ScreenGrid.numberCell, _h), _pixelSize,
+                                          _numbersWide),
+                 ScreenGrid.fullSizeScale(_rankBase, _pixelSize, _rankWide)))
     readonly property real _scale: _fit.scale
     readonly property var _numberWidest: numberWidest.length === 3 || metrics.font.pixelSize <= 0
         ? numberWidest
@@ -88,7 +113,7 @@ Item {
         id: rankBox
         objectName: "rankBox"
         anchors.left: parent.left
-        width: ScreenGrid.cell(ScreenGrid.rankBox, rankItem._h, rankItem._scale)
+        width: Math.round(rankItem._rankBase * rankItem._scale)
         height: parent.height
         color: rankItem._unranked ? "black" : "white"
 
@@ -107,6 +132,7 @@ Item {
         objectName: "nameText"
         anchors.left: rankBox.right
         anchors.right: clubText.left
+        anchors.rightMargin: rankItem._clubShown ? rankItem._clubGap : 0
         height: parent.height
         fit: false
         horizontalAlignment: Text.AlignLeft
@@ -116,14 +142,14 @@ Item {
         documentText: rankItem.name
     }
 
-    // From the end of the widest name to the numbers.
+    // From a gap after the end of the widest name to the numbers.
     RowText {
         id: clubText
         objectName: "clubText"
         anchors.right: volleyText.left
+        readonly property int _room: volleyText.x - rankBox.width - rankItem._clubGap
         width: rankItem._clubShown
-               ? Math.max(0, volleyText.x - rankBox.width
-                          - Math.min(rankItem._nameRoom, volleyText.x - rankBox.width - rankItem._clubLeast))
+               ? Math.max(0, _room - Math.min(rankItem._nameRoom, _room - rankItem._clubLeast))
                : 0
         height: parent.height
         visible: rankItem._clubShown
@@ -158,7 +184,8 @@ Item {
         fontRatio: rankItem.fontRatio
         columnPixelSize: rankItem._numberSize
         color: rankItem._textColor
-        text: rankItem.score
+        // Shown as a missing volley is.
+        text: rankItem.score < 0 ? "(?)" : rankItem.score
     }
 
     // Keeps its place when there is no overall score, leaving a gap.
@@ -181,6 +208,7 @@ Item {
         id: options
         objectName: "options"
         anchors.right: parent.right
+        anchors.rightMargin: ScreenGrid.edgeRoom(rankItem._h) + rankItem._followSlack
         height: parent.height
         spacing: rankItem._space
 

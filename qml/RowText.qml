@@ -19,8 +19,10 @@ import "ScreenGrid.js" as ScreenGrid
 // isolation.
 //
 // The glyphs stay inside the text's box, accents and descenders included: a
-// text whose ink is taller than the box is drawn just small enough, and one
-// whose ink would reach over the top or the bottom edge moves off it.
+// text whose own ink is taller than the box is drawn just small enough, and
+// one whose ink would reach over the top or the bottom edge moves off it. A
+// tall accent alone ("Åsa") does not make a name smaller than its
+// neighbours: only a text that would otherwise be cut is.
 Text {
     id: rowText
 
@@ -39,13 +41,18 @@ Text {
     // whether they have descenders or not; a text alone in its box (a rank,
     // a position, a volley) sets it empty and is centred on its own ink.
     property string inkReference: "gjpqy"
-    // The ink of the text at its font size, from its baseline, as
-    // deep as any descender goes.
-    readonly property rect _ink: inkMetrics.tightBoundingRect
-    readonly property int _drawnSize: keepInkInside && height > 0 && _ink.height + 1 > height
-                                      ? Math.max(1, Math.floor(_size * (height - 1) / _ink.height))
+    // The ink of the text at its font size, from its baseline, as deep as
+    // any descender of the reference goes, and the text's own.
+    readonly property rect _inkWithReference: inkMetrics.tightBoundingRect
+    readonly property rect _ownInk: inkReference === "" ? _inkWithReference
+                                                        : ownInkMetrics.tightBoundingRect
+    readonly property int _drawnSize: keepInkInside && height > 0 && _ownInk.height + 1 > height
+                                      ? Math.max(1, Math.floor(_size * (height - 1) / _ownInk.height))
                                       : _size
     readonly property real _inkScale: _drawnSize / _size
+    // The reference keeps the baseline where it fits beside the text.
+    readonly property rect _ink: _inkWithReference.height * _inkScale + 1 <= height
+                                 ? _inkWithReference : _ownInk
     // Pixels the text is moved down (up when negative) to keep its ink
     // inside, from where the laid-out line puts the baseline (fallback fonts
     // included); half a pixel on each side covers the rounding of the ink's
@@ -73,6 +80,14 @@ Text {
     rightPadding: horizontalAlignment === Text.AlignRight ? 0 : _gap
     transform: Translate {
         y: rowText._shift
+    }
+
+    TextMetrics {
+        id: ownInkMetrics
+        font.family: rowText.font.family
+        font.pixelSize: rowText._size
+        text: !rowText.keepInkInside || rowText.inkReference === "" ? ""
+              : rowText.documentText !== "" ? rowText.lead + rowText.documentText : rowText.text
     }
 
     TextMetrics {

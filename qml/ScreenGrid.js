@@ -46,6 +46,40 @@ function numberGap(pixelSize) {
     return Math.max(3, Math.ceil(pixelSize / 8))
 }
 
+// Numbers (ranks, volleys, scores, totals) are never drawn smaller than this
+// share of the row's font size: their ink stays at least that share of the
+// height of the name's capitals beside them.
+var numberFloor = 0.8
+// The widest digit of the scene's font, in ems: the row-height ceiling counts
+// the numbers with it, measuring nothing.
+var digitEms = 0.64
+// The numbers at the right end of a row keep this many row heights off the
+// edge of the screen, which a TV that overscans would cut.
+var edgeGap = 0.25
+
+// The smallest size a number of a row whose font size is `pixelSize` is
+// drawn at.
+function numberLeastSize(pixelSize) {
+    return Math.max(1, Math.ceil(pixelSize * numberFloor))
+}
+
+// The width of a number cell whose widest number is `widest` pixels wide at
+// the row's `pixelSize`, drawn at `share` of that size between its gaps.
+function numberRoom(widest, pixelSize, share) {
+    return Math.ceil(widest * share) + 2 * numberGap(pixelSize) + 2
+}
+
+// The room before a match score for the mark of a tie-break win: a star at
+// half the font size.
+function tieBreakMarkRoom(pixelSize) {
+    return Math.ceil(0.3 * pixelSize)
+}
+
+// The room off the right edge of the screen for a row `h` high.
+function edgeRoom(h) {
+    return Math.ceil(edgeGap * h)
+}
+
 // --- What gives way when a row is short of width.
 
 // The name column keeps at least this share of the row, and room for some
@@ -73,6 +107,9 @@ var dropOrder = ["trend", "progress", "club"]
 // The narrowest club, in row heights: some eight letters and "…". A club
 // with less room would tell the audience nothing: it gives way.
 var clubHeights = 6
+// Between the end of the list's widest name and the club, in row heights:
+// wide enough that a name and its club never read as one string.
+var clubGap = 1
 
 // How a row `width` wide keeps its name column. `fixed` is the width of its
 // fixed cells at full size, `reserved` room it needs beside the name that
@@ -87,18 +124,24 @@ var clubHeights = 6
 // of the fixed cells, how many of the options, from the first, give way,
 // and whether the name keeps at least its narrowest column even so.
 // `names`, when known, is the width the widest name of the list needs: the
-// room of a whole name, in place of a guess from the row height. For those
-// names the cells narrow down to `namesFloor` (their numbers drawn smaller,
-// down to half the size), when given.
-function fitRow(width, h, fixed, options, reserved, blank, names, namesFloor) {
+// room of a whole name, in place of a guess from the row height. Then, when
+// `numbersFloor` is given, the cells narrow no further than that (their
+// numbers drawn smaller, down to their least size), for the whole name and
+// for the narrowest one alike; and when `numbersFull` is given, the options
+// are kept only while the numbers keep their full size: at the highest rows
+// the club gives way before the numbers shrink.
+function fitRow(width, h, fixed, options, reserved, blank, names, numbersFloor, numbersFull) {
     // A few pixels for the rounding of each cell's width.
     var least = leastName(width, h) + 4
     var known = names !== undefined && names >= 0
     var whole = (known ? Math.max(leastName(width, h), names) : wholeName(width, h)) + 4
     var free = width - (reserved || 0)
-    var wholeFloor = blank ? blankScale
-                           : known && namesFloor !== undefined ? namesFloor : wholeNameScale
-    var floor = Math.min(wholeFloor, blank ? blankScale : leastScale)
+    var numbersKnown = known && numbersFloor !== undefined
+    var wholeFloor = blank ? blankScale : numbersKnown ? numbersFloor : wholeNameScale
+    var floor = blank ? blankScale : numbersKnown ? numbersFloor : Math.min(wholeFloor, leastScale)
+    var keepFloor = blank ? blankScale
+        : Math.max(wholeFloor, numbersKnown && numbersFull !== undefined ? Math.min(1, numbersFull)
+                                                                       : wholeNameScale)
     for (var dropped = 0; ; ++dropped) {
         var taken = 0
         var kept = 1
@@ -114,8 +157,7 @@ function fitRow(width, h, fixed, options, reserved, blank, names, namesFloor) {
         }
         var forWhole = fixed > 0 ? (free - taken - Math.max(whole / kept, shared)) / fixed : 1
         // The numbers are drawn smaller for a name, never for an option.
-        if (forWhole >= Math.max(wholeFloor, blank ? blankScale : wholeNameScale)
-                || dropped >= options.length) {
+        if (forWhole >= keepFloor || dropped >= options.length) {
             var forLeast = fixed > 0 ? (free - taken - least / kept) / fixed : 1
             var scale = Math.max(forWhole, Math.min(forLeast, wholeFloor))
             return { scale: Math.max(floor, Math.min(1, scale)), dropped: dropped,
@@ -142,24 +184,33 @@ function shown(fit, index) {
 
 // The fixed cells of each row type at full size, with every column the
 // operator may show. The position box keeps its width: narrowed, a position
-// such as "100D" would lose a character.
-function rankFixed(h) {
-    return cell(rankBox, h) + 3 * cell(numberCell, h)
+// such as "100D" would lose a character. A rank box, a rank or score of a
+// match and a team's score grow to hold their widest number at full size:
+// `rankRoom` and `scoreRoom` give that room (numberRoom), 0 when unknown.
+function rankFixed(h, rankRoom) {
+    return Math.max(cell(rankBox, h), rankRoom || 0) + 3 * cell(numberCell, h)
 }
+// The last cell keeps off the right edge.
 function rankReserved(h, positionShown) {
-    return positionShown ? cell(positionBoxWidth, h) : 0
+    return (positionShown ? cell(positionBoxWidth, h) : 0) + edgeRoom(h)
 }
-function teamFixed(h) {
-    return cell(rankBox, h) + cell(numberCell, h)
+function teamFixed(h, rankRoom, scoreRoom) {
+    return Math.max(cell(rankBox, h), rankRoom || 0) + Math.max(cell(numberCell, h), scoreRoom || 0)
+}
+// The score keeps off the right edge.
+function teamReserved(h) {
+    return edgeRoom(h)
 }
 // A match row keeps room for the volleys its list uses, `slots` of them (all
 // five when not given).
-function matchFixed(h, slots) {
-    return cell(rankBox, h) + volleySlots(slots) * cell(volleyCell, h) + cell(matchScore, h)
+function matchFixed(h, slots, rankRoom, scoreRoom) {
+    return Math.max(cell(rankBox, h), rankRoom || 0) + volleySlots(slots) * cell(volleyCell, h)
+            + Math.max(cell(matchScore, h), scoreRoom || 0)
 }
-// The spot and the spaces between the volleys keep their size.
+// The spot and the spaces between the volleys keep their size, and the score
+// keeps off the right edge.
 function matchReserved(h, slots) {
-    return Math.max(0, volleySlots(slots) - 1) * spacing(h) + cell(spotCell, h)
+    return Math.max(0, volleySlots(slots) - 1) * spacing(h) + cell(spotCell, h) + edgeRoom(h)
 }
 function volleySlots(slots) {
     return slots === undefined ? 5 : Math.max(1, Math.min(5, slots))
@@ -175,42 +226,77 @@ function positionReserved(width, h) {
 
 // The one font size of a column of texts drawn alike, whose widest text is
 // `widest` pixels wide at the row's `pixelSize`: the size that lets that
-// text fill `room`, never larger than the row's and never below half of it,
-// where the longer texts are elided.
-function columnPixelSize(pixelSize, room, widest) {
+// text fill `room`, never larger than the row's and never below `least`
+// (half the row's when not given), where the longer texts are elided.
+function columnPixelSize(pixelSize, room, widest, least) {
     if (widest <= room)
         return pixelSize
-    return Math.max(Math.ceil(pixelSize / 2), Math.floor(pixelSize * Math.max(0, room) / widest))
+    var floor = least !== undefined ? least : Math.ceil(pixelSize / 2)
+    return Math.max(floor, Math.floor(pixelSize * Math.max(0, room) / widest))
 }
 
 // The one font size of the numbers of a row, so that "1150" is not drawn
 // smaller than "580" beside it: the smallest of the sizes that each of its
 // columns needs, `rooms` and `widest` giving, for each, the room in its cell
-// and the width of its widest number at the row's `pixelSize`.
+// and the width of its widest number at the row's `pixelSize`; never below
+// the numbers' least size.
 function numbersPixelSize(pixelSize, rooms, widest) {
     var size = pixelSize
     for (var i = 0; i < rooms.length; ++i) {
         if (widest[i] > 0)
-            size = Math.min(size, columnPixelSize(pixelSize, rooms[i], widest[i]))
+            size = Math.min(size, columnPixelSize(pixelSize, rooms[i], widest[i],
+                                                  numberLeastSize(pixelSize)))
     }
     return size
 }
 
 // The narrowest a cell `cellWidth` wide at full size may become, as a share
 // of that width, while its widest number, `widest` pixels at the row's
-// `pixelSize`, still fits at half the size beside its gaps.
-function halfSizeScale(cellWidth, pixelSize, widest) {
-    return cellWidth > 0 ? (widest / 2 + 2 * numberGap(pixelSize) + 2) / cellWidth : 0
+// `pixelSize`, still fits at its least size beside its gaps.
+function leastSizeScale(cellWidth, pixelSize, widest) {
+    return cellWidth > 0 ? leastSizeRoom(widest, pixelSize) / cellWidth : 0
 }
 
+// The room of a number cell whose widest number is drawn at its least size.
+function leastSizeRoom(widest, pixelSize) {
+    return numberRoom(widest, pixelSize, numberLeastSize(pixelSize) / pixelSize)
+}
+
+// The same for the number drawn at the row's full size.
+function fullSizeScale(cellWidth, pixelSize, widest) {
+    return cellWidth > 0 ? numberRoom(widest, pixelSize, 1) / cellWidth : 0
+}
+
+// The longest numbers the row-height ceiling makes room for, in characters:
+// ranks such as "996ex", totals such as "2395", volleys and match scores
+// such as "500".
+var ceilingRankChars = 5
+var ceilingTotalChars = 4
+var ceilingMatchChars = 3
+
 // The highest row height at which every row type still keeps its name
-// column with all optional columns gone and its cells at their narrowest:
-// the keys and buttons stop there.
+// column with all optional columns gone, its cells at their narrowest and
+// the longest numbers the ceiling counts at their least size, at the largest
+// font ratio (a font size of the row height): the keys and buttons stop
+// there.
 function highestRowHeight(width) {
     for (var h = Math.floor(width / 4); h > 1; --h) {
-        if (fitRow(width, h, rankFixed(h), [], rankReserved(h, true)).fits
-                && fitRow(width, h, teamFixed(h), []).fits
-                && fitRow(width, h, matchFixed(h), [], matchReserved(h)).fits
+        var chars = function(count) { return count * digitEms * h }
+        var rank = numberRoom(chars(ceilingRankChars), h, 1)
+        var matchNumber = numberRoom(chars(ceilingMatchChars), h, 1)
+        var scoreRoom = matchNumber + tieBreakMarkRoom(h)
+        var rankFloor = Math.max(
+            leastSizeScale(Math.max(cell(rankBox, h), rank), h, chars(ceilingRankChars)),
+            leastSizeScale(cell(numberCell, h), h, chars(ceilingTotalChars)))
+        var matchFloor = Math.max(
+            leastSizeScale(Math.max(cell(rankBox, h), matchNumber), h, chars(ceilingMatchChars)),
+            leastSizeScale(cell(volleyCell, h), h, chars(ceilingMatchChars)),
+            (leastSizeRoom(chars(ceilingMatchChars), h) + tieBreakMarkRoom(h))
+                / Math.max(cell(matchScore, h), scoreRoom))
+        if (fitRow(width, h, rankFixed(h, rank), [], rankReserved(h, true), false, 0, rankFloor).fits
+                && fitRow(width, h, teamFixed(h, rank), [], teamReserved(h), false, 0, rankFloor).fits
+                && fitRow(width, h, matchFixed(h, 5, matchNumber, scoreRoom), [], matchReserved(h),
+                          false, 0, matchFloor).fits
                 && fitRow(width, h, positionFixed(h), [], positionReserved(width, h), true).fits)
             return h
     }

@@ -269,6 +269,8 @@ ListView {
                 shift: model.shift
                 currentRound: model.currentRound
                 nameWidest: columns.rankName
+                rankWidest: columns.rankRank
+                clubWidest: columns.rankClub
                 numberWidest: columns.rankNumbers
             }
         }
@@ -310,6 +312,8 @@ ListView {
                 name: model.name
                 score: model.score
                 scoreWidest: columns.teamScore
+                rankWidest: columns.teamRank
+                nameWidest: columns.teamName
             }
         }
         Component {
@@ -334,7 +338,7 @@ ListView {
                 rank: model.rank
                 name: model.name
                 score: model.score
-                winner: model.winner
+                outcome: model.winner
                 volleys: [model.matchVolley1, model.matchVolley2, model.matchVolley3,
                     model.matchVolley4, model.matchVolley5]
                 markers: [model.matchMarker1, model.matchMarker2, model.matchMarker3,

@@ -4,6 +4,7 @@
 #include "controller/settinglabels.h"
 #include "model/documenttype.h"
 #include "model/listmodel.h"
+#include "model/matchoutcome.h"
 #include "model/rowtype.h"
 #include "remote/remotecontrol.h"
 
@@ -25,6 +26,8 @@ void SceneWiring::registerTypes()
                                          enumerationOnly);
         qmlRegisterUncreatableMetaObject(DocumentType::staticMetaObject, module, 1, 0,
                                          "DocumentType", enumerationOnly);
+        qmlRegisterUncreatableMetaObject(MatchOutcome::staticMetaObject, module, 1, 0,
+                                         "MatchOutcome", enumerationOnly);
         // Texts only: the engine owns the instance it asks for.
         qmlRegisterSingletonType<SettingLabels>(
             module, 1, 0, "SettingLabels",

@@ -219,7 +219,7 @@ DisplayRow DisplayRow::position(const QString &name, const QString &club, const 
     return row;
 }
 
-DisplayRow DisplayRow::team(int rank, const QString &name, int score)
+DisplayRow DisplayRow::team(const QString &rank, const QString &name, int score)
 {
     DisplayRow row(teamLayout());
     row.set(Rank, rank);
@@ -229,7 +229,7 @@ DisplayRow DisplayRow::team(int rank, const QString &name, int score)
 }
 
 DisplayRow DisplayRow::match(int rank, const QString &name, const QVector<int> &volleys,
-                             const QVector<bool> &markers, int score, bool winner)
+                             const QVector<bool> &markers, int score, MatchOutcome::Outcome outcome)
 {
     DisplayRow row(matchLayout());
     row.set(Rank, rank);
@@ -240,7 +240,7 @@ DisplayRow DisplayRow::match(int rank, const QString &name, const QVector<int> &
         row.set(MatchMarker1 + k, k < markers.size() ? QVariant(markers.at(k)) : QVariant(-1));
     }
     row.set(Score, score);
-    row.set(Winner, winner);
+    row.set(Winner, int(outcome));
     return row;
 }
 

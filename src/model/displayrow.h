@@ -1,5 +1,6 @@
 #pragma once
 
+#include "matchoutcome.h"
 #include "roles.h"
 #include "rowtype.h"
 
@@ -39,9 +40,9 @@ public:
                            const QString &position, bool currentRound);
     static DisplayRow position(const QString &name, const QString &club, const QString &categ,
                                const QString &position, bool trispot);
-    static DisplayRow team(int rank, const QString &name, int score);
+    static DisplayRow team(const QString &rank, const QString &name, int score);
     static DisplayRow match(int rank, const QString &name, const QVector<int> &volleys,
-                            const QVector<bool> &markers, int score, bool winner);
+                            const QVector<bool> &markers, int score, MatchOutcome::Outcome outcome);
     static DisplayRow advert(int span, const QString &location);
 
     // The roles a row type holds and where each is kept in a row.

@@ -116,7 +116,7 @@ DisplayRows DocumentConverter::teams(const QJsonObject &team)
         rows.append(DisplayRow::categ(JsonReader::shown(QStringLiteral("- ") + name)));
         for (const QJsonValue &value : teams) {
             const JsonReader entry(value.toObject());
-            rows.append(DisplayRow::team(entry.whole(QLatin1String("rank"), 0),
+            rows.append(DisplayRow::team(entry.shownLabel(QLatin1String("rank"), kUnknown),
                                          entry.shownText(QLatin1String("name"), kUnknown),
                                          entry.whole(QLatin1String("score"), -1)));
         }
@@ -168,6 +168,8 @@ void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target
         marks[1].append(who == SecondArcher);
     }
     const int winner = entry.whole(QLatin1String("winner"), -1);
+    // Any other value than the index of one of the two archers: no winner yet.
+    const bool decided = winner == FirstArcher || winner == SecondArcher;
     const bool tieBreak = entry.truth(QLatin1String("tieBreak"), false);
 
     rows.append(DisplayRow::blank());
@@ -180,17 +182,21 @@ void DocumentConverter::appendMatch(DisplayRows &rows, const QJsonObject &target
         return;
     for (int index = 0; index < 2; ++index) {
         const JsonReader archer(archers.at(index).toObject());
-        const bool isWinner = winner == index;
         int score = archer.whole(QLatin1String("score"), 0);
+        MatchOutcome::Outcome outcome = winner == index ? MatchOutcome::Won
+                                        : decided       ? MatchOutcome::Lost
+                                                        : MatchOutcome::Undecided;
         // The winner of a tie-break is shown one point ahead, once the match
-        // has reached its shoot-off (two volleys marked or more). The largest
-        // score stays as it is rather than overflow.
-        if (tieBreak && isWinner && markerList.size() >= 2 && score < INT_MAX)
+        // has reached its shoot-off (two volleys marked or more), and the row
+        // says why. The largest score stays as it is rather than overflow.
+        if (tieBreak && outcome == MatchOutcome::Won && markerList.size() >= 2 && score < INT_MAX) {
             ++score;
+            outcome = MatchOutcome::WonOnTieBreak;
+        }
         rows.append(DisplayRow::match(archer.whole(QLatin1String("initialRank"), 0),
                                       archer.shownText(QLatin1String("name"), kBye),
                                       volleyScores(archer.array(QLatin1String("volleyList"))),
-                                      marks[index], score, isWinner));
+                                      marks[index], score, outcome));
     }
 }
 

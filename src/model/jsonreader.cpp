@@ -28,6 +28,14 @@ QString JsonReader::shownText(QLatin1String key, const QString &fallback) const
     return shown(text(key, fallback));
 }
 
+QString JsonReader::shownLabel(QLatin1String key, const QString &fallback) const
+{
+    const QJsonValue v = m_object.value(key);
+    if (v.isString())
+        return shown(v.toString());
+    return isWhole(v) ? QString::number(static_cast<int>(v.toDouble())) : fallback;
+}
+
 QString JsonReader::shown(const QString &text)
 {
     if (text.size() <= kMaxShownLength)
@@ -45,12 +53,15 @@ int JsonReader::whole(QLatin1String key, int fallback) const
 
 int JsonReader::wholeValue(const QJsonValue &value, int fallback)
 {
+    return isWhole(value) ? static_cast<int>(value.toDouble()) : fallback;
+}
+
+bool JsonReader::isWhole(const QJsonValue &value)
+{
     if (!value.isDouble())
-        return fallback;
+        return false;
     const double d = value.toDouble();
-    if (!fitsInInt(d) || std::trunc(d) != d)
-        return fallback;
-    return static_cast<int>(d);
+    return fitsInInt(d) && std::trunc(d) == d;
 }
 
 int JsonReader::truncated(QLatin1String key, int fallback) const

@@ -17,6 +17,9 @@ public:
     QString text(QLatin1String key, const QString &fallback) const;
     // A JSON string that the screen shows, cut to kMaxShownLength characters.
     QString shownText(QLatin1String key, const QString &fallback) const;
+    // A shown text sent either as a JSON string or as a whole number (a rank:
+    // "2ex" or 2), written as sent.
+    QString shownLabel(QLatin1String key, const QString &fallback) const;
     // A JSON number that is a whole number within the signed 32-bit range.
     int whole(QLatin1String key, int fallback) const;
     // Any JSON number, truncated toward zero. A value whose truncation does not
@@ -36,5 +39,7 @@ public:
     static int wholeValue(const QJsonValue &value, int fallback);
 
 private:
+    static bool isWhole(const QJsonValue &value);
+
     QJsonObject m_object;
 };

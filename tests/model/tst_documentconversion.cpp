@@ -49,7 +49,7 @@ Row rank(const QString &rank, const QString &name = "?", int volley = -1, int sc
                {"currentRound", current}};
 }
 
-Row team(int rank, const QString &name, int score)
+Row team(const QString &rank, const QString &name, int score)
 {
     return Row{{"rowType", int(RowType::Team)}, {"rank", rank}, {"name", name}, {"score", score}};
 }
@@ -65,14 +65,16 @@ Row position(const QString &name, const QString &club, const QString &categ,
                {"trispot", trispot}};
 }
 
+using namespace MatchOutcome;
+
 Row match(int rank, const QString &name, QVariantList volleys, QVariantList markers, int score,
-          bool winner)
+          Outcome winner)
 {
     Row row{{"rowType", int(RowType::Match)},
             {"rank", rank},
             {"name", name},
             {"score", score},
-            {"winner", winner}};
+            {"winner", int(winner)}};
     for (int k = 0; k < 5; ++k) {
         row.insert(QStringLiteral("matchVolley%1").arg(k + 1), volleys.value(k, -1));
         row.insert(QStringLiteral("matchMarker%1").arg(k + 1), markers.value(k, -1));
@@ -81,7 +83,7 @@ Row match(int rank, const QString &name, QVariantList volleys, QVariantList mark
 }
 
 // Compares every row and every role, value types included: a rank is text in
-// rank rows and a whole number in team and match rows.
+// rank and team rows and a whole number in match rows.
 void compareRows(const ListModel &model, const Rows &expected)
 {
     const QHash<int, QByteArray> names = model.roleNames();
@@ -253,7 +255,7 @@ void TestDocumentConversion::convertsDocuments_data()
                 rank(straddling.left(999), longName.left(1000)),
                 blank(),
                 categ(QStringLiteral("- ") + longName.left(998)),
-                team(0, "T", -1)};
+                team("?", "T", -1)};
 
     // Team rankings, after the individual ones.
     QTest::newRow("team categories by UTF-16 order")
@@ -261,17 +263,30 @@ void TestDocumentConversion::convertsDocuments_data()
                      R"({"Women":[{"rank":1,"name":"W","score":10}],"Élite":[{"rank":1}],
                          "alpha":[{"name":"a"}],"Men":[{"rank":2,"name":"M","score":5}],
                          "Zeta":[{"rank":1,"name":"Z","score":1}]})")
-        << Rows{blank(),          categ("Ind"),     rank("?"),        blank(),
-                categ("- Men"),   team(2, "M", 5),  blank(),          categ("- Women"),
-                team(1, "W", 10), blank(),          categ("- Zeta"),  team(1, "Z", 1),
-                blank(),          categ("- alpha"), team(0, "a", -1), blank(),
-                categ("- Élite"), team(1, "?", -1)};
+        << Rows{blank(), categ("Ind"),     rank("?"),
+                blank(), categ("- Men"),   team("2", "M", 5),
+                blank(), categ("- Women"), team("1", "W", 10),
+                blank(), categ("- Zeta"),  team("1", "Z", 1),
+                blank(), categ("- alpha"), team("?", "a", -1),
+                blank(), categ("- Élite"), team("1", "?", -1)};
     QTest::newRow("team categories without teams")
         << rankingOf("[]", R"({"A":[],"B":3,"C":{"x":1},"D":null})") << Rows();
     QTest::newRow("team wrong types and ties")
         << rankingOf("[]", R"({"T":[{"rank":"1","name":"A","score":287.5},{"rank":1,"name":"B"},
-                                    "x"]})")
-        << Rows{blank(), categ("- T"), team(0, "A", -1), team(1, "B", -1), team(0, "?", -1)};
+                                    "x",{"rank":2.5},{"rank":[2]}]})")
+        << Rows{blank(),
+                categ("- T"),
+                team("1", "A", -1),
+                team("1", "B", -1),
+                team("?", "?", -1),
+                team("?", "?", -1),
+                team("?", "?", -1)};
+    // A tied team's rank is shown as the server writes it.
+    QTest::newRow("team ranks as sent")
+        << rankingOf("[]", R"({"T":[{"rank":"2ex","name":"A"},{"rank":-3,"name":"B"},
+                                    {"rank":"","name":"C"}]})")
+        << Rows{blank(), categ("- T"), team("2ex", "A", -1), team("-3", "B", -1),
+                team("", "C", -1)};
     QTest::newRow("team that is not an object")
         << rankingOf("[]", R"([{"T":[{"rank":1}]}])") << Rows();
 
@@ -299,59 +314,60 @@ void TestDocumentConversion::convertsDocuments_data()
                        "archerList":[{"name":"A","initialRank":1,"score":2,"volleyList":[9,8]},
                                      {"name":"B","initialRank":8,"score":6}]})")
         << Rows{blank(), title("Cible 7 - C"),
-                match(1, "A", {9, 8}, {true, false, false, true, false}, 2, false),
-                match(8, "B", {}, {false, true, false, false, false}, 6, true)};
+                match(1, "A", {9, 8}, {true, false, false, true, false}, 2, Lost),
+                match(8, "B", {}, {false, true, false, false, false}, 6, Won)};
     for (const char *winner : {"-1", "2", "\"0\"", "0.5"}) {
         QTest::addRow("no winner: %s", winner)
             << matchOf(QByteArray(R"({"target":1,"winner":)") + winner +
                        R"(,"tieBreak":true,"markerList":[0,0],"archerList":[{"score":5},{}]})")
-            << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {true, true}, 5, false),
-                    match(0, "BYE", {}, {false, false}, 0, false)};
+            << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {true, true}, 5, Undecided),
+                    match(0, "BYE", {}, {false, false}, 0, Undecided)};
     }
     QTest::newRow("tie-break winner after two volleys")
         << matchOf(R"({"target":1,"winner":0,"tieBreak":true,"markerList":[0,1,0,1,-1],
                        "archerList":[{"score":5},{"score":5}]})")
         << Rows{blank(), title("Cible 1 - "),
-                match(0, "BYE", {}, {true, false, true, false, false}, 6, true),
-                match(0, "BYE", {}, {false, true, false, true, false}, 5, false)};
+                match(0, "BYE", {}, {true, false, true, false, false}, 6, WonOnTieBreak),
+                match(0, "BYE", {}, {false, true, false, true, false}, 5, Lost)};
     QTest::newRow("tie-break winner at the largest score stays there")
         << matchOf(R"({"target":1,"winner":1,"tieBreak":true,"markerList":[0,1],
                        "archerList":[{"score":2147483647},{"score":2147483647}]})")
-        << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {true, false}, 2147483647, false),
-                match(0, "BYE", {}, {false, true}, 2147483647, true)};
+        << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {true, false}, 2147483647, Lost),
+                match(0, "BYE", {}, {false, true}, 2147483647, Won)};
     QTest::newRow("tie-break with one marker")
         << matchOf(R"({"target":1,"winner":0,"tieBreak":true,"markerList":[0],
                        "archerList":[{"score":5},{"score":5}]})")
-        << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {true}, 5, true),
-                match(0, "BYE", {}, {false}, 5, false)};
+        << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {true}, 5, Won),
+                match(0, "BYE", {}, {false}, 5, Lost)};
     QTest::newRow("tie-break without markers")
         << matchOf(R"({"target":1,"winner":1,"tieBreak":true,
                        "archerList":[{"score":5},{"score":5}]})")
-        << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {}, 5, false),
-                match(0, "BYE", {}, {}, 5, true)};
+        << Rows{blank(), title("Cible 1 - "), match(0, "BYE", {}, {}, 5, Lost),
+                match(0, "BYE", {}, {}, 5, Won)};
     QTest::newRow("volley lists end before -1 or a non-whole number")
         << matchOf(R"({"target":2,"archerList":[
                {"volleyList":[9,8,-1,10]},{"volleyList":[9,8.5,7]}]})")
-        << Rows{blank(), title("Cible 2 - "), match(0, "BYE", {9, 8}, {}, 0, false),
-                match(0, "BYE", {9}, {}, 0, false)};
+        << Rows{blank(), title("Cible 2 - "), match(0, "BYE", {9, 8}, {}, 0, Undecided),
+                match(0, "BYE", {9}, {}, 0, Undecided)};
     QTest::newRow("first five volleys, -2 kept")
         << matchOf(R"({"target":2,"archerList":[
                {"volleyList":[1,2,3,4,5,6,7]},{"volleyList":[-2,"9",10]}]})")
-        << Rows{blank(), title("Cible 2 - "), match(0, "BYE", {1, 2, 3, 4, 5}, {}, 0, false),
-                match(0, "BYE", {-2}, {}, 0, false)};
+        << Rows{blank(), title("Cible 2 - "), match(0, "BYE", {1, 2, 3, 4, 5}, {}, 0, Undecided),
+                match(0, "BYE", {-2}, {}, 0, Undecided)};
     QTest::newRow("two markers, three volleys")
         << matchOf(R"({"target":3,"markerList":[1,0],"archerList":[
                {"volleyList":[9,9,9]},{"volleyList":[8,8,8]}]})")
-        << Rows{blank(), title("Cible 3 - "), match(0, "BYE", {9, 9, 9}, {false, true}, 0, false),
-                match(0, "BYE", {8, 8, 8}, {true, false}, 0, false)};
+        << Rows{blank(), title("Cible 3 - "),
+                match(0, "BYE", {9, 9, 9}, {false, true}, 0, Undecided),
+                match(0, "BYE", {8, 8, 8}, {true, false}, 0, Undecided)};
     QTest::newRow("three archers show the title alone")
         << matchOf(R"({"target":4,"categ":"X","archerList":[{},{},{}]},
                       {"target":5,"archerList":[{}]})")
         << Rows{blank(), title("Cible 4 - X"), blank(), title("Cible 5 - ")};
     QTest::newRow("archers that are not objects")
         << matchOf(R"({"target":6,"archerList":[1,"a"]})")
-        << Rows{blank(), title("Cible 6 - "), match(0, "BYE", {}, {}, 0, false),
-                match(0, "BYE", {}, {}, 0, false)};
+        << Rows{blank(), title("Cible 6 - "), match(0, "BYE", {}, {}, 0, Undecided),
+                match(0, "BYE", {}, {}, 0, Undecided)};
 }
 
 void TestDocumentConversion::convertsDocuments()

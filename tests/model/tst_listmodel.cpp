@@ -117,8 +117,8 @@ void TestListModel::builderSetsExactlyItsRoles_data()
                                              {"categ", "Cat"},
                                              {"position", "1A"},
                                              {"trispot", true}};
-    QTest::newRow("team") << DisplayRow::team(1, "Team", 1600) << RowType::Team
-                          << QVariantMap{{"rank", 1}, {"name", "Team"}, {"score", 1600}};
+    QTest::newRow("team") << DisplayRow::team("1", "Team", 1600) << RowType::Team
+                          << QVariantMap{{"rank", "1"}, {"name", "Team"}, {"score", 1600}};
     QTest::newRow("advert") << DisplayRow::advert(5, "file:///ad.png") << RowType::Advert
                             << QVariantMap{{"span", 5}, {"location", "file:///ad.png"}};
 }
@@ -138,7 +138,7 @@ void TestListModel::builderSetsExactlyItsRoles()
         const QVariant actual = row.value(role);
         QVERIFY2(actual.isValid() == expected.isValid(), qPrintable(name));
         if (expected.isValid()) {
-            // The type matters: a rank is text in rank rows, a number elsewhere.
+            // The type matters: a rank is text in rank and team rows, a number in match rows.
             QCOMPARE(actual.userType(), expected.userType());
             QCOMPARE(actual, expected);
         }
@@ -149,7 +149,8 @@ void TestListModel::builderSetsExactlyItsRoles()
 
 void TestListModel::matchRowFillsMissingVolleysAndMarkers()
 {
-    const DisplayRow row = DisplayRow::match(3, "Ann", {27, 28, 29}, {true, false}, 6, true);
+    const DisplayRow row =
+        DisplayRow::match(3, "Ann", {27, 28, 29}, {true, false}, 6, MatchOutcome::WonOnTieBreak);
     QCOMPARE(row.rowType(), RowType::Match);
     QCOMPARE(row.value(Roles::Rank), QVariant(3));
     QCOMPARE(row.value(Roles::MatchVolley1), QVariant(27));
@@ -163,11 +164,12 @@ void TestListModel::matchRowFillsMissingVolleysAndMarkers()
         QCOMPARE(row.value(role), QVariant(-1));
     }
     QCOMPARE(row.value(Roles::Score), QVariant(6));
-    QCOMPARE(row.value(Roles::Winner), QVariant(true));
+    QCOMPARE(row.value(Roles::Winner), QVariant(int(MatchOutcome::WonOnTieBreak)));
     QVERIFY(!row.value(Roles::Club).isValid());
 
     // Entries past the fifth volley are ignored.
-    const DisplayRow seven = DisplayRow::match(1, "B", {1, 2, 3, 4, 5, 6, 7}, {}, 0, false);
+    const DisplayRow seven =
+        DisplayRow::match(1, "B", {1, 2, 3, 4, 5, 6, 7}, {}, 0, MatchOutcome::Undecided);
     QCOMPARE(seven.value(Roles::MatchVolley5), QVariant(5));
     QCOMPARE(seven.value(Roles::MatchMarker1), QVariant(-1));
 }
@@ -210,13 +212,13 @@ void TestListModel::rowsOutsideTheLookupAreInvalid()
     for (int role = Roles::First; role <= Roles::Last; ++role)
         QVERIFY(!value(model, -1, role).isValid());
     QVERIFY(!model.data(QModelIndex(), Roles::RowType).isValid());
-    // A team row has no club; its rank is a number where a rank row has text.
+    // A team row has no club; its rank is text, as sent, like a rank row's.
     model.processJsonDocument(document(
         R"({"dataType":"ranking","team":{"T":[{"rank":2,"name":"A"}]},
             "ranking":[{"runningCateg":true,"archerList":[{"rank":"5"}]}]})"));
     QCOMPARE(value(model, 2, Roles::Rank).userType(), int(QMetaType::QString));
     QCOMPARE(rowType(model, 5), RowType::Team);
-    QCOMPARE(value(model, 5, Roles::Rank).userType(), int(QMetaType::Int));
+    QCOMPARE(value(model, 5, Roles::Rank), QVariant(QStringLiteral("2")));
     QVERIFY(!value(model, 5, Roles::Club).isValid());
 }
 

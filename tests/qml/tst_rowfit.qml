@@ -2,6 +2,7 @@ import QtQuick 2.7
 import QtTest 1.2
 import "qrc:/qml"
 import "qrc:/qml/ScreenGrid.js" as ScreenGrid
+import Kolven.Model 1.0
 
 // Texts in cells of fixed width: drawn at the row's font size when they fit,
 // just small enough to fit down to half that size, and only then elided;
@@ -160,6 +161,8 @@ Item {
                 ["rank", "volleyText", { volley: 1150 }, "(1150)"],
                 ["rank", "scoreText", { score: 580 }, "580"],
                 ["rank", "scoreText", { score: 1150 }, "1150"],
+                // Shown as a missing volley is.
+                ["rank", "scoreText", { score: -1 }, "(?)"],
                 ["rank", "overallScoreText", { overallScore: 1150 }, "1150"],
                 ["rank", "overallScoreText", { overallScore: 123456789 }, "123456789"],
                 ["rank", "shiftText", { shift: -123 }, "-123"],
@@ -219,9 +222,10 @@ Item {
                 size = cell.font.pixelSize
             if (cell.columnPixelSize > 0 && cell.font.pixelSize < size) {
                 // Numbers drawn at one size for the row: the one the widest
-                // (here this one) needs, within a pixel, not below half.
-                verify(cell.font.pixelSize >= half, "drawn at " + cell.font.pixelSize)
-                verify(!cell.truncated || widthOf(data.text, half) > room - 1)
+                // (here this one) needs, within a pixel, not below 0.8 of the
+                // row's, and whole.
+                verify(cell.font.pixelSize >= Math.ceil(0.8 * size), "drawn at " + cell.font.pixelSize)
+                verify(!cell.truncated, data.text + " cut in " + room + " px")
                 verify(widthOf(data.text, cell.font.pixelSize + 1) > room - 2,
                        "drawn at " + cell.font.pixelSize + " in " + room + " px")
                 return
@@ -364,7 +368,7 @@ Item {
                 props[key] = data.props[key]
             var row = createRow(data.type, 30, 90, props)
             if (data.type === "match")
-                row.winner = true // black on white
+                row.outcome = MatchOutcome.Won // black on white
             var cell = cellOf(row, data.cell)
             verify(!cell.truncated)
             var image = grabImage(row)
@@ -478,10 +482,10 @@ Item {
                        data.numbers[i - 1] + " ends at " + before.right + ", "
                        + data.numbers[i] + " starts at " + after.left)
             }
-            // Scores at the right edge keep off it.
+            // Scores at the right edge keep a quarter of the row off it.
             if (data.edge !== "") {
                 var score = numberSpan(row, data.edge)
-                verify(data.width - score.right >= Math.max(3, font / 8) - 0.5,
+                verify(data.width - score.right >= data.height / 4 - 0.5,
                        data.edge + " ends at " + score.right)
             }
 
@@ -613,7 +617,9 @@ Item {
             var club = cellOf(row, "clubText")
             if (!club.visible)
                 return
-            compare(club.x, name.x + name.width)
+            // Set apart from the name by at least the name's font size.
+            verify(club.x - (name.x + name.width) >= name.font.pixelSize,
+                   "club at " + club.x + ", name ends at " + (name.x + name.width))
             var room = club.width - club.leftPadding - club.rightPadding
             compare(club.truncated, widthOf(club.text, club.font.pixelSize) > room + 0.5,
                     "club in " + room + " px")
@@ -731,6 +737,13 @@ Item {
             }
             verify(cells[0].font.pixelSize <= size)
             verify(cells[0].font.pixelSize >= Math.ceil(size / 2))
+            // The club never makes the categories smaller: it gives them room.
+            if (data.club) {
+                var without = createRow("position", data.height, 90,
+                                        { width: data.width, visibleClub: false, categ: categories[0],
+                                          club: "Arc Club de Lyon", categWidest: widest })
+                compare(cells[0].font.pixelSize, cellOf(without, "categText").font.pixelSize)
+            }
             // Each category is whole where it fits at the column's size and
             // elided where it does not; the widest one the list knew fits
             // unless even half the size is too large, and where it is drawn
@@ -750,23 +763,248 @@ Item {
             }
         }
 
-        // A tied rank that does not fit its box loses its marker, never a
-        // digit.
-        function test_tiedRankKeepsItsDigits_data() {
-            return [
-                { tag: "fits whole", rank: "7ex", height: 30, shown: "7ex" },
-                { tag: "marker goes", rank: "996ex", height: 30, shown: "996" },
-                { tag: "four digits", rank: "1024ex", height: 20, shown: "1024" },
-                { tag: "unranked", rank: "--", height: 30, shown: "--" },
-            ]
+        // --- every number as readable as the name beside it
+
+        // The width of the widest of some texts as a list measures them, at
+        // a font size.
+        function listWidest(texts, pixelSize) {
+            inkRuler.font.pixelSize = pixelSize
+            var widest = 0
+            for (var i = 0; i < texts.length; ++i) {
+                inkRuler.text = "\u2068" + texts[i] + "\u2069"
+                widest = Math.max(widest, inkRuler.advanceWidth)
+            }
+            return widest
         }
 
-        function test_tiedRankKeepsItsDigits(data) {
-            var row = createRow("rank", data.height, 90, { rank: data.rank })
-            var cell = cellOf(row, "rankText")
-            compare(cell.text, data.shown)
-            verify(!cell.truncated)
-            verify(cell.paintedWidth <= cell.width)
+        function inkHeight(text, pixelSize) {
+            inkRuler.font.pixelSize = pixelSize
+            inkRuler.text = text
+            return inkRuler.tightBoundingRect.height
+        }
+
+        // The number cell of a row, whatever item holds it.
+        function numberCell(row, name) {
+            var cell = findChild(row, name)
+            verify(cell, name)
+            if (name.indexOf("volley") === 0 && cell.objectName !== "volleyText")
+                cell = findChild(cell, "volleyText")
+            waitForItemPolished(cell)
+            return cell
+        }
+
+        // A number is whole, as sent, and its digits' ink is at least 0.8 of
+        // the height of the capitals of the row's name (within the pixel by
+        // which each is rounded).
+        function verifyReadable(row, cell, shown) {
+            compare(cell.text, shown)
+            verify(!cell.truncated, shown + " cut in " + cell.width + " px")
+            var name = cellOf(row, "nameText")
+            var capitals = inkHeight("H", name.font.pixelSize)
+            var digits = inkHeight(shown.replace(/[^0-9]/g, ""), drawnSize(cell))
+            verify(digits >= 0.8 * capitals - 1,
+                   shown + ": ink " + digits + " px beside capitals of " + capitals + " px")
+        }
+
+        function heightsUpTo(highest, heights) {
+            return heights.filter(function(h, i) { return h < highest && heights.indexOf(h) === i })
+                          .concat([highest])
+        }
+
+        // Ranks of one to five characters, tie markers included, in
+        // rankings and team rankings whose longest rank is among them: each
+        // whole, marker kept, as readable as the name, on every screen at
+        // every row height the keys allow.
+        function test_ranksAsReadableAsTheName_data() {
+            var rows = []
+            var widths = [1280, 1920, 3840]
+            for (var w = 0; w < widths.length; ++w) {
+                var highest = Math.min(150, ScreenGrid.highestRowHeight(widths[w]))
+                var heights = heightsUpTo(highest, [15, 20, 30, 60])
+                for (var h = 0; h < heights.length; ++h) {
+                    [90, 100].forEach(function(ratio) {
+                        ["rank", "team"].forEach(function(type) {
+                            rows.push({ tag: type + " " + widths[w] + " h" + heights[h] + " r" + ratio,
+                                        type: type, width: widths[w], height: heights[h],
+                                        fontRatio: ratio })
+                        })
+                    })
+                }
+            }
+            return rows
+        }
+
+        function test_ranksAsReadableAsTheName(data) {
+            var ranks = ["1", "12", "3ex", "12ex", "996ex", "12345", "--"]
+            var size = Math.max(1, Math.round(data.height * data.fontRatio / 100))
+            var widest = listWidest(ranks, size)
+            for (var i = 0; i < ranks.length; ++i) {
+                var row = createRow(data.type, data.height, data.fontRatio,
+                                    { width: data.width, rank: ranks[i], rankWidest: widest,
+                                      name: "Julien Marchetti", club: "Arc Club de Lyon",
+                                      visibleClub: true })
+                var cell = cellOf(row, "rankText")
+                if (ranks[i] === "--") {
+                    compare(cell.text, "--")
+                    verify(!cell.truncated)
+                    continue
+                }
+                verifyReadable(row, cell, ranks[i])
+            }
+        }
+
+        // The results of matches with five three-digit volleys, 500 to 499
+        // and a shoot-off won 501 to 500, on every screen at every row
+        // height the keys allow: every volley and score whole and as
+        // readable as the name, the score a quarter of the row off the
+        // screen's edge, the name whole or keeping its narrowest column.
+        function test_matchResultsReadable_data() {
+            var rows = []
+            var widths = [1280, 1920, 3840]
+            var matches = [
+                { tag: "500-499", outcomes: [MatchOutcome.Won, MatchOutcome.Lost], scores: [500, 499],
+                  volleys: [[100, 100, 100, 100, 100], [100, 100, 100, 100, 99]] },
+                { tag: "shoot-off 501-500", outcomes: [MatchOutcome.Lost, MatchOutcome.WonOnTieBreak],
+                  scores: [500, 501], volleys: [[100, 100, 100, 100, 100], [100, 100, 100, 100, 100]] },
+            ]
+            for (var w = 0; w < widths.length; ++w) {
+                var highest = Math.min(150, ScreenGrid.highestRowHeight(widths[w]))
+                var heights = heightsUpTo(highest, [15, 20, 30, 45, 60, 84, 127])
+                for (var h = 0; h < heights.length; ++h) {
+                    [90, 100].forEach(function(ratio) {
+                        matches.forEach(function(match) {
+                            rows.push({ tag: match.tag + " " + widths[w] + " h" + heights[h] + " r" + ratio,
+                                        width: widths[w], height: heights[h], fontRatio: ratio,
+                                        match: match })
+                        })
+                    })
+                }
+            }
+            return rows
+        }
+
+        function test_matchResultsReadable(data) {
+            var names = ["Lucas Berthelin", "Hugo Vandenbroucke"]
+            var size = Math.max(1, Math.round(data.height * data.fontRatio / 100))
+            var match = data.match
+            var widest = [listWidest(["100", "99"], size),
+                          listWidest(match.scores.map(String), size), listWidest(["128", "7"], size)]
+            for (var a = 0; a < 2; ++a) {
+                var row = createRow("match", data.height, data.fontRatio,
+                                    { width: data.width, rank: a === 0 ? "128" : "7", name: names[a],
+                                      volleys: match.volleys[a], markers: [true, false, true, false, true],
+                                      score: match.scores[a], outcome: match.outcomes[a],
+                                      volleySlots: 5, nameWidest: listWidest(names, size),
+                                      numberWidest: widest })
+                var name = cellOf(row, "nameText")
+                if (name.truncated) {
+                    verify(name.width >= Math.min(Math.floor(data.width / 4), 5 * data.height) - 1,
+                           "name column " + name.width + " of " + data.width)
+                }
+                for (var v = 0; v < 5; ++v)
+                    verifyReadable(row, numberCell(row, "volley" + (v + 1)), String(match.volleys[a][v]))
+                var score = numberCell(row, "scoreText")
+                verifyReadable(row, score, String(match.scores[a]))
+                verify(data.width - drawnSpan(row, score).right >= data.height / 4 - 0.5,
+                       "score ends at " + drawnSpan(row, score).right)
+            }
+        }
+
+        // The numbers of a ranking row and a team's score, as readable as
+        // the name on every screen at every row height the keys allow; at the
+        // highest rows the club gives way before the numbers are narrowed.
+        function test_rankingNumbersAsReadableAsTheName_data() {
+            var rows = []
+            var widths = [1280, 1920, 3840]
+            for (var w = 0; w < widths.length; ++w) {
+                var highest = Math.min(150, ScreenGrid.highestRowHeight(widths[w]))
+                var heights = heightsUpTo(highest, [15, 20, 30, 45, 60, 90])
+                for (var h = 0; h < heights.length; ++h) {
+                    [90, 100].forEach(function(ratio) {
+                        rows.push({ tag: widths[w] + " h" + heights[h] + " r" + ratio,
+                                    width: widths[w], height: heights[h], fontRatio: ratio })
+                    })
+                }
+            }
+            return rows
+        }
+
+        function test_rankingNumbersAsReadableAsTheName(data) {
+            var size = Math.max(1, Math.round(data.height * data.fontRatio / 100))
+            var row = createRow("rank", data.height, data.fontRatio,
+                                { width: data.width, rank: "996ex", name: "Manon Montabert",
+                                  club: "Compagnie d'Arc de Rieumont", visibleClub: true,
+                                  volley: 60, score: 1198, overallScore: 2395,
+                                  rankWidest: listWidest(["996ex"], size),
+                                  nameWidest: listWidest(["Manon Montabert"], size),
+                                  numberWidest: [listWidest(["(60)"], size), listWidest(["1198"], size),
+                                                 listWidest(["2395"], size)] })
+            verifyReadable(row, numberCell(row, "volleyText"), "(60)")
+            verifyReadable(row, numberCell(row, "scoreText"), "1198")
+            verifyReadable(row, numberCell(row, "overallScoreText"), "2395")
+            // A club shown leaves the numbers their cells at full width.
+            if (findChild(row, "clubText").visible)
+                verify(numberCell(row, "scoreText").width
+                       >= ScreenGrid.cell(ScreenGrid.numberCell, data.height))
+
+            var team = createRow("team", data.height, data.fontRatio,
+                                 { width: data.width, rank: "12ex", name: "Archers du Val de Loire",
+                                   score: 3450 })
+            var teamScore = numberCell(team, "scoreText")
+            verifyReadable(team, teamScore, "3450")
+            verify(data.width - drawnSpan(team, teamScore).right >= data.height / 4 - 0.5,
+                   "team score ends at " + drawnSpan(team, teamScore).right)
+        }
+
+        // The eye goes from a typical name to its numbers across no more
+        // than a third of the screen, in a list whose longest name is much
+        // longer, club on or off, at the default row heights of 1080p and
+        // 4K; a team's score and a match's volleys likewise.
+        function test_numbersFollowTheNames_data() {
+            var rows = []
+            var screens = [[1920, 30], [3840, 60]]
+            for (var i = 0; i < screens.length; ++i) {
+                [true, false].forEach(function(club) {
+                    rows.push({ tag: screens[i][0] + (club ? " club" : " no club"), width: screens[i][0],
+                                height: screens[i][1], club: club })
+                })
+            }
+            return rows
+        }
+
+        function test_numbersFollowTheNames(data) {
+            var size = Math.round(data.height * 90 / 100)
+            var names = ["Léa Marchetti", "Jean-Baptiste de Montalembert-Vaudrey"]
+            var clubs = ["Arc Club de Lyon", "Compagnie d'Arc de Saint-Rémy-de-Provence"]
+            var row = createRow("rank", data.height, 90,
+                                { width: data.width, name: names[0], club: clubs[0],
+                                  visibleClub: data.club, volley: 28, score: 580, overallScore: 1150,
+                                  nameWidest: listWidest(names, size), clubWidest: listWidest(clubs, size) })
+            var before = cellOf(row, data.club ? "clubText" : "nameText")
+            var textEnd = before.mapToItem(row, 0, 0).x + before.paintedWidth
+            var first = numberSpan(row, "volleyText")
+            verify(first.left - textEnd <= data.width / 3,
+                   "text ends at " + textEnd + ", numbers start at " + first.left)
+            // Nothing is cut for it, and the widest name still fits.
+            verify(!before.truncated)
+            verify(cellOf(row, "nameText").width >= listWidest(names, size))
+
+            var teams = ["Arc Club de Lyon", "Compagnie d'Arc de Saint-Rémy-de-Provence"]
+            var team = createRow("team", data.height, 90,
+                                 { width: data.width, rank: "1", name: teams[0], score: 3450,
+                                   nameWidest: listWidest(teams, size) })
+            var teamName = cellOf(team, "nameText")
+            var score = numberSpan(team, "scoreText")
+            verify(score.left - (teamName.x + teamName.paintedWidth) <= data.width / 3,
+                   "team score starts at " + score.left)
+
+            var match = createRow("match", data.height, 90,
+                                  { width: data.width, rank: "1", name: names[0], score: 6,
+                                    volleys: [27, 28, 26, -1, -1], nameWidest: listWidest(names, size) })
+            var matchName = cellOf(match, "nameText")
+            var volley = numberSpan(match, "volley1")
+            verify(volley.left - (matchName.mapToItem(match, 0, 0).x + matchName.paintedWidth)
+                   <= data.width / 3, "first volley starts at " + volley.left)
         }
 
         // Accents and descenders stay inside their row at every font ratio,
@@ -782,7 +1020,7 @@ Item {
                     for (var r = 0; r < ratios.length; ++r) {
                         var common = " " + names[n][0] + " h" + heights[h] + " r" + ratios[r]
                         rows.push({ tag: "match winner" + common, type: "match", height: heights[h],
-                                    fontRatio: ratios[r], props: { name: names[n][1], winner: true } })
+                                    fontRatio: ratios[r], props: { name: names[n][1], outcome: MatchOutcome.Won } })
                         rows.push({ tag: "heading" + common, type: "title", height: heights[h],
                                     fontRatio: ratios[r], props: { name: names[n][1] } })
                         rows.push({ tag: "ranking" + common, type: "rank", height: heights[h],

@@ -1,6 +1,7 @@
 import QtQuick 2.7
 import QtTest 1.2
 import "qrc:/qml"
+import Kolven.Model 1.0
 
 // What the row delegates show and hide, and where the columns go.
 Item {
@@ -205,7 +206,7 @@ Item {
             row.visibleTrend = false
             row.visiblePosition = false
             tryCompare(options, "width", 0)
-            compare(right(overall), row.width)
+            compare(right(overall), options.x)
             compare(right(part(row, "scoreText")), overall.x)
             compare(right(part(row, "volleyText")), part(row, "scoreText").x)
         }
@@ -215,7 +216,9 @@ Item {
             var box = part(row, "positionBox")
             verify(box.height < h)
             compare(box.mapToItem(row, 0, 0).y, 0)
-            compare(box.mapToItem(row, box.width, 0).x, row.width)
+            // Last of the row, a quarter of the row off the screen's edge.
+            compare(box.mapToItem(row, box.width, 0).x, right(part(row, "options")))
+            verify(row.width - right(part(row, "options")) >= h / 4)
             compare(String(box.color), "#00ffff")
             // The position reads at the size of the row's other texts.
             compare(box.children[0].font.pixelSize, part(row, "scoreText").font.pixelSize)
@@ -227,17 +230,20 @@ Item {
             var name = part(row, "nameText")
             var club = part(row, "clubText")
             var volley = part(row, "volleyText")
-            var area = volley.x - part(row, "rankBox").width
-            // The name keeps the room it needs, the club has the rest.
+            // The name keeps the room it needs, the club starts a gap after
+            // it, and the numbers follow the club.
             verify(club.width > 0)
             verify(!name.truncated)
             fuzzyCompare(name.width, name.implicitWidth, 2)
             compare(right(club), volley.x)
-            compare(right(name), club.x)
+            verify(club.x - right(name) >= name.font.pixelSize)
+            fuzzyCompare(club.width, club.implicitWidth, 2)
             row.visibleClub = false
             verify(!club.visible)
+            // Hidden, it leaves the numbers to follow the name.
             compare(name.x, part(row, "rankBox").width)
-            compare(name.width, area)
+            compare(right(name), volley.x)
+            verify(!name.truncated)
         }
 
         // --- title, cut and advert rows
@@ -313,7 +319,7 @@ Item {
             var score = part(row, "scoreText")
             var nameWidth = name.width
             verify(score.visible)
-            compare(right(score), row.width)
+            verify(row.width - right(score) >= h / 4)
             verify(!score.truncated)
             row.score = -1
             verify(!score.visible)
@@ -377,21 +383,45 @@ Item {
             compare(String(cell.children[0].color), data.text)
         }
 
-        function test_winnerColours_data() {
+        // The winner's name on white with a green spot, the other archer's
+        // on black with a red one; a match without a winner marks nobody; a
+        // tie-break win, whose score is raised by one, has a mark by it.
+        function test_outcomeShown_data() {
             return [
-                { tag: "winner", winner: true, box: "#ffffff", text: "#000000", spot: "greenspot.png" },
-                { tag: "other", winner: false, box: "#000000", text: "#ffffff", spot: "redspot.png" },
+                { tag: "winner", outcome: MatchOutcome.Won, box: "#ffffff", text: "#000000",
+                  spot: "greenspot.png", mark: false },
+                { tag: "tie-break winner", outcome: MatchOutcome.WonOnTieBreak, box: "#ffffff",
+                  text: "#000000", spot: "greenspot.png", mark: true },
+                { tag: "other", outcome: MatchOutcome.Lost, box: "#000000", text: "#ffffff",
+                  spot: "redspot.png", mark: false },
+                { tag: "no winner yet", outcome: MatchOutcome.Undecided, box: "#000000",
+                  text: "#ffffff", spot: "", mark: false },
             ]
         }
 
-        function test_winnerColours(data) {
-            var row = createTemporaryObject(matchComponent, scene, { winner: data.winner })
+        function test_outcomeShown(data) {
+            var row = createTemporaryObject(matchComponent, scene, { outcome: data.outcome })
             compare(String(part(row, "nameBox").color), data.box)
             compare(String(part(row, "nameText").color), data.text)
             var spot = part(row, "spot")
-            verify(String(spot.source).endsWith(data.spot))
-            verify(spot.width > 0 && spot.width < h)
+            compare(spot.visible, data.spot !== "")
+            if (data.spot !== "") {
+                verify(String(spot.source).endsWith(data.spot))
+                verify(spot.width > 0 && spot.width < h)
+            }
             compare(right(part(row, "nameBox")), part(row, "volleyGroup").x)
+
+            // The mark stands by the score's digits, inside the row, clear of
+            // the spot.
+            var mark = part(row, "tieBreakMark")
+            compare(mark.visible, data.mark)
+            if (!data.mark)
+                return
+            var score = part(row, "scoreText")
+            var digitsLeft = score.x + score.width - score.rightPadding - score.paintedWidth
+            verify(mark.x + mark.width <= digitsLeft + 0.5, "mark ends at " + (mark.x + mark.width))
+            verify(mark.x >= right(spot.parent) - 0.5, "mark starts at " + mark.x)
+            verify(mark.y >= 0 && mark.y + mark.height <= h, "mark from " + mark.y + " to " + (mark.y + mark.height))
         }
 
         // --- position rows
@@ -462,17 +492,18 @@ Item {
             compare(right(name), categ.x)
         }
 
-        // Without the club, a category too long for its column starts where
-        // the club would have been rather than being drawn smaller beside
+        // A category too long for its column takes the club's room, shown
+        // or not, rather than being drawn smaller beside the club or beside
         // empty room.
-        function test_hiddenClubLeavesItsRoomToALongCategory() {
+        function test_clubLeavesItsRoomToALongCategory() {
             var longCategory = "Arc classique Seniors Hommes, Vétérans et Super-Vétérans"
             var row = createTemporaryObject(positionComponent, scene,
                                             { width: 1280, height: 30, categ: longCategory })
             var categ = part(row, "categText")
             var withClub = categ.x
+            verify(withClub < Math.round(1280 * 2 / 3))
             row.visibleClub = false
-            verify(categ.x < withClub)
+            compare(categ.x, withClub)
             waitForItemPolished(categ)
             // Drawn just small enough, or at the row's size.
             ruler.font.pixelSize = categ.font.pixelSize + 1

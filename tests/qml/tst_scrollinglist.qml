@@ -336,8 +336,14 @@ Item {
             tryVerify(function() { return list.itemAtIndex(5) && list.itemAtIndex(5).textured })
             waitForRendering(list)
             var before = grabImage(list)
+            var team = list.itemAtIndex(5).item
+            var widestBefore = team.nameWidest
             everyType.setProperty(0, "score", 999)
             everyType.setProperty(5, "name", "Equipe nouvelle")
+            // The score follows the list's widest team name, measured again
+            // once the batch of changes is over.
+            tryVerify(function() { return team.nameWidest > widestBefore })
+            waitForRendering(list)
             var changed = grabImage(list)
             verify(differingPixels(changed, before, 8) > 100, "the new values are not drawn")
 
