@@ -12,9 +12,18 @@
 
 namespace {
 
-// Devices waiting out a cool-down are remembered up to this many, so that a
-// sender changing address at every request cannot grow the table.
+// Devices are remembered up to this many, so that a sender changing address
+// at every request cannot grow the table.
 constexpr int kMaxRememberedDevices = 4096;
+
+// The wait after `level` steps beyond the limits.
+qint64 backOff(qint64 base, int level)
+{
+    qint64 wait = base;
+    for (int i = 0; i < level && wait < Pairing::kMaxBackOffMs; ++i)
+        wait *= 2;
+    return qMin(wait, Pairing::kMaxBackOffMs);
+}
 
 QByteArray hashOf(const QByteArray &ticket)
 {
@@ -40,6 +49,7 @@ Pairing::Pairing(QObject *parent, const Clock &clock)
     : QObject(parent)
     , m_clock(clock)
     , m_devices(clock)
+    , m_log(clock)
     , m_nextDeadline(clock, [this] { update(); })
 {
     connect(&m_devices, &PairedDevices::changed, this, &Pairing::devicesChanged);
@@ -51,23 +61,37 @@ Pairing::Ask Pairing::ask(const QHostAddress &peer, const QString &device)
     const qint64 now = m_clock.nowMs();
     const QString key = PeerKey::of(peer);
     Ask result;
-    const qint64 next = m_nextAsk.value(key, 0);
-    if (next > now) {
-        result.outcome = AskOutcome::TooSoon;
-        result.retryInMs = next - now;
+    Asker *asker = askerFor(key, now);
+    if (!asker) {
+        m_log.message(QStringLiteral("pairing devices"),
+                      QStringLiteral("pairing request refused: too many devices asking"));
         return result;
     }
+    asker->lastAsk = now;
+    if (now < asker->nextAsk) {
+        // Asking too soon makes the wait longer.
+        asker->level = qMin(asker->level + 1, 30);
+        asker->nextAsk = qMax(asker->nextAsk, now + backOff(kAskIntervalMs, asker->level));
+        result.outcome = AskOutcome::TooSoon;
+        result.retryInMs = asker->nextAsk - now;
+        return result;
+    }
+    asker->asks = qMin(asker->asks + 1, 1 << 20);
+    asker->nextAsk = now + backOff(kAskIntervalMs, asker->level);
+
     // A new request from the same device replaces its last one.
     m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(),
-                                    [&key](const Request &r) { return r.key == key; }),
+                                    [&key](const Request &r) {
+                                        return r.key == key && r.state == Request::State::Waiting;
+                                    }),
                      m_requests.end());
-    for (auto it = m_nextAsk.begin(); it != m_nextAsk.end();)
-        it = it.value() <= now ? m_nextAsk.erase(it) : std::next(it);
-    if (m_requests.size() >= kMaxRequests || m_nextAsk.size() >= kMaxRememberedDevices) {
+    if (waitingCount() >= kMaxRequests && !makeRoom(*asker)) {
+        m_log.message(
+            QStringLiteral("pairing full"),
+            QStringLiteral("pairing request refused: %1 requests already wait").arg(kMaxRequests));
         update();
         return result;
     }
-    m_nextAsk.insert(key, now + kAskIntervalMs);
 
     Request request;
     request.id = m_nextId++;
@@ -152,10 +176,72 @@ bool Pairing::refuse(quint64 id)
     const QString key = request ? request->key : QString();
     if (!answer(id, Request::State::Refused))
         return false;
-    // A refused device may not ask again at once.
-    m_nextAsk.insert(key, m_clock.nowMs() + kRefusedCoolDownMs);
+    // A refused device may not ask again soon, and later each time.
+    const qint64 now = m_clock.nowMs();
+    if (Asker *asker = askerFor(key, now)) {
+        asker->nextAsk = now + backOff(kRefusedCoolDownMs, asker->refusals);
+        asker->refusals = qMin(asker->refusals + 1, 30);
+    }
     qDebug() << "Remote pairing request refused";
     return true;
+}
+
+Pairing::Asker *Pairing::askerFor(const QString &key, qint64 now)
+{
+    const auto found = m_askers.find(key);
+    if (found != m_askers.end()) {
+        // A device quiet for a while starts again from the plain limits.
+        if (found->nextAsk <= now && now - found->lastAsk >= kAskerMemoryMs)
+            *found = Asker{};
+        return &found.value();
+    }
+    if (m_askers.size() >= kMaxRememberedDevices) {
+        for (auto it = m_askers.begin(); it != m_askers.end();)
+            it = it->nextAsk <= now && now - it->lastAsk >= kAskerMemoryMs ? m_askers.erase(it)
+                                                                           : std::next(it);
+        if (m_askers.size() >= kMaxRememberedDevices)
+            return nullptr;
+    }
+    return &m_askers.insert(key, Asker{}).value();
+}
+
+// The waiting request of the device that has asked most (the oldest among
+// equals) gives its place, if that device has asked more than this one: a
+// crowd that keeps asking cannot keep out a device that asks once.
+bool Pairing::makeRoom(const Asker &asker)
+{
+    auto victim = m_requests.end();
+    int most = asker.asks;
+    for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
+        if (it->state != Request::State::Waiting)
+            continue;
+        const int asks = m_askers.value(it->key).asks;
+        if (asks > most) {
+            victim = it;
+            most = asks;
+        }
+    }
+    if (victim == m_requests.end())
+        return false;
+    m_requests.erase(victim);
+    return true;
+}
+
+// Answered requests wait for their device to collect the answer; the oldest
+// go first when too many wait.
+void Pairing::trimAnswered()
+{
+    int answered = 0;
+    for (const Request &request : qAsConst(m_requests))
+        answered += request.state != Request::State::Waiting;
+    for (auto it = m_requests.begin(); answered > kMaxAnswered && it != m_requests.end();) {
+        if (it->state == Request::State::Waiting) {
+            ++it;
+            continue;
+        }
+        it = m_requests.erase(it);
+        --answered;
+    }
 }
 
 bool Pairing::answer(quint64 id, Request::State state)
@@ -166,6 +252,7 @@ bool Pairing::answer(quint64 id, Request::State state)
         return false;
     request->state = state;
     request->expiresAt = m_clock.nowMs() + kAnswerLifetimeMs;
+    trimAnswered();
     update();
     notify();
     return true;
@@ -290,6 +377,7 @@ void Pairing::update()
                 m_shownId = request.id;
         }
     }
+    m_log.flush();
     // The guard restarts when, and only when, the eye sees another request.
     const quint64 visible = visibleId();
     if (visible != m_guardedId) {

@@ -2,6 +2,7 @@
 
 #include "clock/clock.h"
 #include "clock/clocktimer.h"
+#include "logthrottle.h"
 #include "paireddevices.h"
 
 #include <QByteArray>
@@ -24,8 +25,11 @@
 //
 // Nothing an unpaired device does may hold the public screen: the band shows
 // a new request for a few seconds at most once a minute unless the operator
-// is at the display (the panel is open). Requests are limited per device
-// (an IPv4 address or an IPv6 /64), under a ceiling for all of them.
+// is at the display (the panel is open). Nor may a crowd hold the table of
+// waiting requests: each device (an IPv4 address or an IPv6 /64) has one
+// request at most; a device that asks too soon, or was refused, waits longer
+// each time; and when the table is full, a device that has asked less takes
+// the place of one that has asked more.
 //
 // A pure function of the calls and an injected clock, whose timer makes the
 // deadlines take effect on their own.
@@ -80,9 +84,16 @@ public:
     static constexpr qint64 kRequestLifetimeMs = 120 * 1000;
     // After an answer the asking device has this long to collect it.
     static constexpr qint64 kAnswerLifetimeMs = 30 * 1000;
+    // The wait before a device may ask again, doubled each time it asks too
+    // soon, up to kMaxBackOffMs; after a refusal the cool-down, doubled at
+    // each refusal. A device quiet for kAskerMemoryMs starts afresh.
     static constexpr qint64 kAskIntervalMs = 5 * 1000;
     static constexpr qint64 kRefusedCoolDownMs = 60 * 1000;
+    static constexpr qint64 kMaxBackOffMs = 10 * 60 * 1000;
+    static constexpr qint64 kAskerMemoryMs = 10 * 60 * 1000;
+    // Waiting requests at most; answered ones wait for their device apart.
     static constexpr int kMaxRequests = 16;
+    static constexpr int kMaxAnswered = 64;
     // The code as both screens show it: two groups of three digits are
     // easier to compare.
     static QString shownCode(const QString &code);
@@ -138,7 +149,22 @@ private:
     // Lets the clock's deadlines take effect: expired requests go, the band
     // ends.
     void update();
+    struct Asker
+    {
+        // The earliest time it may ask again.
+        qint64 nextAsk = 0;
+        qint64 lastAsk = 0;
+        // Times it asked too soon, was refused, asked within the limits.
+        int level = 0;
+        int refusals = 0;
+        int asks = 0;
+    };
     Request *find(quint64 id);
+    Asker *askerFor(const QString &key, qint64 now);
+    // Makes room for a request of `asker`, if a device that has asked more
+    // holds a place.
+    bool makeRoom(const Asker &asker);
+    void trimAnswered();
     bool answer(quint64 id, Request::State state);
     void scheduleUpdate();
     void notify();
@@ -148,8 +174,9 @@ private:
     const Clock &m_clock;
     PairedDevices m_devices;
     QList<Request> m_requests;
-    // Per device key: the earliest time it may ask again.
-    QHash<QString, qint64> m_nextAsk;
+    // Per device key: its limits.
+    QHash<QString, Asker> m_askers;
+    LogThrottle m_log;
     quint64 m_nextId = 1;
     bool m_operatorPresent = false;
     qint64 m_bandUntil = 0;

@@ -31,6 +31,8 @@ private slots:
     void askingIsLimitedPerDevice_data();
     void askingIsLimitedPerDevice();
     void requestsHaveACeiling();
+    void waitGrowsForTooSoonAndRefused();
+    void crowdCannotHoldTheTable();
     void bandShowsANewRequestBriefly();
     void bandKeepsItsRequestUntilAnswered();
     void floodOfRequestsKeepsTheBandBrief();
@@ -299,13 +301,87 @@ void TestPairing::requestsHaveACeiling()
     for (int i = 0; i < Pairing::kMaxRequests; ++i)
         QCOMPARE(ask(qPrintable(QStringLiteral("10.0.1.%1").arg(i + 1))).outcome,
                  Pairing::AskOutcome::Waiting);
+    // A device that asks once takes no place from others that asked once.
     QCOMPARE(ask("10.0.2.1").outcome, Pairing::AskOutcome::Full);
-    // An answer makes room once collected; a request that ends does too.
+    // An answer makes room at once: the device collects it apart.
     const Pairing::Request first = m_pairing->waitingRequests().constFirst();
     QVERIFY(m_pairing->refuse(first.id));
-    wait(Pairing::kAnswerLifetimeMs);
+    wait(Pairing::kAskIntervalMs);
     QCOMPARE(ask("10.0.2.1").outcome, Pairing::AskOutcome::Waiting);
     QCOMPARE(m_pairing->waitingCount(), Pairing::kMaxRequests);
+}
+
+void TestPairing::waitGrowsForTooSoonAndRefused()
+{
+    const qint64 interval = Pairing::kAskIntervalMs;
+    // Asking too soon doubles the wait, each time.
+    QCOMPARE(ask("10.0.0.5").outcome, Pairing::AskOutcome::Waiting);
+    wait(1000);
+    Pairing::Ask again = ask("10.0.0.5");
+    QCOMPARE(again.outcome, Pairing::AskOutcome::TooSoon);
+    QCOMPARE(again.retryInMs, 2 * interval);
+    again = ask("10.0.0.5");
+    QCOMPARE(again.retryInMs, 4 * interval);
+    wait(again.retryInMs - 1);
+    QCOMPARE(ask("10.0.0.5").outcome, Pairing::AskOutcome::TooSoon);
+    wait(16 * interval);
+    QCOMPARE(ask("10.0.0.5").outcome, Pairing::AskOutcome::Waiting);
+    // ...and the wait after a request stays long.
+    wait(interval);
+    QCOMPARE(ask("10.0.0.5").outcome, Pairing::AskOutcome::TooSoon);
+    // Quiet for a while, a device starts afresh.
+    wait(Pairing::kAskerMemoryMs);
+    QCOMPARE(ask("10.0.0.5").outcome, Pairing::AskOutcome::Waiting);
+    wait(interval);
+    QCOMPARE(ask("10.0.0.5").outcome, Pairing::AskOutcome::Waiting);
+
+    // A refused device waits the cool-down, then twice as long.
+    const Pairing::Ask refused = ask("10.0.0.6");
+    QVERIFY(m_pairing->refuse(idOf(refused)));
+    wait(Pairing::kRefusedCoolDownMs);
+    const Pairing::Ask second = ask("10.0.0.6");
+    QCOMPARE(second.outcome, Pairing::AskOutcome::Waiting);
+    QVERIFY(m_pairing->refuse(idOf(second)));
+    wait(Pairing::kRefusedCoolDownMs);
+    again = ask("10.0.0.6");
+    QCOMPARE(again.outcome, Pairing::AskOutcome::TooSoon);
+    QCOMPARE(again.retryInMs, Pairing::kRefusedCoolDownMs);
+}
+
+// Twenty addresses ask every 5 s for three minutes: the organiser's phone,
+// asking once, gets a waiting request at once and keeps it; a full table's
+// answers reach the log once, then at most once a minute.
+void TestPairing::crowdCannotHoldTheTable()
+{
+    LogCapture log;
+    const qint64 total = 3 * 60 * 1000;
+    const qint64 phoneAsksAt = 20 * 1000;
+    Pairing::Ask phone;
+    for (qint64 t = 0; t < total; t += Pairing::kAskIntervalMs) {
+        for (int i = 0; i < 20; ++i)
+            ask(qPrintable(QStringLiteral("10.9.0.%1").arg(i + 1)));
+        if (t == phoneAsksAt) {
+            phone = ask("192.168.1.23");
+            QCOMPARE(phone.outcome, Pairing::AskOutcome::Waiting);
+        }
+        if (t >= phoneAsksAt && t <= phoneAsksAt + 60 * 1000)
+            QVERIFY2(idOf(phone) != 0, qPrintable(QStringLiteral("gone at %1 ms").arg(t)));
+        QVERIFY(m_pairing->waitingCount() <= Pairing::kMaxRequests);
+        if (t == phoneAsksAt + 60 * 1000) {
+            QVERIFY(m_pairing->acceptCode(phone.code));
+            QByteArray token;
+            QCOMPARE(m_pairing->claim(phone.ticket, &token), Pairing::Claim::Paired);
+        }
+        wait(Pairing::kAskIntervalMs);
+    }
+    const QStringList full = log.messages().filter(QStringLiteral("requests already wait"));
+    QVERIFY(!full.isEmpty());
+    QVERIFY2(full.size() <= 1 + total / LogThrottle::kIntervalMs, qPrintable(full.join('\n')));
+    QCOMPARE(m_pairing->pairedDeviceCount(), 1);
+
+    // The flood over, the table full of its requests, a new device gets in.
+    QCOMPARE(m_pairing->waitingCount(), Pairing::kMaxRequests);
+    QCOMPARE(ask("192.168.1.40").outcome, Pairing::AskOutcome::Waiting);
 }
 
 void TestPairing::bandShowsANewRequestBriefly()

@@ -243,7 +243,9 @@ void TestPairingBand::bandTextIsWhole()
     QTRY_COMPARE(m_window->contentItem()->width(), qreal(size.width()));
     QTest::keyClick(m_window, Qt::Key_X);
     Pairing *pairing = m_remote->pairing();
-    const QString address = QStringLiteral("2001:db8:1234:5678:9abc:def0:1234:5678");
+    // Each row from a /64 of its own: the one before was refused.
+    const QString address =
+        QStringLiteral("2001:db8:1234:%1:9abc:def0:1234:5678").arg(0x5000 + m_nextAddress++, 0, 16);
     QCOMPARE(
         pairing->ask(QHostAddress(address), QStringLiteral("Samsung Internet, Android")).outcome,
         Pairing::AskOutcome::Waiting);

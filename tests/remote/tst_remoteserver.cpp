@@ -335,10 +335,12 @@ void TestRemoteServer::askingIsLimitedPerAddress()
     QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 202);
     const RawAnswer again = m_http->request("POST", "/api/pair/request", "{}");
     QCOMPARE(again.status, 429);
-    QCOMPARE(again.headers.value("retry-after"), QByteArray("5"));
+    // Asking too soon doubled the wait.
+    const qint64 waitMs = 2 * Pairing::kAskIntervalMs;
+    QCOMPARE(again.headers.value("retry-after"), QByteArray::number(waitMs / 1000));
     // Another device is not held up by the first one.
     QCOMPARE(other.request("POST", "/api/pair/request", "{}").status, 202);
-    m_clock->advanceMs(Pairing::kAskIntervalMs);
+    m_clock->advanceMs(waitMs);
     QCOMPARE(m_http->request("POST", "/api/pair/request", "{}").status, 202);
     // One request per address: the new one replaced the first.
     QCOMPARE(m_pairing->waitingCount(), 2);
