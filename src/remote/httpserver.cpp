@@ -73,6 +73,8 @@ bool queue(MHD_Connection *connection, const HttpResponse &answer)
 
 // How often late requests are looked for.
 constexpr qint64 kWatchdogIntervalNs = 250 * Clock::kNsPerMs;
+// How long the server stays crowded after the last sign of it.
+constexpr qint64 kCrowdedForNs = 5000 * Clock::kNsPerMs;
 
 } // namespace
 
@@ -245,6 +247,12 @@ bool HttpServer::handle(MHD_Connection *connection, const char *url, const char 
             exchange->request.peer = QHostAddress(info->client_addr);
         *context = exchange;
         // Refused before a byte of the body is read.
+        if (!takeRequestShare(PeerKey::of(exchange->request.peer))) {
+            HttpResponse tooMany =
+                HttpResponse::error(429, QStringLiteral("Trop de requêtes : réessayez"));
+            tooMany.headers.append({QByteArray("Retry-After"), QByteArray("1")});
+            return queue(connection, tooMany);
+        }
         if (!isAcceptedMethod(exchange->request.method))
             return queue(connection, HttpResponse::error(405, QStringLiteral("Méthode refusée")));
         bool sized = false;
@@ -304,13 +312,47 @@ void HttpServer::answer(quint64 id, const HttpResponse &response)
 
 bool HttpServer::admit(const QHostAddress &peer)
 {
+    const qint64 now = m_clock.nowNs();
     QMutexLocker lock(&m_mutex);
-    if (m_perAddress.value(PeerKey::of(peer)) < m_limits.connectionsPerAddress)
+    if (m_connections.size() >= int(kMaxConnections / 2))
+        m_crowdedUntilNs = now + kCrowdedForNs;
+    const unsigned limit =
+        crowded(now) ? qMin(m_limits.crowdedConnectionsPerAddress, m_limits.connectionsPerAddress)
+                     : m_limits.connectionsPerAddress;
+    if (m_perAddress.value(PeerKey::of(peer)) < limit)
         return true;
     lock.unlock();
-    m_log.message(QStringLiteral("per address"),
-                  QStringLiteral("connection refused: %1 already open from one address")
-                      .arg(m_limits.connectionsPerAddress));
+    m_log.message(
+        QStringLiteral("per address"),
+        QStringLiteral("connection refused: %1 already open from one address").arg(limit));
+    return false;
+}
+
+bool HttpServer::crowded(qint64 nowNs) const
+{
+    return nowNs < m_crowdedUntilNs;
+}
+
+// A bucket per address, refilled at the rate of its share.
+bool HttpServer::takeRequestShare(const QString &peerKey)
+{
+    const qint64 now = m_clock.nowNs();
+    QMutexLocker lock(&m_mutex);
+    auto share = m_shares.find(peerKey);
+    if (share == m_shares.end())
+        share = m_shares.insert(peerKey, Share{m_limits.requestBurst, now});
+    const double seconds = double(now - share->refilledNs) / (1000.0 * Clock::kNsPerMs);
+    share->requests =
+        qMin(m_limits.requestBurst, share->requests + seconds * m_limits.requestsPerSecond);
+    share->refilledNs = now;
+    if (share->requests >= 1) {
+        share->requests -= 1;
+        return true;
+    }
+    lock.unlock();
+    m_log.message(QStringLiteral("request share"),
+                  QStringLiteral("request refused: more than %1 a second from one address")
+                      .arg(m_limits.requestsPerSecond));
     return false;
 }
 
@@ -365,22 +407,40 @@ void HttpServer::requestDone(MHD_Connection *connection)
 void HttpServer::cutLateRequests()
 {
     const qint64 now = m_clock.nowNs();
-    int cut = 0;
+    int late = 0;
+    int idle = 0;
     {
         QMutexLocker lock(&m_mutex);
+        if (m_connections.size() >= int(kMaxConnections / 2))
+            m_crowdedUntilNs = now + kCrowdedForNs;
+        const bool busy = crowded(now);
         for (Connection *state : qAsConst(m_connections)) {
-            if (state->complete || state->cut || state->fd < 0 ||
-                now - state->sinceNs <= m_limits.requestMs * Clock::kNsPerMs)
+            if (state->complete || state->cut || state->fd < 0)
+                continue;
+            const qint64 waited = now - state->sinceNs;
+            const bool isLate = waited > m_limits.requestMs * Clock::kNsPerMs;
+            if (!isLate && !(busy && waited > m_limits.crowdedRequestMs * Clock::kNsPerMs))
                 continue;
             ::shutdown(state->fd, SHUT_RDWR);
             state->cut = true;
-            ++cut;
+            ++(isLate ? late : idle);
+        }
+        // The shares of addresses gone quiet are full again: forgotten.
+        for (auto it = m_shares.begin(); it != m_shares.end();) {
+            const double seconds = double(now - it->refilledNs) / (1000.0 * Clock::kNsPerMs);
+            const bool full =
+                it->requests + seconds * m_limits.requestsPerSecond >= m_limits.requestBurst;
+            it = full && !m_perAddress.contains(it.key()) ? m_shares.erase(it) : std::next(it);
         }
     }
-    for (int i = 0; i < cut; ++i)
+    for (int i = 0; i < late; ++i)
         m_log.message(QStringLiteral("late request"),
                       QStringLiteral("connection closed: request not complete within %1 s")
                           .arg(m_limits.requestMs / 1000.0));
+    for (int i = 0; i < idle; ++i)
+        m_log.message(QStringLiteral("crowded"),
+                      QStringLiteral("connection closed while others wait: no request within %1 s")
+                          .arg(m_limits.crowdedRequestMs / 1000.0));
     m_log.flush();
     m_watchdog.startIn(kWatchdogIntervalNs);
 }

@@ -21,20 +21,33 @@ struct MHD_Connection;
 struct HttpLimits
 {
     unsigned connectionsPerAddress = 4;
+    // Once half the server's connections are open, each address may open
+    // no more than this many new ones: no crowd of a few addresses can take
+    // every slot.
+    unsigned crowdedConnectionsPerAddress = 2;
     // The page asks twice a second: an idle connection is a dead one.
     unsigned idleSeconds = 5;
     // From the connection, or the previous answer on it, to the whole
     // request, body included.
     qint64 requestMs = 10 * 1000;
+    // The same while others wait for a connection: a connection kept open
+    // between requests, or one that trickles its headers, makes room.
+    qint64 crowdedRequestMs = 2 * 1000;
+    // Each address's share of the server's work: requests a second, and a
+    // burst above that.
+    double requestsPerSecond = 10;
+    double requestBurst = 20;
 };
 
 // A small HTTP server on the library's own thread. Each complete request is
 // handed to the thread of this object (the main thread), whose handler
 // answers it; the connection waits, suspended, meanwhile. Every request is
 // bounded: connections in all and per address (an IPv6 /64 counting as one),
-// idle time, the time from the connection (or the previous answer on it) to
-// the complete request, header memory and body size. The library's repeated
-// messages reach the log once, then as a count at most once a minute.
+// fewer per address once the server is half full, requests a second per
+// address, idle time, the time from the connection (or the previous answer
+// on it) to the complete request, much shorter while the server is crowded,
+// header memory and body size. The library's repeated messages reach the
+// log once, then as a count at most once a minute.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -81,15 +94,27 @@ private:
     void closed(void **socketContext);
     void requestDone(MHD_Connection *connection);
     void cutLateRequests();
+    // Takes one request from the address's share; false when it has none left.
+    bool takeRequestShare(const QString &peerKey);
+    bool crowded(qint64 nowNs) const;
 
     Handler m_handler;
     Limits m_limits;
     const Clock &m_clock;
     LogThrottle m_log;
-    // Every open connection, and the number per address (or /64). Guarded
-    // by m_mutex.
+    struct Share
+    {
+        double requests = 0;
+        qint64 refilledNs = 0;
+    };
+    // Every open connection, the number per address (or /64) and each
+    // address's share of requests. Guarded by m_mutex.
     QSet<Connection *> m_connections;
     QHash<QString, unsigned> m_perAddress;
+    QHash<QString, Share> m_shares;
+    // Until when the server counts as crowded: half the slots were taken
+    // a moment ago.
+    qint64 m_crowdedUntilNs = 0;
     // Looks for late requests at intervals of the clock.
     ClockTimer m_watchdog;
     MHD_Daemon *m_daemon = nullptr;

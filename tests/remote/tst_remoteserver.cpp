@@ -72,6 +72,9 @@ private slots:
     void forgettingDevicesRefusesTheirTokens();
     void requestsAreBounded();
     void slowClientsAreCutWhileAFreshOneIsServed();
+    void crowdLeavesRoomForAFreshClient_data();
+    void crowdLeavesRoomForAFreshClient();
+    void eachAddressHasAShareOfRequests();
     void connectionFloodIsLoggedOnce();
     void remoteFollowsItsSettings();
     void takenPortIsLoggedOnce();
@@ -866,6 +869,102 @@ void TestRemoteServer::slowClientsAreCutWhileAFreshOneIsServed()
         QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
     QVERIFY(slow.front()->readAll().isEmpty());
     QCOMPARE(fresh.request("GET", "/").status, 200);
+}
+
+void TestRemoteServer::crowdLeavesRoomForAFreshClient_data()
+{
+    QTest::addColumn<bool>("keepAlive");
+    QTest::newRow("keep-alive holders, a request each") << true;
+    QTest::newRow("slow headers") << false;
+}
+
+// Sixteen addresses try to open four connections each, as many as the
+// server's slots: they do not get them all, and a fresh client is answered;
+// those that send nothing more for a moment are closed, as others wait.
+void TestRemoteServer::crowdLeavesRoomForAFreshClient()
+{
+    QFETCH(bool, keepAlive);
+
+    // The library's own idle time, on the machine's clock, out of the way:
+    // only the server's rule, on the test's clock, closes a connection here.
+    HttpServer::Limits limits;
+    limits.idleSeconds = 3600;
+    m_server = std::make_unique<HttpServer>(
+        [this](const HttpRequest &request) { return m_api->handle(request); }, nullptr, limits,
+        *m_clock);
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+
+    const int addresses = 16;
+    const int perAddress = int(m_server->limits().connectionsPerAddress);
+    QCOMPARE(addresses * perAddress, int(HttpServer::kMaxConnections));
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int a = 0; a < addresses; ++a) {
+        for (int i = 0; i < perAddress; ++i) {
+            crowd.push_back(std::make_unique<QTcpSocket>());
+            QVERIFY(crowd.back()->bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(a + 1))));
+            crowd.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
+            QVERIFY(crowd.back()->waitForConnected(5000));
+            crowd.back()->write(keepAlive ? "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                                          : "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+        }
+    }
+    const auto open = [&crowd] {
+        return int(std::count_if(crowd.begin(), crowd.end(), [](const auto &socket) {
+            return socket->state() == QAbstractSocket::ConnectedState;
+        }));
+    };
+    // Past half the slots, each address opens two at most.
+    QTRY_VERIFY2_WITH_TIMEOUT(open() <= int(HttpServer::kMaxConnections) * 3 / 4,
+                              qPrintable(QString::number(open())), 10000);
+    const RawHttp fresh(m_server->port(), QHostAddress("127.0.0.6"));
+    QCOMPARE(fresh.request("GET", "/").status, 200);
+    if (keepAlive) {
+        // Each holder had its answer, and keeps its connection.
+        for (const auto &socket : crowd) {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                QTRY_VERIFY(socket->bytesAvailable() > 0);
+        }
+    }
+    const int held = open();
+    QVERIFY(held >= int(HttpServer::kMaxConnections) / 2);
+
+    // Nothing more for a moment: closed, though long before the idle time.
+    LogCapture log;
+    const QString closed =
+        QStringLiteral("Remote page: connection closed while others wait: no request within %1 s")
+            .arg(m_server->limits().crowdedRequestMs / 1000.0);
+    m_clock->advanceMs(m_server->limits().crowdedRequestMs - 300);
+    QCOMPARE(log.count(closed), 0);
+    m_clock->advanceMs(600);
+    QCOMPARE(log.count(closed), 1);
+    QTRY_COMPARE(open(), 0);
+    QCOMPARE(fresh.request("GET", "/").status, 200);
+}
+
+// Each address has its share of requests a second: past its burst it is
+// answered 429 at once, while another address is served.
+void TestRemoteServer::eachAddressHasAShareOfRequests()
+{
+    const int burst = int(m_server->limits().requestBurst);
+    int refused = 0;
+    for (int i = 0; i < burst + 5; ++i) {
+        const RawAnswer answer = m_http->request("GET", "/");
+        if (answer.status == 429) {
+            ++refused;
+            QCOMPARE(answer.headers.value("retry-after"), QByteArray("1"));
+        } else {
+            QCOMPARE(answer.status, 200);
+        }
+    }
+    QCOMPARE(refused, 5);
+    const RawHttp other(m_server->port(), QHostAddress("127.0.0.8"));
+    QCOMPARE(other.request("GET", "/").status, 200);
+    // A second later, a second's share again.
+    m_clock->advanceMs(1000);
+    const int share = int(m_server->limits().requestsPerSecond);
+    for (int i = 0; i < share; ++i)
+        QCOMPARE(m_http->request("GET", "/").status, 200);
+    QCOMPARE(m_http->request("GET", "/").status, 429);
 }
 
 void TestRemoteServer::connectionFloodIsLoggedOnce()
