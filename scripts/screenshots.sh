@@ -44,6 +44,14 @@ shot 3840x2160 --document "$data/ranking-national.json" --set speed=100 --scroll
     "$out/ranking-4k.png"
 convert "$out/ranking-4k.png" -resize 50% "$out/ranking-4k.png"
 
+# Cumulative finals (five three-digit volleys, 500 to 499, a shoot-off, a
+# match without a winner yet) on a 4K wall and at the highest rows the keys
+# allow on a 720p projector.
+shot 3840x2160 --document "$data/matches-cumulative.json" "$out/matches-4k.png"
+convert "$out/matches-4k.png" -resize 50% "$out/matches-4k.png"
+shot 1280x720 --document "$data/matches-cumulative.json" --set rowHeight=150 \
+    "$out/matches-1280-highest.png"
+
 # The configuration panel's four pages.
 shot 1920x1080 --keys x "$out/panel-help.png"
 shot 1920x1080 --keys x,Down "$out/panel-settings.png"
