@@ -18,12 +18,12 @@ entry to that module's CASES; a new kind of input gets a module of its own,
 listed below.
 """
 
-from cases import (announce, documentflood, lostlink, quitting, remotepage, storedsettings,
-                   stream)
+from cases import (announce, documentflood, lostlink, pairingcrowd, quitting, remotepage,
+                   storedsettings, stream)
 
 SHARED_VIEWER = stream.CASES + announce.CASES
 
 OWN_VIEWER = (quitting.CASES + documentflood.CASES + storedsettings.CASES + lostlink.CASES
-              + remotepage.CASES)
+              + remotepage.CASES + pairingcrowd.CASES)
 
 KNOWN_FAULTS = []
