@@ -3,7 +3,6 @@
 #include "peerkey.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -214,18 +213,19 @@ void HttpServer::close()
     m_watchdog.stop();
     {
         // The library must not be stopped with a connection suspended.
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_closing = true;
         for (Exchange *exchange : qAsConst(m_waiting)) {
             exchange->response = HttpResponse::error(503, QStringLiteral("Arrêt en cours"));
             MHD_resume_connection(exchange->connection);
         }
         m_waiting.clear();
+        m_ready.clear();
     }
     MHD_stop_daemon(m_daemon);
     m_daemon = nullptr;
     m_port = 0;
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_closing = false;
 }
 
@@ -262,8 +262,13 @@ bool HttpServer::handle(MHD_Connection *connection, const char *url, const char 
                          HttpResponse::error(413, QStringLiteral("Requête trop longue")));
         return true;
     }
-    if (exchange->response)
-        return queue(connection, *exchange->response);
+    std::optional<HttpResponse> response;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        response = exchange->response;
+    }
+    if (response)
+        return queue(connection, *response);
     // A body sent without a length and too long ends the connection; one
     // too slow is cut by the watchdog.
     if (*uploadDataSize > 0) {
@@ -279,7 +284,7 @@ bool HttpServer::handle(MHD_Connection *connection, const char *url, const char 
 
 void HttpServer::waitForMainThread(MHD_Connection *connection, Exchange *exchange)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (const MHD_ConnectionInfo *info =
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)) {
         if (auto *state = static_cast<Connection *>(info->socket_context))
@@ -293,16 +298,37 @@ void HttpServer::waitForMainThread(MHD_Connection *connection, Exchange *exchang
     }
     m_waiting.insert(exchange->id, exchange);
     MHD_suspend_connection(connection);
-    const quint64 id = exchange->id;
-    const HttpRequest request = exchange->request;
+    // One wake-up for as many requests as arrive before the main thread
+    // takes them.
+    const bool wake = m_ready.isEmpty();
+    m_ready.append(exchange->id);
     lock.unlock();
-    QMetaObject::invokeMethod(
-        this, [this, id, request] { answer(id, m_handler(request)); }, Qt::QueuedConnection);
+    if (wake)
+        QMetaObject::invokeMethod(this, "answerReady", Qt::QueuedConnection);
+}
+
+void HttpServer::answerReady()
+{
+    for (;;) {
+        quint64 id = 0;
+        HttpRequest request;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_ready.isEmpty())
+                return;
+            id = m_ready.takeFirst();
+            const Exchange *exchange = m_waiting.value(id);
+            if (!exchange)
+                continue;
+            request = exchange->request;
+        }
+        answer(id, m_handler(request));
+    }
 }
 
 void HttpServer::answer(quint64 id, const HttpResponse &response)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     Exchange *exchange = m_waiting.take(id);
     if (!exchange)
         return;
@@ -313,7 +339,7 @@ void HttpServer::answer(quint64 id, const HttpResponse &response)
 bool HttpServer::admit(const QHostAddress &peer)
 {
     const qint64 now = m_clock.nowNs();
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (m_connections.size() >= int(kMaxConnections / 2))
         m_crowdedUntilNs = now + kCrowdedForNs;
     const unsigned limit =
@@ -337,7 +363,7 @@ bool HttpServer::crowded(qint64 nowNs) const
 bool HttpServer::takeRequestShare(const QString &peerKey)
 {
     const qint64 now = m_clock.nowNs();
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     auto share = m_shares.find(peerKey);
     if (share == m_shares.end())
         share = m_shares.insert(peerKey, Share{m_limits.requestBurst, now});
@@ -370,7 +396,7 @@ void HttpServer::opened(MHD_Connection *connection, void **socketContext)
         state->peerKey = PeerKey::of(QHostAddress(info->client_addr));
     state->sinceNs = m_clock.nowNs();
     *socketContext = state;
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_connections.insert(state);
     ++m_perAddress[state->peerKey];
 }
@@ -381,7 +407,7 @@ void HttpServer::closed(void **socketContext)
     if (!state)
         return;
     *socketContext = nullptr;
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_connections.remove(state);
     const auto count = m_perAddress.find(state->peerKey);
     if (count != m_perAddress.end() && --count.value() == 0)
@@ -396,7 +422,7 @@ void HttpServer::requestDone(MHD_Connection *connection)
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     if (!info || !info->socket_context)
         return;
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     auto *state = static_cast<Connection *>(info->socket_context);
     state->sinceNs = m_clock.nowNs();
     state->complete = false;
@@ -410,7 +436,7 @@ void HttpServer::cutLateRequests()
     int late = 0;
     int idle = 0;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (m_connections.size() >= int(kMaxConnections / 2))
             m_crowdedUntilNs = now + kCrowdedForNs;
         const bool busy = crowded(now);

@@ -8,11 +8,12 @@
 
 #include <QHash>
 #include <QHostAddress>
-#include <QMutex>
+#include <QList>
 #include <QObject>
 #include <QSet>
 
 #include <functional>
+#include <mutex>
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -88,6 +89,8 @@ private:
     bool handle(MHD_Connection *connection, const char *url, const char *method,
                 const char *uploadData, size_t *uploadDataSize, void **context);
     void waitForMainThread(MHD_Connection *connection, Exchange *exchange);
+    // On the main thread: answers the requests handed over.
+    Q_INVOKABLE void answerReady();
     void answer(quint64 id, const HttpResponse &response);
     bool admit(const QHostAddress &peer);
     void opened(MHD_Connection *connection, void **socketContext);
@@ -120,8 +123,13 @@ private:
     MHD_Daemon *m_daemon = nullptr;
     quint16 m_port = 0;
     // Exchanges waiting for the main thread, each with its connection
-    // suspended. Guarded by m_mutex, with m_closing.
-    QMutex m_mutex;
+    // suspended, and the ids of those it has yet to answer, oldest first.
+    // Guarded by m_mutex, with m_closing. Every request reaches the main
+    // thread through these, under the mutex, and a standard mutex is one
+    // whose order the thread sanitizer sees: the queued call that wakes the
+    // main thread carries no data of ours.
+    std::mutex m_mutex;
     QHash<quint64, Exchange *> m_waiting;
+    QList<quint64> m_ready;
     bool m_closing = false;
 };

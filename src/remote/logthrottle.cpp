@@ -1,7 +1,6 @@
 #include "logthrottle.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 namespace {
 
@@ -17,7 +16,7 @@ LogThrottle::LogThrottle(const Clock &clock)
 
 void LogThrottle::message(const QString &kind, const QString &text)
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const qint64 now = m_clock.nowMs();
     auto it = m_kinds.find(kind);
     if (it == m_kinds.end()) {
@@ -34,7 +33,7 @@ void LogThrottle::message(const QString &kind, const QString &text)
 
 void LogThrottle::flush()
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const qint64 now = m_clock.nowMs();
     for (Kind &kind : m_kinds) {
         if (kind.unlogged > 0 && now - kind.loggedAt >= kIntervalMs)

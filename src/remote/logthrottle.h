@@ -3,8 +3,9 @@
 #include "clock/clock.h"
 
 #include <QHash>
-#include <QMutex>
 #include <QString>
+
+#include <mutex>
 
 // Keeps a message repeated by a flood of clients from flooding the log: the
 // first of each kind is logged as it is, the next ones only counted, and the
@@ -32,6 +33,8 @@ private:
     void logCount(Kind &kind, qint64 now);
 
     const Clock &m_clock;
-    QMutex m_mutex;
+    // A standard mutex, whose order the thread sanitizer sees (Qt's own is
+    // not built for it).
+    std::mutex m_mutex;
     QHash<QString, Kind> m_kinds;
 };
