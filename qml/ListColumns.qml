@@ -19,6 +19,7 @@ Item {
     readonly property real rankRank: rankRanks.widest
     readonly property real rankClub: rankClubs.widest
     readonly property real teamName: teamNames.widest
+    readonly property real positionName: positionNames.widest
     readonly property real teamRank: teamRanks.widest
     // Volley, score, overall score.
     readonly property var rankNumbers: [rankVolleys.widest, rankScores.widest, rankTotals.widest]
@@ -88,6 +89,13 @@ Item {
         model: columns.model
         rowType: RowType.Team
         roles: ["score"]
+        pixelSize: columns.pixelSize
+    }
+    ListColumn {
+        id: positionNames
+        model: columns.model
+        rowType: RowType.Position
+        roles: ["name"]
         pixelSize: columns.pixelSize
     }
     ListColumn {

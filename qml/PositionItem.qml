@@ -16,6 +16,9 @@ Item {
     // measured once for the whole list: the column draws every category at
     // the one size its widest needs. Below 0, the row's own category counts.
     property real categWidest: -1
+    // The width of the widest name of the list at the row's font size,
+    // measured once for the whole list; below 0, unknown.
+    property real nameWidest: -1
 
     readonly property int _h: height
     // Short of width, the indents narrow: the name and the category keep a
@@ -45,7 +48,12 @@ Item {
     // the club (or the room the club leaves), rather than being drawn
     // smaller: the categories keep the names' size with the club on. Every
     // row of the list puts it at the same place.
-    readonly property int _categX: Math.max(_nameRoomEnd, Math.min(_columnX, rightGroup.x
+    // Where the list's names are known, a long category may start right
+    // after the widest of them: the names lose nothing, the category is
+    // drawn whole or at least larger.
+    readonly property int _namesEnd: nameWidest < 0 ? _nameRoomEnd
+        : Math.min(_nameRoomEnd, _indent + Math.ceil(nameWidest) + _clubMargin)
+    readonly property int _categX: Math.max(_namesEnd, Math.min(_columnX, rightGroup.x
                                             - Math.ceil(_widest) - categText.rightPadding))
     // A club with less room than some eight letters would tell the audience
     // nothing: it gives way, and so it does before the name has less room
@@ -92,9 +100,7 @@ Item {
 
     // Ends before the right group: the column is drawn at the size its
     // widest category needs, not below half the row's; a longer one is
-    // elided, never under the position box or the target face, in its middle:
-    // categories differ by their ends as often as by their starts ("… Hommes",
-    // "… Femmes").
+    // elided, never under the position box or the target face.
     RowText {
         id: categText
         objectName: "categText"
@@ -104,7 +110,6 @@ Item {
         horizontalAlignment: Text.AlignLeft
         fontRatio: positionItem.fontRatio
         columnPixelSize: positionItem._categSize
-        elide: Text.ElideMiddle
         color: "white"
         documentText: positionItem.categ
     }

@@ -92,12 +92,12 @@ var nameHeights = 5
 // to give it that much: a club cut to three letters tells the audience
 // nothing and would cost the name its end.
 var wholeNameHeights = 8
-// First the fixed cells narrow, down to this share of their width, where a
-// four-digit number still fits at half the font size (the fit rule of
-// RowText); then the optional columns go.
+// For a row whose numbers' widths are not given: first the fixed cells
+// narrow, down to this share of their width; then the optional columns go.
+// Rows that know their numbers narrow no further than those numbers' least
+// size allows.
 var leastScale = 0.65
-// To give a name its whole room the cells narrow no further than this: a
-// four-digit number still fits at half the size at the largest font ratio.
+// The same row narrows no further than this to give a name its whole room.
 var wholeNameScale = 0.7
 // Cells that hold no text (the indents of a target list) may narrow further.
 var blankScale = 0.4

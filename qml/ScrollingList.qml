@@ -323,6 +323,7 @@ ListView {
                 fontRatio: list.listFontRatio
                 visibleClub: list.clubVisible
                 categWidest: widestCategory.widest
+                nameWidest: columns.positionName
                 name: model.name
                 club: model.club
                 categ: model.categ

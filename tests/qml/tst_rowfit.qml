@@ -763,6 +763,73 @@ Item {
             }
         }
 
+        // Categories that differ only at their end stay whole, club on or
+        // off, on every screen up to the highest rows: where the list's
+        // names are known, they take the room those names leave.
+        function test_categoriesStayIdentifiable_data() {
+            var rows = []
+            var widths = [1280, 1920, 3840]
+            for (var w = 0; w < widths.length; ++w) {
+                var highest = Math.min(150, ScreenGrid.highestRowHeight(widths[w]))
+                heightsUpTo(highest, [20, 30, 60]).forEach(function(h) {
+                    [true, false].forEach(function(club) {
+                        rows.push({ tag: widths[w] + " h" + h + (club ? " club" : " no club"),
+                                    width: widths[w], height: h, club: club })
+                    })
+                })
+            }
+            return rows
+        }
+
+        function test_categoriesStayIdentifiable(data) {
+            var size = Math.max(1, Math.round(data.height * 90 / 100))
+            var names = ["Lucas Berthelin", "Åsa Lindqvist"]
+            var categories = ["Arc classique Seniors Hommes", "Arc classique Seniors Femmes"]
+            for (var i = 0; i < 2; ++i) {
+                var row = createRow("position", data.height, 90,
+                                    { width: data.width, visibleClub: data.club, name: names[i],
+                                      club: "Compagnie d'Arc de Rieumont", categ: categories[i],
+                                      nameWidest: listWidest(names, size),
+                                      categWidest: listWidest(categories, size) })
+                verify(!cellOf(row, "categText").truncated, categories[i] + " cut")
+                verify(!cellOf(row, "nameText").truncated, names[i] + " cut")
+            }
+        }
+
+        // A tall accent alone does not draw a name smaller than its
+        // neighbours': the names of a column keep one size, and only one
+        // whose own ink is taller than the row is drawn smaller.
+        function test_namesKeepOneSize_data() {
+            var rows = []
+            ;[20, 30, 60].forEach(function(h) {
+                [90, 100].forEach(function(ratio) {
+                    ["rank", "match", "position"].forEach(function(type) {
+                        rows.push({ tag: type + " h" + h + " r" + ratio, type: type, height: h,
+                                    fontRatio: ratio })
+                    })
+                })
+            })
+            return rows
+        }
+
+        function test_namesKeepOneSize(data) {
+            var names = ["Julien Marchetti", "Åsa Holm", "Émile Dumont", "Ångström Çelik"]
+            var sizes = []
+            for (var i = 0; i < names.length; ++i) {
+                var row = createRow(data.type, data.height, data.fontRatio,
+                                    { width: 1920, name: names[i] })
+                var name = cellOf(row, "nameText")
+                var ink = inkHeight(name.text.replace(/[\u2068\u2069]/g, ""), name.rowPixelSize)
+                if (ink + 1 > name.height)
+                    verify(name.font.pixelSize < name.rowPixelSize, names[i] + " would be cut")
+                else
+                    sizes.push(name.font.pixelSize)
+            }
+            verify(sizes.length >= 2)
+            for (var k = 1; k < sizes.length; ++k)
+                compare(sizes[k], sizes[0], names.join(", ") + " drawn at " + sizes.join(" "))
+        }
+
         // --- every number as readable as the name beside it
 
         // The width of the widest of some texts as a list measures them, at
