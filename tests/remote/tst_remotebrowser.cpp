@@ -209,16 +209,18 @@ void TestRemoteBrowser::pageChangesTheDisplay()
     QCOMPARE(list->property("duration").toInt(), 690);
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->text(speedFigure), QStringLiteral("145"), 10000);
 
-    // The 1280-pixel window draws rows no taller than 84: the page offers
-    // no more.
+    // The 1280-pixel window draws rows no taller than the scene's ceiling
+    // for its width: the page offers no more.
+    const int ceiling = m_listModel->rowHeightCeiling();
+    QVERIFY2(ceiling > 20 && ceiling < 150, qPrintable(QString::number(ceiling)));
     const QString heightPlus = QStringLiteral(".stepper[data-setting=rowHeight] .plus");
-    m_listModel->setRowHeight(84);
+    m_listModel->setRowHeight(150);
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->property(heightPlus, QStringLiteral("disabled")).toBool(),
                              10000);
     QCOMPARE(m_browser->text(QStringLiteral(".stepper[data-setting=rowHeight] .value")),
-             QStringLiteral("84"));
+             QString::number(ceiling));
     QVERIFY(m_browser->click(QStringLiteral(".stepper[data-setting=rowHeight] .minus")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_listModel->rowHeight(), 83, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_listModel->rowHeight(), ceiling - 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_browser->property(heightPlus, QStringLiteral("disabled")).toBool(),
                              10000);
 
