@@ -32,7 +32,8 @@
 #        MEASURE_S (20), WARMUP_S (8), REPEAT (3),
 #        SCENES ("1920x1080:40 3840x2160:60 3840x2160:60:1core"),
 #        BACKENDS ("software opengl"; opengl is Mesa's software rasteriser
-#        under the X server), RENDER_LOOPS ("default"; or basic, threaded,
+#        under the X server; default: the backend the viewer chooses itself,
+#        the software one there), RENDER_LOOPS ("default"; or basic, threaded,
 #        windows: Qt Quick's QSG_RENDER_LOOP), SCENARIOS ("floor steady
 #        replace pace"), PACES ("100 300 700 2000"), ISOLATE (1: own network
 #        namespace), KEEP (set: keep the work folder with the logs)
@@ -140,7 +141,10 @@ run_one() {
 
     config=$work/config-$backend-$scenario-$pace
     rig settings "$config" rowHeight="$row_height" speed="$pace"
-    if [ "$backend" = software ]; then quick_backend=software; else quick_backend=; fi
+    case $backend in
+        software|opengl) quick_backend=$backend ;;
+        *) quick_backend= ;;
+    esac
     if [ "$loop" = default ]; then render_loop=; else render_loop=$loop; fi
     if [ "$scenario" = floor ]; then
         set -- "$floor" 2000 "$row_height" "$pace" -geometry "$size+0+0"

@@ -80,10 +80,11 @@ def parse_args():
     p.add_argument("--wrap", default="",
                    help="command the viewer runs under, e.g. 'heaptrack -o FILE' for a "
                         "heap profile of the whole soak")
-    p.add_argument("--backend", choices=("default", "software"), default="default",
-                   help="Qt Quick's rendering backend: the default one (OpenGL, Mesa's "
-                        "software rasteriser under Xvfb) or the software one, which holds "
-                        "its row textures in memory of its own")
+    p.add_argument("--backend", choices=("default", "opengl", "software"), default="default",
+                   help="Qt Quick's rendering backend: the one the viewer chooses (the "
+                        "software one where OpenGL is drawn by the CPU, as under Xvfb), "
+                        "OpenGL whatever draws it, or the software one, which holds its row "
+                        "textures in memory of its own")
     p.add_argument("--keep", action="store_true", help="keep the temporary folder")
     p.add_argument("--no-netns", action="store_true",
                    help="stay in the current network namespace (the viewer then hears "
@@ -272,8 +273,8 @@ def main():
     process.stop_on_signals()
     # The viewer inherits the environment; an inherited choice is overridden
     # either way, so that the run is of the backend it says.
-    if args.backend == "software":
-        os.environ["QT_QUICK_BACKEND"] = "software"
+    if args.backend in ("software", "opengl"):
+        os.environ["QT_QUICK_BACKEND"] = args.backend
     else:
         os.environ.pop("QT_QUICK_BACKEND", None)
     print("rendering backend: %s" % args.backend)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A short soak of the display (about two minutes, then under one on the
-# software backend): large documents of every type every 200 ms, the feed
+# A short soak of the display (about two minutes on OpenGL, which Mesa draws
+# under Xvfb, then under one on the software backend, the one the viewer
+# chooses there): large documents of every type every 200 ms, the feed
 # restarted every 30 s. Two minutes are too short
 # for a growth rate per hour to mean much (the heap is still settling), so the
 # growth limit here only catches a gross leak; run bench/soak/soak.py without
@@ -12,7 +13,7 @@ software_seconds="${SOAK_SOFTWARE_SECONDS:-45}"
 
 timeout $((seconds + 240)) python3 "$root/bench/soak/soak.py" \
   --viewer "$root/build/src/kolven-viewer" \
-  --feed "$root/build/tools/feed/kolven-feed" \
+  --feed "$root/build/tools/feed/kolven-feed" --backend opengl \
   --duration "$seconds" --warmup 40 --restart 30 --sample 5 --max-growth 20000 --max-rss 350
 
 # Then the software backend, shorter (under a minute): its row textures are

@@ -4,11 +4,12 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QQuickWindow>
 
 namespace {
 
 // The renderer that an OpenGL context made now gets; empty when none can be
-// made (the offscreen platform, no driver at all).
+// made (no driver at all, a platform without OpenGL).
 QByteArray probeGlRenderer()
 {
     QOffscreenSurface surface;
@@ -23,6 +24,36 @@ QByteArray probeGlRenderer()
     return result;
 }
 
+// What the operator named, in the order Qt Quick reads the variables.
+QByteArray requestedName()
+{
+    for (const char *variable : {"QMLSCENE_DEVICE", "QT_QUICK_BACKEND"}) {
+        const QByteArray value = qgetenv(variable);
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
+}
+
+// How an operator keeps OpenGL where the program would not.
+bool namesOpenGl(const QByteArray &name)
+{
+    return name == "opengl" || name == "default";
+}
+
+// Mesa's software OpenGL clears a depth and a stencil buffer for every frame
+// at a tenth of its cost; the operator's own choice of buffers stands.
+void dropUnusedBuffers(const QByteArray &renderer)
+{
+    if (qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER") ||
+        qEnvironmentVariableIsSet("QSG_NO_STENCIL_BUFFER"))
+        return;
+    qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    qputenv("QSG_NO_STENCIL_BUFFER", "1");
+    qDebug().noquote() << "OpenGL drawn by the CPU (" + QString::fromUtf8(renderer) +
+                              "): no depth or stencil buffer";
+}
+
 } // namespace
 
 bool SceneGraphSetup::isSoftwareRasteriser(const QByteArray &glRenderer)
@@ -33,21 +64,50 @@ bool SceneGraphSetup::isSoftwareRasteriser(const QByteArray &glRenderer)
            glRenderer.contains("Software Rasterizer");
 }
 
+SceneGraphSetup::Backend SceneGraphSetup::choose(const QByteArray &glRenderer, bool requested)
+{
+    if (requested)
+        return Backend::Requested;
+    if (glRenderer.isEmpty() || isSoftwareRasteriser(glRenderer))
+        return Backend::Software;
+    return Backend::OpenGL;
+}
+
+bool SceneGraphSetup::backendRequested()
+{
+    return !requestedName().isEmpty() || !qEnvironmentVariableIsEmpty("QSG_RHI");
+}
+
 void SceneGraphSetup::apply()
 {
-    // The software backend, or any other that was asked for, draws without
-    // OpenGL; an operator's own choice of the buffers stands.
-    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ||
-        !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE") ||
-        !qEnvironmentVariableIsEmpty("QSG_RHI") ||
-        qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER") ||
-        qEnvironmentVariableIsSet("QSG_NO_STENCIL_BUFFER"))
+    const bool requested = backendRequested();
+    const QByteArray name = requestedName();
+    // Another backend than OpenGL draws without it: nothing to look at.
+    if (requested && !namesOpenGl(name))
         return;
+    // Qt Quick has no backend of that name: OpenGL is the one it falls back
+    // to, with a warning, which the choice is kept without.
+    if (namesOpenGl(name)) {
+        qunsetenv("QMLSCENE_DEVICE");
+        qunsetenv("QT_QUICK_BACKEND");
+    }
     const QByteArray renderer = probeGlRenderer();
-    if (!isSoftwareRasteriser(renderer))
-        return;
-    qputenv("QSG_NO_DEPTH_BUFFER", "1");
-    qputenv("QSG_NO_STENCIL_BUFFER", "1");
-    qDebug().noquote() << "OpenGL drawn by the CPU (" + QString::fromUtf8(renderer) +
-                              "): no depth or stencil buffer";
+    switch (choose(renderer, requested)) {
+    case Backend::Software:
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        qDebug().noquote() << (renderer.isEmpty() ? QStringLiteral("No OpenGL on this machine")
+                                                  : "OpenGL drawn by the CPU (" +
+                                                        QString::fromUtf8(renderer) + ")") +
+                                  QStringLiteral(": the scene is drawn by Qt Quick's software "
+                                                 "backend (QT_QUICK_BACKEND=opengl keeps "
+                                                 "OpenGL)");
+        break;
+    case Backend::Requested:
+        if (!qEnvironmentVariableIsEmpty("QSG_RHI") || !isSoftwareRasteriser(renderer))
+            break;
+        dropUnusedBuffers(renderer);
+        break;
+    case Backend::OpenGL:
+        break;
+    }
 }

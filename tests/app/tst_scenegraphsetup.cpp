@@ -1,15 +1,15 @@
 #include "app/scenegraphsetup.h"
 
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 
-#include <mutex>
-
-// Which OpenGL renderers draw with the CPU, and the window the scene gets on
-// the one this test runs on.
+// Which OpenGL renderers draw with the CPU, the backend each gets, and the
+// window the scene gets on the machine this test runs on. Run twice: as the
+// program starts by default, and with the operator's QT_QUICK_BACKEND=opengl.
 class TestSceneGraphSetup : public QObject
 {
     Q_OBJECT
@@ -17,8 +17,13 @@ class TestSceneGraphSetup : public QObject
 private slots:
     void softwareRasteriser_data();
     void softwareRasteriser();
-    void windowBuffers();
+    void backend_data();
+    void backend();
+    void window();
 };
+
+using Backend = SceneGraphSetup::Backend;
+Q_DECLARE_METATYPE(SceneGraphSetup::Backend)
 
 void TestSceneGraphSetup::softwareRasteriser_data()
 {
@@ -41,41 +46,75 @@ void TestSceneGraphSetup::softwareRasteriser()
     QCOMPARE(SceneGraphSetup::isSoftwareRasteriser(renderer), software);
 }
 
-// The choice reaches the window Qt Quick makes next: on a software
-// rasteriser it has neither depth nor stencil buffer, with a GPU it keeps
-// them.
-void TestSceneGraphSetup::windowBuffers()
+void TestSceneGraphSetup::backend_data()
 {
+    QTest::addColumn<QByteArray>("renderer");
+    QTest::addColumn<bool>("requested");
+    QTest::addColumn<Backend>("backend");
+    QTest::newRow("llvmpipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << false
+                              << Backend::Software;
+    QTest::newRow("softpipe") << QByteArray("softpipe") << false << Backend::Software;
+    QTest::newRow("old Mesa") << QByteArray("Mesa DRI Software Rasterizer") << false
+                              << Backend::Software;
+    QTest::newRow("no OpenGL at all") << QByteArray() << false << Backend::Software;
+    QTest::newRow("GPU naming LLVM")
+        << QByteArray("AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49)") << false
+        << Backend::OpenGL;
+    QTest::newRow("Intel GPU") << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false
+                               << Backend::OpenGL;
+    QTest::newRow("Raspberry Pi GPU") << QByteArray("V3D 4.2") << false << Backend::OpenGL;
+    QTest::newRow("llvmpipe, operator's choice")
+        << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true << Backend::Requested;
+    QTest::newRow("GPU, operator's choice")
+        << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << true << Backend::Requested;
+}
+
+void TestSceneGraphSetup::backend()
+{
+    QFETCH(QByteArray, renderer);
+    QFETCH(bool, requested);
+    QFETCH(Backend, backend);
+    QCOMPARE(SceneGraphSetup::choose(renderer, requested), backend);
+}
+
+// The renderer of an OpenGL context made now; empty when none can be made.
+static QByteArray glRenderer()
+{
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface))
+        return {};
+    const QByteArray renderer =
+        reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+    context.doneCurrent();
+    return renderer;
+}
+
+// The choice reaches the window Qt Quick makes next. On a software
+// rasteriser: the software backend, or, where the operator keeps OpenGL,
+// neither depth nor stencil buffer. With a GPU, OpenGL with its buffers.
+void TestSceneGraphSetup::window()
+{
+    const QByteArray renderer = glRenderer();
+    const bool requested = SceneGraphSetup::backendRequested();
     SceneGraphSetup::apply();
 
     QQuickWindow window;
     window.resize(200, 100);
     window.setColor(Qt::black);
-    std::mutex mutex;
-    QByteArray renderer;
-    connect(
-        &window, &QQuickWindow::beforeRendering, &window,
-        [&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (renderer.isEmpty())
-                renderer = reinterpret_cast<const char *>(
-                    QOpenGLContext::currentContext()->functions()->glGetString(GL_RENDERER));
-        },
-        Qt::DirectConnection);
     QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
     window.show();
-    if (!swapped.wait(10000)) {
-        if (!window.openglContext())
-            QSKIP("no OpenGL on this platform");
-        QFAIL("no frame drawn");
+    QVERIFY(swapped.wait(10000));
+
+    const auto api = window.rendererInterface()->graphicsApi();
+    if (SceneGraphSetup::choose(renderer, requested) == Backend::Software) {
+        QCOMPARE(api, QSGRendererInterface::Software);
+        return;
     }
+    QCOMPARE(api, QSGRendererInterface::OpenGL);
     const QSurfaceFormat format = window.openglContext()->format();
-    bool software = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        software = SceneGraphSetup::isSoftwareRasteriser(renderer);
-    }
-    if (software) {
+    if (SceneGraphSetup::isSoftwareRasteriser(renderer)) {
         QCOMPARE(format.depthBufferSize(), 0);
         QCOMPARE(format.stencilBufferSize(), 0);
     } else {
