@@ -55,12 +55,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KOLVEN <contact@kolven.fr>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kolven.fr")
-# The Qt libraries the programs link and the QML modules the scene imports
+# The Qt libraries the programs link (D-Bus and the X screen saver extension:
+# the screen kept on) and the QML modules the scene imports
 # (QtQuick 2, QtQuick.Window 2, QtQuick.Controls 1, QtQuick.Dialogs 1). The
 # dialogs module brings its own run-time needs (folder list model, settings)
 # through its dependencies.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5qml5 (>= 5.15), libqt5quick5 (>= 5.15), libmicrohttpd12, qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs")
+    "libqt5core5a (>= 5.15), libqt5dbus5 (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5qml5 (>= 5.15), libqt5quick5 (>= 5.15), libmicrohttpd12, libxcb1, libxcb-screensaver0, qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs")
 # Names and clubs may hold pictographs (a bow in a club's name); without a
 # font that has them they are drawn as empty boxes. Recommended, not
 # required: the display works without it, and a hall PC with no room or no

@@ -14,8 +14,10 @@
 #include "remote/remotecontrol.h"
 #include "scenegraphsetup.h"
 #include "scenewiring.h"
+#include "screenawake.h"
 #include "unixsignalnotifier.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
@@ -87,6 +89,12 @@ int Application::run(int &argc, char **argv)
         QQmlApplicationEngine engine;
         SceneWiring::load(engine, listModel, controller, remote);
         FrameStats::attachIfRequested(engine);
+        // The screen stays on for as long as the window shows, unless the
+        // organiser turned that off.
+        ScreenAwake screenAwake(QDBusConnection::sessionBus());
+        screenAwake.setEnabled(controller.keepScreenOn());
+        QObject::connect(&controller, &Controller::keepScreenOnChanged, &screenAwake,
+                         &ScreenAwake::setEnabled);
         QGuiApplication::exec();
         // The threads must have ended before their objects,
         // and the sockets and timers living in them, are destroyed.

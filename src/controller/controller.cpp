@@ -27,6 +27,7 @@ Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
     m_trendChecked = DisplaySettings::read(m_settings, DisplaySettings::trendChecked);
     m_clubChecked = DisplaySettings::read(m_settings, DisplaySettings::clubChecked);
     m_fullScreen = DisplaySettings::read(m_settings, DisplaySettings::fullScreen);
+    m_keepScreenOn = DisplaySettings::read(m_settings, DisplaySettings::keepScreenOn);
     m_fontRatio = DisplaySettings::read(m_settings, DisplaySettings::fontRatio);
     m_speed = DisplaySettings::read(m_settings, DisplaySettings::speed);
     m_screenMargin = DisplaySettings::read(m_settings, DisplaySettings::screenMargin);
@@ -153,6 +154,12 @@ void Controller::setFullScreen(bool fullScreen)
 {
     store(m_fullScreen, fullScreen, DisplaySettings::fullScreen.key,
           &Controller::fullScreenChanged);
+}
+
+void Controller::setKeepScreenOn(bool keepScreenOn)
+{
+    store(m_keepScreenOn, keepScreenOn, DisplaySettings::keepScreenOn.key,
+          &Controller::keepScreenOnChanged);
 }
 
 void Controller::setClubChecked(bool checked)

@@ -31,6 +31,8 @@ class Controller : public QObject
     Q_PROPERTY(bool trendChecked READ trendChecked NOTIFY trendCheckedChanged)
     Q_PROPERTY(bool clubChecked READ clubChecked NOTIFY clubCheckedChanged)
     Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY fullScreenChanged)
+    // Whether the display keeps the screen from blanking.
+    Q_PROPERTY(bool keepScreenOn READ keepScreenOn NOTIFY keepScreenOnChanged)
     // The announced host of the results server this display is pinned to;
     // empty: any announced server is followed.
     Q_PROPERTY(QString pinnedServer READ pinnedServer NOTIFY pinnedServerChanged)
@@ -62,6 +64,7 @@ public:
     bool trendChecked() const { return m_trendChecked; }
     bool clubChecked() const { return m_clubChecked; }
     bool fullScreen() const { return m_fullScreen; }
+    bool keepScreenOn() const { return m_keepScreenOn; }
     QString pinnedServer() const { return m_pinnedServer; }
     QString connectedServer() const { return m_connectedServer; }
 
@@ -79,6 +82,7 @@ signals:
     void trendCheckedChanged(bool trendChecked);
     void clubCheckedChanged(bool clubChecked);
     void fullScreenChanged(bool fullScreen);
+    void keepScreenOnChanged(bool keepScreenOn);
     void pinnedServerChanged(QString host);
     void connectedServerChanged(QString host);
     void needToQuit();
@@ -99,6 +103,7 @@ public slots:
     void setTrendChecked(bool checked);
     void setClubChecked(bool checked);
     void setFullScreen(bool fullScreen);
+    void setKeepScreenOn(bool keepScreenOn);
     // An empty host unpins.
     void setPinnedServer(QString host);
     // Does nothing while no results server is connected.
@@ -140,6 +145,7 @@ private:
     bool m_trendChecked = false;
     bool m_clubChecked = false;
     bool m_fullScreen = false;
+    bool m_keepScreenOn = true;
     QString m_pinnedServer;
     QString m_connectedServer;
     NetworkInterfaceSource m_interfaces;

@@ -118,6 +118,9 @@ inline constexpr BoolSetting displayAdvert{"displayAdvert", false};
 // Whether the window is full screen: a display that comes back after a crash
 // or a power cut comes back as the operator left it.
 inline constexpr BoolSetting fullScreen{"fullScreen", false};
+// Whether the display keeps the screen from blanking while it runs: a hall
+// leaves it alone all day.
+inline constexpr BoolSetting keepScreenOn{"keepScreenOn", true};
 
 // The announced host of the results server the display is pinned to; empty:
 // any announced server is followed. No host name is longer.

@@ -31,6 +31,7 @@ const Entry kTable[] = {
     {DS::positionChecked.key, "Position", "", Ending::None},
     {DS::clubChecked.key, "Club", "", Ending::None},
     {DS::fullScreen.key, "Plein écran", "", Ending::None},
+    {DS::keepScreenOn.key, "Garder l'écran allumé", "", Ending::None},
     {DS::displayMarquee.key, "Faire défiler ce message", "", Ending::Colon},
     {DS::displayAdvert.key, "Afficher ce bandeau d'annonce à chaque boucle", "", Ending::Colon},
     {DS::advertLineCount.key, "Hauteur", " lignes", Ending::Colon},

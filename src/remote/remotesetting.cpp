@@ -94,6 +94,9 @@ std::vector<RemoteSetting> makeTable()
         toggle(
             DS::fullScreen, [](const C &c, const M &) { return QJsonValue(c.fullScreen()); },
             [](C &c, M &, const V &v) { c.setFullScreen(v.toBool()); }),
+        toggle(
+            DS::keepScreenOn, [](const C &c, const M &) { return QJsonValue(c.keepScreenOn()); },
+            [](C &c, M &, const V &v) { c.setKeepScreenOn(v.toBool()); }),
         // The pin is shown as the server it holds, and changed only by
         // pinning to the server connected now, or unpinning.
         {QLatin1String(DS::pinnedServer.key), Kind::Text, nullptr, DS::pinnedServer.maxLength,

@@ -56,7 +56,7 @@ void TestControllerSettings::emptyStoreGivesDefaults_data()
     for (const IntSetting *setting : {&fontRatio, &speed, &screenMargin})
         QTest::newRow(setting->key) << QByteArray(setting->key) << QVariant(setting->defaultValue);
     for (const BoolSetting *setting : {&displayMarquee, &positionChecked, &progressChecked,
-                                       &trendChecked, &clubChecked, &fullScreen})
+                                       &trendChecked, &clubChecked, &fullScreen, &keepScreenOn})
         QTest::newRow(setting->key) << QByteArray(setting->key) << QVariant(setting->defaultValue);
     QTest::newRow("pinnedServer") << QByteArray(pinnedServer.key) << QVariant(QString());
     QTest::newRow("marquee") << QByteArray("marquee") << QVariant(Controller::defaultMarquee());
@@ -101,6 +101,9 @@ void TestControllerSettings::setterStoresAndNotifies_data()
                                   << QVariant(true);
     QTest::newRow("fullScreen") << QByteArray("setFullScreen(bool)") << QByteArray("fullScreen")
                                 << QVariant(true) << QVariant(false);
+    QTest::newRow("keepScreenOn") << QByteArray("setKeepScreenOn(bool)")
+                                  << QByteArray("keepScreenOn") << QVariant(false)
+                                  << QVariant(true);
     QTest::newRow("clubChecked") << QByteArray("setClubChecked(bool)") << QByteArray("clubChecked")
                                  << QVariant(true) << QVariant(false);
     QTest::newRow("pinnedServer") << QByteArray("setPinnedServer(QString)")

@@ -477,6 +477,8 @@ void TestRemoteServer::settingIsAccepted_data()
         << QByteArray("{\"displayAdvert\": true}") << "displayAdvert" << QVariant(true);
     QTest::newRow("full screen") << QByteArray("{\"fullScreen\": true}") << "fullScreen"
                                  << QVariant(true);
+    QTest::newRow("screen kept on")
+        << QByteArray("{\"keepScreenOn\": false}") << "keepScreenOn" << QVariant(false);
     QTest::newRow("categories") << QByteArray(
                                        "{\"shownCategories\": [\"Senior Homme\", \"Cadet Femme\"]}")
                                 << "shownCategories"
