@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "applicationidentity.h"
+#include "clock/clock.h"
 #include "controller/controller.h"
 #include "framestats.h"
 #include "link/documentmailbox.h"
@@ -11,6 +12,7 @@
 #include "loghandler.h"
 #include "model/listmodel.h"
 #include "pipeline/conversionworker.h"
+#include "pointerhider.h"
 #include "remote/remotecontrol.h"
 #include "scenegraphsetup.h"
 #include "scenewiring.h"
@@ -20,6 +22,8 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 int Application::run(int &argc, char **argv)
 {
@@ -87,7 +91,7 @@ int Application::run(int &argc, char **argv)
     {
         SceneGraphSetup::apply();
         QQmlApplicationEngine engine;
-        SceneWiring::load(engine, listModel, controller, remote);
+        QQuickWindow *window = SceneWiring::load(engine, listModel, controller, remote);
         FrameStats::attachIfRequested(engine);
         // The screen stays on for as long as the window shows, unless the
         // organiser turned that off.
@@ -95,6 +99,13 @@ int Application::run(int &argc, char **argv)
         screenAwake.setEnabled(controller.keepScreenOn());
         QObject::connect(&controller, &Controller::keepScreenOnChanged, &screenAwake,
                          &ScreenAwake::setEnabled);
+        // No arrow left over the results: the pointer shows while the
+        // operator uses the mouse or the panel.
+        PointerHider pointer(Clock::machine());
+        if (window)
+            pointer.followPanel(
+                window->contentItem()->findChild<QQuickItem *>(QStringLiteral("configPanel")));
+        pointer.start();
         QGuiApplication::exec();
         // The threads must have ended before their objects,
         // and the sockets and timers living in them, are destroyed.
