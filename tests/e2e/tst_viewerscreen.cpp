@@ -26,6 +26,8 @@ private slots:
 namespace {
 
 constexpr int kTimeoutMs = 30000;
+// The viewer's start, its scene loaded, on a busy machine under a sanitizer.
+constexpr int kStartMs = 120000;
 
 // An X server of the test's own, its screen saver set to start after a
 // minute without input.
@@ -109,7 +111,7 @@ void TestViewerScreen::sessionHeldWhileRunning()
         if (QTest::currentTestFailed())
             qWarning().noquote() << "viewer's log:\n" << viewer.lines().join(QLatin1Char('\n'));
     });
-    QTRY_COMPARE_WITH_TIMEOUT(standIns.calls(SI::kFreedesktop, "Inhibit").size(), 1, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(standIns.calls(SI::kFreedesktop, "Inhibit").size(), 1, kStartMs);
     QTRY_COMPARE_WITH_TIMEOUT(standIns.calls(SI::kGnome, "Inhibit").size(), 1, kTimeoutMs);
 
     // Released on the way out, before the program ends.
@@ -145,7 +147,7 @@ void TestViewerScreen::xScreenSaverStaysOff()
     });
     QTRY_VERIFY_WITH_TIMEOUT(
         viewer.indexOf(QRegularExpression("The screen is kept on by the X server's")) >= 0,
-        kTimeoutMs);
+        kStartMs);
 
     bool shownSaverStarted = false;
     QTRY_VERIFY_WITH_TIMEOUT(
