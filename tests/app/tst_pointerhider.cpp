@@ -62,7 +62,8 @@ void TestPointerHider::init()
     component.setData("import QtQuick 2.7\n"
                       "Rectangle { color: 'black'; property int clicks: 0\n"
                       "  Rectangle { objectName: 'panel'; visible: false; width: 50; height: 50 }\n"
-                      "  MouseArea { anchors.fill: parent; onClicked: parent.clicks++ } }",
+                      "  MouseArea { objectName: 'area'; anchors.fill: parent; hoverEnabled: true\n"
+                      "    onClicked: parent.clicks++ } }",
                       QUrl());
     m_view->setContent(QUrl(), &component, component.create());
     QVERIFY(m_view->rootObject());
@@ -198,8 +199,12 @@ void TestPointerHider::xServerDrawsNoPointer()
         xcb_warp_pointer(connection, XCB_NONE, xcb_window_t(m_view->winId()), 0, 0, 0, 0, x, y);
         xcb_flush(connection);
     };
+    // The move has reached the scene, and the hider with it.
+    auto *area = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("area"));
+    QVERIFY(area);
     warp(100, 100);
-    QTRY_COMPARE(QCursor::pos(), m_view->mapToGlobal(QPoint(100, 100)));
+    QTRY_COMPARE(QPointF(area->property("mouseX").toReal(), area->property("mouseY").toReal()),
+                 QPointF(100, 100));
     QTRY_COMPARE(xPointerVisible(connection), std::optional<bool>(true));
 
     m_clock->advanceMs(kStillMs);
