@@ -2,7 +2,8 @@
 # One entry point for a fresh Debian 12 machine:
 #   scripts/kolven.sh run             install what is missing, build, start the display
 #   scripts/kolven.sh test            install what is missing, build, run every test step
-#   scripts/kolven.sh test STEP...    the same for the steps named (see TEST_STEPS)
+#   scripts/kolven.sh test STEP...    the same for the steps named (see TEST_STEPS
+#                                     and EXTRA_STEPS)
 # Both are idempotent: packages already there are not installed again and the
 # build is incremental. Only the build's own packages are installed: the test
 # steps leave the system as it was (the package step checks the .deb without
@@ -74,6 +75,9 @@ cmd_run() {
 # The test steps, in the order of a full run (what CI runs), each with what
 # it checks. The extra steps are scripts/ci.d/STEP.sh.
 TEST_STEPS=(suite model-long asan badinput fuzz package soak tsan-link)
+# Steps run only when named: too long for CI's time, or installing more than
+# the build's own packages.
+EXTRA_STEPS=(arm64)
 declare -A TEST_STEP_SAYS=(
   [suite]="the whole suite of the dev build under Xvfb"
   [model-long]="the randomised list model check over many more seeds"
@@ -83,6 +87,7 @@ declare -A TEST_STEP_SAYS=(
   [package]="the Debian package, checked without installing it"
   [soak]="a short soak of the display fed by kolven-feed"
   [tsan-link]="the results link's tests under ThreadSanitizer"
+  [arm64]="the arm64 cross-build, its tests under qemu-aarch64-static and its package"
 )
 
 step_suite() {
@@ -107,6 +112,11 @@ step_extra() {
   local name="$1"
   case "$name" in
     badinput|soak|model-long) configure_and_build dev ;;
+    # The PC's own picture of the scene, against which the arm64 one is compared.
+    arm64)
+      configure_and_build dev kolven-snapshot
+      configure_and_build dev kolven-picture-diff
+      ;;
   esac
   ROOT="$root" JOBS="$jobs" bash "$root/scripts/ci.d/$name.sh"
 }
@@ -116,7 +126,7 @@ cmd_test() {
   [ ${#steps[@]} -eq 0 ] && steps=("${TEST_STEPS[@]}")
   for step in "${steps[@]}"; do
     if [ -z "${TEST_STEP_SAYS[$step]+set}" ]; then
-      echo "error: no test step \"$step\"; the steps: ${TEST_STEPS[*]}" >&2
+      echo "error: no test step \"$step\"; the steps: ${TEST_STEPS[*]} ${EXTRA_STEPS[*]}" >&2
       exit 2
     fi
   done
@@ -137,5 +147,5 @@ cmd_test() {
 case "${1:-}" in
   run) shift; cmd_run "$@" ;;
   test) shift; cmd_test "$@" ;;
-  *) echo "usage: $0 run | test [${TEST_STEPS[*]}]" >&2; exit 2 ;;
+  *) echo "usage: $0 run | test [${TEST_STEPS[*]} ${EXTRA_STEPS[*]}]" >&2; exit 2 ;;
 esac

@@ -8,10 +8,24 @@
 #     shows the built-in sample document (39 rows) and quits with status 0
 #     on SIGTERM; the simulator unpacked beside it answers --help.
 # Needs no root. About two minutes once the release build is there.
+#
+# The same for another architecture (scripts/ci.d/arm64.sh): PACKAGE_BUILD,
+# a build folder configured for it; PACKAGE_ARCH, the Debian architecture the
+# package must carry; PACKAGE_EMULATOR, the program that runs its programs
+# here (qemu-aarch64-static).
 set -euo pipefail
 root="${ROOT:?}"
 jobs="${JOBS:-2}"
-build="$root/build-package"
+build="${PACKAGE_BUILD:-$root/build-package}"
+arch="${PACKAGE_ARCH:-$(dpkg --print-architecture)}"
+emulator="${PACKAGE_EMULATOR:-}"
+# The emulated display starts in minutes, not seconds, and has no GL driver
+# of its architecture here: it draws with Qt Quick's software backend.
+start_timeout=60
+if [ -n "$emulator" ]; then
+  start_timeout=400
+  export QT_QUICK_BACKEND=software
+fi
 
 installed_state() {
   dpkg-query -W -f='${Status} ${Version}' kolven-viewer 2>/dev/null || echo "not installed"
@@ -22,7 +36,8 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKOLVEN_BUILD_TESTS=OFF -DKOLVEN_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" -j "$jobs"
+# The programs the package installs.
+cmake --build "$build" -j "$jobs" --target kolven-viewer kolven-feed
 rm -f "$build"/kolven-viewer_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/kolven-viewer_*.deb)"
@@ -34,6 +49,9 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] ||
+  fail "the package is for $(dpkg-deb -f "$deb" Architecture), not $arch"
 
 for packaged in usr/bin/kolven-viewer usr/bin/kolven-feed \
     usr/share/applications/fr.kolven.KOLVENViewer.desktop \
@@ -58,23 +76,23 @@ if ! simulation="$(apt-get install --simulate --no-install-recommends "$deb" 2>&
 fi
 echo "$simulation" | grep -E '^(Inst|Conf) ' || true
 
-"$unpacked/usr/bin/kolven-feed" --help >/dev/null
+${emulator:+"$emulator"} "$unpacked/usr/bin/kolven-feed" --help >/dev/null
 
-PYTHONPATH="$root/bench/lib" PYTHONDONTWRITEBYTECODE=1 timeout 120 \
-  python3 - "$unpacked/usr/bin/kolven-viewer" <<'PY'
+PYTHONPATH="$root/bench/lib" PYTHONDONTWRITEBYTECODE=1 timeout $((start_timeout + 60)) \
+  python3 - "$unpacked/usr/bin/kolven-viewer" "$start_timeout" ${emulator:+"$emulator"} <<'PY'
 import re, sys, shutil
 from hallrig.settings import isolated_settings
 from hallrig.viewer import Viewer
 
 settings = isolated_settings(display_advert=False)
-viewer = Viewer(sys.argv[1], settings, keep_all=True)
+viewer = Viewer(sys.argv[1], settings, keep_all=True, wrap=sys.argv[3:])
 try:
     # The built-in sample ranking (4 categories and 2 team categories), on
     # the list once the window is up and has reported its height.
     def sample_on_screen(v):
         up = [i for i, l in enumerate(v.all_lines) if re.search(r"\|setScrollAreaHeight= [1-9]", l)]
         return bool(up) and any("|# rows: 39 " in l for l in v.all_lines[up[0]:])
-    shown = viewer.wait_for(sample_on_screen, 60)
+    shown = viewer.wait_for(sample_on_screen, int(sys.argv[2]))
 finally:
     status = viewer.terminate() if viewer.alive() else viewer.process.poll()
     shutil.rmtree(settings, ignore_errors=True)

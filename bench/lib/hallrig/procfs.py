@@ -12,6 +12,14 @@ def comm(pid):
         return ""
 
 
+def argv(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return [a.decode(errors="replace") for a in f.read().split(b"\0")[:-1]]
+    except OSError:
+        return []
+
+
 def descendants(root):
     children = {}
     for entry in os.listdir("/proc"):

@@ -40,18 +40,28 @@ class Viewer:
             start_new_session=True)
         self.reader = LineReader(self.process.stdout, self._line, self.lock)
         self.reader.start()
-        self.pid = self._find_viewer_pid(os.path.basename(binary))
+        self.pid = self._find_viewer_pid(binary, wrap)
 
-    def _find_viewer_pid(self, name, timeout=20):
+    def _find_viewer_pid(self, binary, wrap, timeout=20):
         deadline = time.time() + timeout
         while time.time() < deadline:
             for pid in procfs.descendants(self.process.pid):
-                if procfs.comm(pid) == name[:15]:
+                if self._is_viewer(pid, binary, wrap):
                     return pid
             if self.process.poll() is not None:
                 break
             time.sleep(0.1)
         raise RuntimeError("kolven-viewer did not start:\n" + "\n".join(self.reader.tail))
+
+    @staticmethod
+    def _is_viewer(pid, binary, wrap):
+        if procfs.comm(pid) == os.path.basename(binary)[:15]:
+            return True
+        # An emulator (qemu-aarch64-static) keeps its own name: there the
+        # viewer is the emulator's process that runs the binary.
+        argv = procfs.argv(pid)
+        return (bool(wrap) and len(argv) > 1 and binary in argv[1:]
+                and os.path.basename(argv[0]) == os.path.basename(wrap[0]))
 
     def _line(self, line):
         self.lines += 1
