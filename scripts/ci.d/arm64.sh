@@ -7,7 +7,8 @@
 #   - cross-builds build-arm64/ (Release, cmake/toolchain-aarch64-linux-gnu.cmake);
 #   - runs the model, link and remote tests under the emulator (ctest does
 #     that through CMAKE_CROSSCOMPILING_EMULATOR), on Xvfb where a scene is
-#     shown, with Qt Quick's software backend (no arm64 GL driver here);
+#     shown, with Qt Quick's software backend (no arm64 GL driver here), in a
+#     network namespace of their own;
 #   - draws the built-in sample with the arm64 kolven-snapshot and compares it
 #     pixel for pixel with the PC's own build (build/) drawing the same;
 #   - builds the arm64 .deb and checks it as the package step checks the
@@ -73,6 +74,16 @@ check_host_tools() {
   done
 }
 
+# The tests and the packaged display bind the display's fixed discovery ports
+# and listen on loopback: they run in a network namespace of their own, where
+# no display or simulator of this PC (a rehearsal, another build's tests) can
+# announce itself to them.
+isolated() {
+  local unshare=(unshare --net)
+  [ "$(id -u)" -eq 0 ] || unshare+=(--map-root-user)
+  "${unshare[@]}" sh -c 'ip link set lo up && exec "$@"' isolated "$@"
+}
+
 machine_of() { readelf -h "$1" | sed -n 's/^ *Machine: *//p'; }
 
 install_cross_packages
@@ -103,7 +114,7 @@ cmake --build "$build" -j "$jobs" --target kolven-viewer kolven-feed kolven-snap
 # The tests' time limits are longer under the emulator (tests/CMakeLists.txt).
 log "Running the tests under $emulator"
 regex="^($(IFS='|'; echo "${tests[*]}"))\$"
-(cd "$build" && QT_QUICK_BACKEND=software xvfb-run -a -s "-screen 0 1920x1080x24" \
+(cd "$build" && isolated env QT_QUICK_BACKEND=software xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --output-on-failure -j "$jobs" -R "$regex" -LE 'e2e|long')
 
 # One picture of the scene drawn by both builds, software backend.
@@ -125,5 +136,5 @@ printf 'sample, 1920x1080, software backend, %s against the PC: ' "$arch"
   fail "the $arch build draws the sample differently (pictures in $pictures)"
 
 log "Packaging for $arch"
-ROOT="$root" JOBS="$jobs" PACKAGE_BUILD="$build" PACKAGE_ARCH="$arch" PACKAGE_EMULATOR="$emulator" \
-  bash "$root/scripts/ci.d/package.sh"
+isolated env ROOT="$root" JOBS="$jobs" PACKAGE_BUILD="$build" PACKAGE_ARCH="$arch" \
+  PACKAGE_EMULATOR="$emulator" bash "$root/scripts/ci.d/package.sh"
