@@ -119,7 +119,7 @@ FocusScope {
             id: scrollingList
             objectName: "scrollingList"
             anchors.fill: parent
-            model: listModel
+            rows: listModel
             listRowHeight: listModel.rowHeight
             scroll: listModel.scroll
             listFontRatio: controller.fontRatio

@@ -6,6 +6,8 @@ import Kolven.Model 1.0
 ListView {
     id: list
 
+    // The rows, each once: the list loops round them while it scrolls.
+    property var rows: null
     property int listRowHeight: 30
     // Milliseconds per row.
     property int duration: 250
@@ -20,6 +22,8 @@ ListView {
     // list's does. Off, every row is drawn at every frame.
     property bool rowTextures: true
     property int rowIndex: 0
+    // The rows of one lap of the loop.
+    readonly property alias lapRows: loop.lapRows
     // The top of the row that is at the top of the view: rows kept by the
     // cache buffer above it or more than a screen below are not drawn. It
     // changes once per row, not at every frame, and so do the delegates'
@@ -38,15 +42,16 @@ ListView {
 
     interactive: false
     cacheBuffer: 10000
+    model: loop
 
-    // The rows are doubled while scrolling: the picture half the rows down is
-    // the picture at the top, so going back there shows no jump. At every
-    // frame the view stands where the time elapsed since the start puts it,
-    // at one row per `duration`, wrapping at half the rows: a slow or a fast
-    // frame neither loses nor gains time, so the pace is exact, and rowIndex
-    // follows the rows as they pass. The time comes from the monotonic clock,
-    // not from the frames' count. The view stands on whole device pixels, so
-    // the text moves without blur or shimmer. Row positions are counted from
+    // While scrolling, the rows of a screen follow the lap again: the picture
+    // a lap down is the picture at the top, so going back there shows no
+    // jump. At every frame the view stands where the time elapsed since the
+    // start puts it, at one row per `duration`, wrapping at the lap: a slow
+    // or a fast frame neither loses nor gains time, so the pace is exact, and
+    // rowIndex follows the rows as they pass. The time comes from the
+    // monotonic clock, not from the frames' count. The view stands on whole
+    // device pixels, so the text moves without blur or shimmer. Row positions are counted from
     // the view's origin, which rows inserted or removed above the visible
     // ones move so that the picture does not jump.
     function restartScrolling() {
@@ -54,7 +59,7 @@ ListView {
         if (!scroll || count === 0 || listRowHeight <= 0 || duration <= 0)
             return
         var offset = contentY - originY
-        if (offset >= (count / 2) * listRowHeight || offset < 0)
+        if (offset >= loop.lapRows * listRowHeight || offset < 0)
             offset = 0
         followTopRow(offset, false)
         _lapStartOffset = offset
@@ -65,7 +70,7 @@ ListView {
 
     // Called at every frame while the list travels.
     function travel() {
-        var lap = (count / 2) * listRowHeight
+        var lap = loop.lapRows * listRowHeight
         if (lap <= 0 || duration <= 0)
             return
         var offset = _lapStartOffset
@@ -83,16 +88,16 @@ ListView {
     // even when a slow frame passes several at once or the wrap: the
     // subtitle must see every heading. A new start goes straight to its row.
     function followTopRow(offset, scrollingOn) {
-        var half = count / 2
+        var lap = loop.lapRows
         var row = Math.floor(offset / listRowHeight + 1e-6)
-        if (row >= half)
+        if (row >= lap)
             row = 0
-        if (!scrollingOn || rowIndex >= half) {
+        if (!scrollingOn || rowIndex >= lap) {
             rowIndex = row
             return
         }
-        for (var steps = (row - rowIndex + half) % half; steps > 0; --steps)
-            rowIndex = (rowIndex + 1) % half
+        for (var steps = (row - rowIndex + lap) % lap; steps > 0; --steps)
+            rowIndex = (rowIndex + 1) % lap
     }
 
     // New rows, a new row height or a new pace: the lap is planned again
@@ -103,7 +108,7 @@ ListView {
     function replan() {
         forceLayout()
         if (_offsetBeforeReset >= 0 && scroll)
-            contentY = originY + Math.min(_offsetBeforeReset, (count / 2) * listRowHeight)
+            contentY = originY + Math.min(_offsetBeforeReset, loop.lapRows * listRowHeight)
         _offsetBeforeReset = -1
         if (scroll)
             restartScrolling()
@@ -143,8 +148,16 @@ ListView {
             travel()
     }
 
+    LoopingRows {
+        id: loop
+        sourceModel: list.rows
+        looping: list.scroll
+        // The rows of a screen, and the one leaving it.
+        repeated: list.listRowHeight > 0 ? Math.ceil(list.height / list.listRowHeight) + 1 : 0
+    }
+
     Connections {
-        target: list.model
+        target: loop
         ignoreUnknownSignals: true
         function onModelAboutToBeReset() {
             list._travelling = false
@@ -159,7 +172,7 @@ ListView {
     // list draws its category column at the one size that one needs.
     WidestText {
         id: widestCategory
-        texts: list.model && list.model.documentCategories ? list.model.documentCategories : []
+        texts: list.rows && list.rows.documentCategories ? list.rows.documentCategories : []
         pixelSize: Math.max(1, Math.round(list.listRowHeight * list.listFontRatio / 100))
     }
 
@@ -168,7 +181,7 @@ ListView {
     // leave.
     ListColumns {
         id: columns
-        model: list.model
+        model: list.rows
         pixelSize: widestCategory.pixelSize
     }
 

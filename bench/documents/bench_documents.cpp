@@ -4,7 +4,7 @@
 // figure comes with rows per second and bytes per second.
 //
 // Then the updates that change the rows the most scattered way, on a target
-// list of 10,000 and 100,000 archers that scrolls (every row reported twice):
+// list of 10,000 and 100,000 archers that scrolls:
 // every other row removed, a row inserted after every row, only the first and
 // the last rows changed; next to each, the conversion of the same document
 // alone, the floor an update is measured against.

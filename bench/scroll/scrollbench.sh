@@ -16,6 +16,8 @@
 #   floor:   the bare list of 2,000 rows;
 #   steady:  a 2,000-archer ranking, scrolling steadily;
 #   replace: a 1,000-archer ranking replaced every 2 s while scrolling;
+#   wrap:    a 100-archer ranking at 100 ms per row: the list goes back to
+#            its first row every 12 s or so;
 #   pace:    the 2,000-archer ranking at 100, 300, 700 and 2,000 ms per row,
 #            measured over at least 20 rows (first scene and first backend
 #            only, in each render loop: the render loop, not the backend, is
@@ -35,7 +37,7 @@
 #        under the X server; default: the backend the viewer chooses itself,
 #        the software one there), RENDER_LOOPS ("default"; or basic, threaded,
 #        windows: Qt Quick's QSG_RENDER_LOOP), SCENARIOS ("floor steady
-#        replace pace"), PACES ("100 300 700 2000"), ISOLATE (1: own network
+#        replace wrap pace"), PACES ("100 300 700 2000"), ISOLATE (1: own network
 #        namespace), KEEP (set: keep the work folder with the logs)
 # Targets with the software backend: 59 fps or more, at most 1.5 times the
 # floor's CPU per frame at 1080p, no interval over 33 ms (4K on one core
@@ -65,7 +67,7 @@ repeat=${REPEAT:-3}
 scenes=${SCENES:-1920x1080:40 3840x2160:60 3840x2160:60:1core}
 backends=${BACKENDS:-software opengl}
 render_loops=${RENDER_LOOPS:-default}
-scenarios=${SCENARIOS:-floor steady replace pace}
+scenarios=${SCENARIOS:-floor steady replace wrap pace}
 paces=${PACES:-100 300 700 2000}
 
 for program in "$viewer" "$floor" "$feed"; do
@@ -83,6 +85,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 rig ranking 2000 10 1 "$work/ranking-2000.json"
+rig ranking 100 10 1 "$work/ranking-100.json"
 mkdir -p "$work/replace"
 rig ranking 1000 5 2 "$work/replace/a.json"
 rig ranking 1000 5 3 "$work/replace/b.json"
@@ -131,6 +134,7 @@ run_one() {
     case $scenario in
         floor) ;;
         steady|pace) "$feed" --once "$work/ranking-2000.json" >"$work/feed.log" 2>&1 & feed_pid=$! ;;
+        wrap) "$feed" --once "$work/ranking-100.json" >"$work/feed.log" 2>&1 & feed_pid=$! ;;
         replace) "$feed" --interval 2000 "$work/replace" >"$work/feed.log" 2>&1 & feed_pid=$! ;;
     esac
     if [ "$scenario" = pace ]; then
@@ -206,12 +210,14 @@ for round in $(seq "$repeat"); do
                               for pace in $paces; do
                                   run_one "$backend" "$loop" "$scene" pace "$pace"
                               done ;;
+                        wrap) run_one "$backend" "$loop" "$scene" wrap 100 ;;
                         *) run_one "$backend" "$loop" "$scene" "$scenario" 700 ;;
                     esac
                     case $scenario in
-                        steady|replace)
+                        steady|replace|wrap)
+                            [ "$scenario" = wrap ] && peer_pace=100 || peer_pace=700
                             for peer in ${PEERS:-}; do
-                                run_one "$backend" "$loop" "$scene" "$scenario" 700 \
+                                run_one "$backend" "$loop" "$scene" "$scenario" "$peer_pace" \
                                     "${peer%%=*}" "${peer#*=}"
                             done ;;
                     esac

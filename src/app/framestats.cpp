@@ -138,11 +138,11 @@ void FrameStats::followList()
     const double rowHeight = m_list->property("listRowHeight").toDouble();
     if (rowHeight <= 0)
         return;
-    // The list counts its rows from its origin and goes back by half its
-    // rows (they are reported twice) at each wrap.
+    // The list counts its rows from its origin and goes back by a lap of
+    // its rows at each wrap.
     const double offset =
         m_list->property("contentY").toDouble() - m_list->property("originY").toDouble();
-    const double lap = m_list->property("count").toInt() / 2 * rowHeight;
+    const double lap = m_list->property("lapRows").toInt() * rowHeight;
     const qint64 now = wallNs();
     if (m_lastOffset >= 0) {
         double moved = offset - m_lastOffset;

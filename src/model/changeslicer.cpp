@@ -11,19 +11,13 @@ ChangeSlicer::ChangeSlicer(const Clock &clock, Signal signal)
     , m_nextSlice(clock, [this] { signalSlice(); })
 {}
 
-void ChangeSlicer::signal(const QVector<RowDiff::Change> &changes, int once, int copies,
-                          const View &view)
+void ChangeSlicer::signal(const QVector<RowDiff::Change> &changes, const View &view)
 {
     QVector<ValueChange> nearTheTop;
     QVector<ValueChange> outOfSight;
-    for (const RowDiff::Change &change : changes) {
-        for (int copy = 0; copy < copies; ++copy) {
-            const int row = copy * once + change.after;
-            (isNearTheTop(row, view) ? nearTheTop : outOfSight).append({row, change.roles});
-        }
-    }
-    std::sort(nearTheTop.begin(), nearTheTop.end(),
-              [](const ValueChange &a, const ValueChange &b) { return a.row < b.row; });
+    for (const RowDiff::Change &change : changes)
+        (isNearTheTop(change.after, view) ? nearTheTop : outOfSight)
+            .append({change.after, change.roles});
     const int count = view.count;
     const int top = count > 0 ? view.topRow % count : 0;
     auto ahead = [&](int row) { return (row - top + count) % count; };

@@ -9,12 +9,13 @@
 #include <functional>
 
 // Signals the changed values of the rows a new document keeps. Every
-// delegate the scene keeps alive (hundreds, for its cache buffer) lays out
-// its texts again when its values change: the rows on screen and about to
-// come get their new values at once, before the next frame; the others, out
-// of sight, in slices, each at the next turn of the event loop (a timer due
-// at once on the injected clock), the rows about to come first, before they
-// come back. A slice lasts about a quarter of a frame of that clock.
+// delegate the scene keeps alive (hundreds for a long list, for its cache
+// buffer) lays out its texts again when its values change: the rows on screen
+// and about to come get their new values at once, before the next frame; the
+// others, out of sight, in slices, each at the next turn of the event loop (a
+// timer due at once on the injected clock), the rows about to come first,
+// before they come back. A slice lasts about a quarter of a frame of that
+// clock.
 class ChangeSlicer
 {
 public:
@@ -33,9 +34,9 @@ public:
 
     ChangeSlicer(const Clock &clock, Signal signal);
 
-    // `changes` are places in the rows counted once; while the list scrolls
-    // (`copies` 2) each is signalled in both halves.
-    void signal(const QVector<RowDiff::Change> &changes, int once, int copies, const View &view);
+    // `changes` are places in the rows as they are now; the list loops round
+    // them, so the rows after the top come first, then those from the start.
+    void signal(const QVector<RowDiff::Change> &changes, const View &view);
     // Signals what is still pending at once: row numbers hold only until rows
     // come or go, or the model is reset.
     void flush();

@@ -116,6 +116,11 @@ QVariant DisplayRow::value(int role) const
     return slot < 0 ? QVariant() : m_values[slot];
 }
 
+const QVector<int> &DisplayRow::heldRoles() const
+{
+    return m_layout->roles;
+}
+
 int DisplayRow::valueCount() const
 {
     return m_layout->roles.size();

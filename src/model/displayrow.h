@@ -22,6 +22,8 @@ public:
     // Role 256 gives the row type, as a whole number; any other role the stored value, or an
     // invalid QVariant when the row holds none.
     QVariant value(int role) const;
+    // The roles the row's type holds values for (the row type not counted).
+    const QVector<int> &heldRoles() const;
 
     bool hasSameType(const DisplayRow &other) const { return m_layout == other.m_layout; }
     bool operator==(const DisplayRow &other) const;

@@ -47,8 +47,7 @@ int ListModel::rowCount(const QModelIndex &parent) const
         return 0;
     if (m_signallingRows)
         return m_shownRows.size();
-    const int n = rowsCountedOnce();
-    return m_scroll ? 2 * n : n;
+    return m_resultRows.size() + m_advert.rows().size();
 }
 
 QVariant ListModel::data(const QModelIndex &index, int role) const
@@ -62,23 +61,13 @@ QHash<int, QByteArray> ListModel::roleNames() const
     return Roles::names();
 }
 
-int ListModel::rowsCountedOnce() const
-{
-    return m_resultRows.size() + m_advert.rows().size();
-}
-
 const DisplayRow *ListModel::rowAt(int row) const
 {
-    // The second half repeats the first one, result rows and advert block
-    // alike; the lookup does not look at `scroll`.
     if (m_signallingRows)
         return row >= 0 && row < m_shownRows.size() ? m_shownRows.at(row) : nullptr;
     const int resultCount = m_resultRows.size();
-    const int n = rowsCountedOnce();
-    if (row < 0 || row >= 2 * n)
+    if (row < 0 || row >= rowCount())
         return nullptr;
-    if (row >= n)
-        row -= n;
     if (row < resultCount)
         return &m_resultRows.at(row);
     return &m_advert.rows().at(row - resultCount);
@@ -145,6 +134,8 @@ void ListModel::showConverted(const ConvertedDocument &converted)
     if (m_converter)
         m_converter->release(std::move(rows));
     m_shownJob = converted.sequence;
+    m_longest = converted.longest;
+    emit longestTextsChanged();
     m_title = converted.picture.title;
     emit titleChanged(m_title);
     setDocumentCategories(converted.picture.categories);
@@ -156,13 +147,12 @@ void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk
 {
     // Their row numbers hold only until rows come or go.
     m_changeSlicer.flush();
-    const int copies = m_scroll ? 2 : 1;
-    const int onceBefore = rowsCountedOnce();
+    const int countBefore = rowCount();
 
     // Each block of change moves the rows after it once: past a budget, one
     // reset costs less than many blocks, and the rows all change anyway.
     constexpr qint64 kMaxRowsMoved = 4000000;
-    if (qint64(hunks.size()) * copies * std::max(onceBefore, rows.size()) > kMaxRowsMoved) {
+    if (qint64(hunks.size()) * std::max(countBefore, rows.size()) > kMaxRowsMoved) {
         beginResetModel();
         m_resultRows.swap(rows);
         endResetModel();
@@ -170,29 +160,25 @@ void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk
     }
 
     m_shownRows.clear();
-    m_shownRows.reserve(copies * std::max(onceBefore, rows.size() + m_advert.rows().size()));
-    for (int copy = 0; copy < copies; ++copy) {
-        for (int row = 0; row < onceBefore; ++row)
-            m_shownRows.append(rowAt(row));
-    }
+    m_shownRows.reserve(std::max(countBefore, rows.size() + m_advert.rows().size()));
+    for (int row = 0; row < countBefore; ++row)
+        m_shownRows.append(rowAt(row));
     m_signallingRows = true;
-    // From the end backwards, the second half first: the places of the
-    // hunks still to come stay those of the old rows.
-    for (int copy = copies - 1; copy >= 0; --copy) {
-        for (auto hunk = hunks.crbegin(); hunk != hunks.crend(); ++hunk) {
-            const int first = copy * onceBefore + hunk->before;
-            if (hunk->removed > 0) {
-                beginRemoveRows(QModelIndex(), first, first + hunk->removed - 1);
-                m_shownRows.remove(first, hunk->removed);
-                endRemoveRows();
-            }
-            if (hunk->inserted > 0) {
-                beginInsertRows(QModelIndex(), first, first + hunk->inserted - 1);
-                m_shownRows.insert(first, hunk->inserted, nullptr);
-                for (int i = 0; i < hunk->inserted; ++i)
-                    m_shownRows[first + i] = &rows.at(hunk->after + i);
-                endInsertRows();
-            }
+    // From the end backwards: the places of the hunks still to come stay
+    // those of the old rows.
+    for (auto hunk = hunks.crbegin(); hunk != hunks.crend(); ++hunk) {
+        const int first = hunk->before;
+        if (hunk->removed > 0) {
+            beginRemoveRows(QModelIndex(), first, first + hunk->removed - 1);
+            m_shownRows.remove(first, hunk->removed);
+            endRemoveRows();
+        }
+        if (hunk->inserted > 0) {
+            beginInsertRows(QModelIndex(), first, first + hunk->inserted - 1);
+            m_shownRows.insert(first, hunk->inserted, nullptr);
+            for (int i = 0; i < hunk->inserted; ++i)
+                m_shownRows[first + i] = &rows.at(hunk->after + i);
+            endInsertRows();
         }
     }
     m_signallingRows = false;
@@ -200,14 +186,13 @@ void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk
 
     // The kept rows take their new values.
     m_resultRows.swap(rows);
-    Q_ASSERT(rowCount() == copies * rowsCountedOnce());
-    signalChangedValues(changes, copies);
+    signalChangedValues(changes);
 }
 
-void ListModel::signalChangedValues(const QVector<RowDiff::Change> &changes, int copies)
+void ListModel::signalChangedValues(const QVector<RowDiff::Change> &changes)
 {
     const int shown = m_scrollAreaHeight / std::max(1, m_rowHeight.height()) + 1;
-    m_changeSlicer.signal(changes, rowsCountedOnce(), copies, {rowCount(), m_topRow, shown});
+    m_changeSlicer.signal(changes, {rowCount(), m_topRow, shown});
 }
 
 void ListModel::loadDocumentFile(const QString &path)
@@ -291,8 +276,8 @@ void ListModel::showRowHeight(int before)
 
 void ListModel::updateScrolling()
 {
-    const bool scroll = ScrollDecision::decide(rowsCountedOnce(), m_rowHeight.height(),
-                                               m_scrollAreaHeight, m_scroll);
+    const bool scroll =
+        ScrollDecision::decide(rowCount(), m_rowHeight.height(), m_scrollAreaHeight, m_scroll);
     if (scroll != m_scroll)
         setScroll(scroll);
     if (!m_scroll)
@@ -307,23 +292,7 @@ void ListModel::showSubtitleOfStandingList()
 
 void ListModel::setScroll(bool scroll)
 {
-    // The row count doubles or halves with the flag: the second half comes
-    // or goes, the first one stays as it is.
-    m_changeSlicer.flush();
-    const int n = rowsCountedOnce();
-    if (n > 0) {
-        if (scroll)
-            beginInsertRows(QModelIndex(), n, 2 * n - 1);
-        else
-            beginRemoveRows(QModelIndex(), n, 2 * n - 1);
-    }
     m_scroll = scroll;
-    if (n > 0) {
-        if (scroll)
-            endInsertRows();
-        else
-            endRemoveRows();
-    }
     emit scrollChanged(scroll);
 }
 
@@ -334,8 +303,10 @@ void ListModel::setCurrentRowIndex(int index)
     // reports as its top while it stops.
     if (!m_scroll)
         return;
-    // The subtitle follows the row just below the top one.
-    const DisplayRow *row = index < INT_MAX ? rowAt(index + 1) : nullptr;
+    // The subtitle follows the row just below the top one; below the last
+    // row the list starts again.
+    const int below = index < INT_MAX ? index + 1 : -1;
+    const DisplayRow *row = rowAt(below == rowCount() ? 0 : below);
     if (m_subtitle.follow(row))
         emit subtitleChanged(m_subtitle.text());
 }
@@ -409,6 +380,34 @@ void ListModel::setShownDocumentTypes(QStringList types)
     if (!m_contentChoice.setTypes(types))
         return;
     emit shownDocumentTypesChanged(shownDocumentTypes());
+}
+
+namespace {
+
+QVector<int> roleNumbers(const QStringList &names)
+{
+    const QHash<int, QByteArray> known = Roles::names();
+    QVector<int> roles;
+    for (const QString &name : names)
+        roles.append(known.key(name.toUtf8(), -1));
+    return roles;
+}
+
+} // namespace
+
+QStringList ListModel::longestTexts(int rowType, const QStringList &roles) const
+{
+    return m_longest.texts(rowType, roleNumbers(roles));
+}
+
+QStringList ListModel::rolesInUse(int rowType, const QStringList &roles) const
+{
+    QStringList used;
+    for (const QString &name : roles) {
+        if (m_longest.used(rowType, roleNumbers({name}).constFirst()))
+            used.append(name);
+    }
+    return used;
 }
 
 void ListModel::setDocumentCategories(const QStringList &categories)

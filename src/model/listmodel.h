@@ -5,6 +5,7 @@
 #include "clock/clock.h"
 #include "displayrow.h"
 #include "documenttype.h"
+#include "longesttexts.h"
 #include "pipeline/converteddocument.h"
 #include "rowdiff.h"
 #include "rowheight.h"
@@ -23,12 +24,11 @@
 class ConversionWorker;
 
 // The rows the scene's scrolling list draws: the rows of the last results
-// document followed by the advert block. While the list scrolls the rows are
-// reported twice in a row, so that the scene can wrap its animation at half
-// the row count without a visible jump.
+// document followed by the advert block, each once: the scene loops them
+// round itself while they scroll.
 //
 // A new document reaches the scene as the rows that really changed (changes,
-// insertions and removals, in both halves while scrolling), all signalled
+// insertions and removals), all signalled
 // before the scene draws again: the picture changes at once, and the rows
 // that did not change keep their delegates. Which rows changed is RowDiff's
 // answer; the model only signals it.
@@ -89,6 +89,13 @@ public:
     // Whether a document or a choice is still being converted.
     bool converting() const { return m_shownJob != m_lastJob; }
 
+    // The longest texts of the document's rows of `rowType` (every type when
+    // below 0) in the roles named, longest first, found when the document
+    // was converted: the scene never walks the rows for them.
+    Q_INVOKABLE QStringList longestTexts(int rowType, const QStringList &roles) const;
+    // Those of the roles named that hold a value in some row of `rowType`.
+    Q_INVOKABLE QStringList rolesInUse(int rowType, const QStringList &roles) const;
+
 signals:
     void rowHeightChanged(int rowHeight);
     void rowHeightCeilingChanged(int ceiling);
@@ -103,6 +110,8 @@ signals:
     void shownCategoriesChanged(QStringList categories);
     void shownDocumentTypesChanged(QStringList types);
     void documentCategoriesChanged(QStringList categories);
+    // Once for each document shown.
+    void longestTextsChanged();
 
 public slots:
     void processJsonDocument(QJsonDocument jsonDoc);
@@ -133,8 +142,7 @@ private:
     void showConverted(const ConvertedDocument &converted);
     void replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk> &hunks,
                            const QVector<RowDiff::Change> &changes);
-    void signalChangedValues(const QVector<RowDiff::Change> &changes, int copies);
-    int rowsCountedOnce() const;
+    void signalChangedValues(const QVector<RowDiff::Change> &changes);
     void loadDocumentFile(const QString &path);
     void updateScrolling();
     void setScroll(bool scroll);
@@ -167,6 +175,7 @@ private:
     // choice of categories changes.
     QJsonObject m_shownDocument;
     QStringList m_documentCategories;
+    LongestTexts m_longest;
     // Null while documents are converted in the model's own thread.
     ConversionWorker *m_converter = nullptr;
     // The last job made, and the job whose rows are on screen.

@@ -12,5 +12,6 @@ ConvertedDocument ConvertedDocument::of(const ConversionJob &job, quint64 baseSe
     const RowDiff diff(baseRows, converted.picture.rows);
     converted.hunks = diff.hunks();
     converted.changes = diff.changes();
+    converted.longest = LongestTexts(converted.picture.rows);
     return converted;
 }

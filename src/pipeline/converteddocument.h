@@ -2,6 +2,7 @@
 
 #include "conversionjob.h"
 #include "model/documentpicture.h"
+#include "model/longesttexts.h"
 #include "model/rowdiff.h"
 
 #include <QMetaType>
@@ -20,9 +21,11 @@ struct ConvertedDocument
     DocumentPicture picture;
     QVector<RowDiff::Hunk> hunks;
     QVector<RowDiff::Change> changes;
+    LongestTexts longest;
 
-    // Converts the job's document and lines its rows up with `baseRows`, the
-    // rows of job `baseSequence`. Reads only its arguments: safe in any thread.
+    // Converts the job's document, lines its rows up with `baseRows`, the
+    // rows of job `baseSequence`, and finds the longest texts of its columns.
+    // Reads only its arguments: safe in any thread.
     static ConvertedDocument of(const ConversionJob &job, quint64 baseSequence,
                                 const DisplayRows &baseRows);
 };

@@ -1,5 +1,7 @@
 #include "columntexts.h"
 
+#include "model/longesttexts.h"
+
 #include <QCoreApplication>
 #include <QQmlEngine>
 
@@ -10,19 +12,6 @@ namespace {
 void registerColumnTexts()
 {
     qmlRegisterType<ColumnTexts>("Kolven.Scene", 1, 0, "ColumnTexts");
-}
-
-// A value as the row shows it, or empty when it has none.
-QString shownText(const QVariant &value)
-{
-    switch (static_cast<QMetaType::Type>(value.userType())) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return value.toDouble() < 0 ? QString() : value.toString();
-    default:
-        return value.toString();
-    }
 }
 
 } // namespace
@@ -40,7 +29,9 @@ void ColumnTexts::setModel(QAbstractItemModel *model)
     if (m_model)
         m_model->disconnect(this);
     m_model = model;
-    if (m_model) {
+    if (m_model && modelMeasures()) {
+        connect(m_model, SIGNAL(longestTextsChanged()), this, SLOT(update()));
+    } else if (m_model) {
         // Every change of the rows, in place or whole.
         connect(m_model, &QAbstractItemModel::modelReset, this, &ColumnTexts::schedule);
         connect(m_model, &QAbstractItemModel::rowsInserted, this, &ColumnTexts::schedule);
@@ -81,48 +72,23 @@ void ColumnTexts::schedule()
     QMetaObject::invokeMethod(this, &ColumnTexts::update, Qt::QueuedConnection);
 }
 
+bool ColumnTexts::modelMeasures() const
+{
+    return m_model->metaObject()->indexOfSignal("longestTextsChanged()") >= 0;
+}
+
 void ColumnTexts::update()
 {
     m_scheduled = false;
     QStringList texts;
     QStringList used;
-    if (m_model) {
-        const QHash<int, QByteArray> names = m_model->roleNames();
-        const int typeRole = names.key(QByteArrayLiteral("rowType"), -1);
-        QVector<int> roles;
-        for (const QString &role : qAsConst(m_roles))
-            roles.append(names.key(role.toUtf8(), -1));
-        QVector<bool> roleUsed(roles.size(), false);
-        // The kept texts, shortest last; a text is kept when it is longer
-        // than the shortest one kept.
-        const int rows = m_model->rowCount();
-        for (int row = 0; row < rows; ++row) {
-            const QModelIndex index = m_model->index(row, 0);
-            if (m_rowType >= 0 && m_model->data(index, typeRole).toInt() != m_rowType)
-                continue;
-            for (int r = 0; r < roles.size(); ++r) {
-                if (roles.at(r) < 0)
-                    continue;
-                const QString text = shownText(m_model->data(index, roles.at(r)));
-                if (text.isEmpty())
-                    continue;
-                roleUsed[r] = true;
-                if (texts.size() == kKept && text.size() <= texts.constLast().size())
-                    continue;
-                if (texts.contains(text))
-                    continue;
-                const auto at = std::upper_bound(
-                    texts.begin(), texts.end(), text,
-                    [](const QString &a, const QString &b) { return a.size() > b.size(); });
-                texts.insert(at, text);
-                if (texts.size() > kKept)
-                    texts.removeLast();
-            }
-        }
-        for (int r = 0; r < roles.size(); ++r) {
-            if (roleUsed.at(r))
-                used.append(m_roles.at(r));
-        }
+    if (m_model && modelMeasures()) {
+        QMetaObject::invokeMethod(m_model, "longestTexts", Q_RETURN_ARG(QStringList, texts),
+                                  Q_ARG(int, m_rowType), Q_ARG(QStringList, m_roles));
+        QMetaObject::invokeMethod(m_model, "rolesInUse", Q_RETURN_ARG(QStringList, used),
+                                  Q_ARG(int, m_rowType), Q_ARG(QStringList, m_roles));
+    } else if (m_model) {
+        walkRows(texts, used);
     }
     if (texts != m_texts) {
         m_texts = texts;
@@ -131,5 +97,34 @@ void ColumnTexts::update()
     if (used != m_usedRoles) {
         m_usedRoles = used;
         emit usedRolesChanged();
+    }
+}
+
+void ColumnTexts::walkRows(QStringList &texts, QStringList &used) const
+{
+    const QHash<int, QByteArray> names = m_model->roleNames();
+    const int typeRole = names.key(QByteArrayLiteral("rowType"), -1);
+    QVector<int> roles;
+    for (const QString &role : qAsConst(m_roles))
+        roles.append(names.key(role.toUtf8(), -1));
+    QVector<bool> roleUsed(roles.size(), false);
+    const int rows = m_model->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = m_model->index(row, 0);
+        if (m_rowType >= 0 && m_model->data(index, typeRole).toInt() != m_rowType)
+            continue;
+        for (int r = 0; r < roles.size(); ++r) {
+            if (roles.at(r) < 0)
+                continue;
+            const QString text = LongestTexts::shownText(m_model->data(index, roles.at(r)));
+            if (text.isEmpty())
+                continue;
+            roleUsed[r] = true;
+            LongestTexts::keep(texts, text);
+        }
+    }
+    for (int r = 0; r < roles.size(); ++r) {
+        if (roleUsed.at(r))
+            used.append(m_roles.at(r));
     }
 }

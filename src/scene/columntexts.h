@@ -6,13 +6,17 @@
 #include <QStringList>
 
 // The longest texts of one column through a whole list: the values of some
-// roles in the rows of one type, by the number of their characters. The scene
-// measures these few at its font size and draws the column at one size and
-// one width for every row, in place of fitting each row on its own. Numbers
-// below 0 mean "no value" and are left out, and so are empty texts.
+// roles in the rows of one type, by the number of their characters, as
+// LongestTexts keeps them. The scene measures these few at its font size and
+// draws the column at one size and one width for every row, in place of
+// fitting each row on its own.
 //
-// Looked at again once per batch of changes of the model (a new document, a
-// row height that changes the row count), never while the list scrolls.
+// A model that finds its longest texts itself, once for each document, in the
+// thread that converts it, answers for its rows: it has the signal
+// longestTextsChanged() and the methods longestTexts(int, QStringList) and
+// rolesInUse(int, QStringList), and its rows are never walked here. Any other
+// model's rows are looked at again once per batch of changes of the model,
+// never while the list scrolls.
 //
 // In the scene it is ColumnTexts of the module Kolven.Scene.
 class ColumnTexts : public QObject
@@ -25,10 +29,6 @@ class ColumnTexts : public QObject
     Q_PROPERTY(QStringList usedRoles READ usedRoles NOTIFY usedRolesChanged)
 
 public:
-    // Enough to hold the widest text of a proportional font among the
-    // longest ones, few enough to be measured in no time.
-    static constexpr int kKept = 16;
-
     explicit ColumnTexts(QObject *parent = nullptr);
 
     QAbstractItemModel *model() const { return m_model; }
@@ -42,8 +42,9 @@ public:
     // The roles, of those asked for, that hold a value in some row.
     QStringList usedRoles() const { return m_usedRoles; }
 
+public slots:
     // Looks at the rows now rather than at the end of the batch.
-    Q_INVOKABLE void update();
+    void update();
 
 signals:
     void modelChanged();
@@ -54,6 +55,9 @@ signals:
 
 private:
     void schedule();
+    // Whether the model answers for its longest texts.
+    bool modelMeasures() const;
+    void walkRows(QStringList &texts, QStringList &used) const;
 
     QPointer<QAbstractItemModel> m_model;
     QStringList m_roles;

@@ -54,7 +54,7 @@ Window {
         property real contentY: 0
         property real originY: 0
         property int listRowHeight: 10
-        property int count: 1000
+        property int lapRows: 500
         property real _beat: 0
         Rectangle { y: 50 - list.contentY % 50; width: 10; height: 10 }
     }

@@ -14,8 +14,7 @@ using namespace ModelFixture;
 static QVector<RowType::Type> advertRows(const ListModel &model, int resultRows)
 {
     QVector<RowType::Type> types;
-    const int n = model.scroll() ? model.rowCount() / 2 : model.rowCount();
-    for (int row = resultRows; row < n; ++row)
+    for (int row = resultRows; row < model.rowCount(); ++row)
         types << rowType(model, row);
     return types;
 }
@@ -209,8 +208,8 @@ void TestAdvertBlock::everyChangeOfTheBlockDecidesScrolling()
         model.setAdvertFile("file:///tmp/b.png");
 
     QCOMPARE(model.scroll(), scrollAfter);
-    const int once = 4 + advertRows(model, 4).size();
-    QCOMPARE(model.rowCount(), scrollAfter ? 2 * once : once);
+    const int blockRows = !model.displayAdvert() ? 0 : model.advertLineCount() + 1;
+    QCOMPARE(model.rowCount(), 4 + blockRows);
 }
 
 QTEST_GUILESS_MAIN(TestAdvertBlock)

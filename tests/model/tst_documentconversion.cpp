@@ -87,7 +87,7 @@ Row match(int rank, const QString &name, QVariantList volleys, QVariantList mark
 void compareRows(const ListModel &model, const Rows &expected)
 {
     const QHash<int, QByteArray> names = model.roleNames();
-    const int count = model.scroll() ? model.rowCount() / 2 : model.rowCount();
+    const int count = model.rowCount();
     QCOMPARE(count, expected.size());
     for (int row = 0; row < count; ++row) {
         const Row want = expected.at(row).toMap();
@@ -470,7 +470,7 @@ void TestDocumentConversion::unusableDocumentsChangeNothing()
     QCOMPARE(capture.messages(), QStringList{log});
     QCOMPARE(model.documentType(), QStringLiteral("position"));
     QCOMPARE(model.title(), QStringLiteral("DEPART ?"));
-    QCOMPARE(model.rowCount(), 10);
+    QCOMPARE(model.rowCount(), 5);
     QVERIFY(model.scroll());
     QCOMPARE(titleSpy.count(), 0);
     QCOMPARE(resetSpy.count(), 0);
@@ -480,7 +480,7 @@ void TestDocumentConversion::unusableDocumentsChangeNothing()
     // type it came with.
     model.setShownCategories({"X"});
     model.setShownCategories({});
-    QCOMPARE(model.rowCount(), 10);
+    QCOMPARE(model.rowCount(), 5);
     QCOMPARE(value(model, 1, Roles::Name), QVariant("Archer 0"));
 }
 

@@ -24,8 +24,8 @@ private slots:
     void builderSetsExactlyItsRoles_data();
     void builderSetsExactlyItsRoles();
     void matchRowFillsMissingVolleysAndMarkers();
-    void rowCountDoublesWhileScrolling();
-    void secondHalfRepeatsResultsAndAdverts();
+    void rowsAreHeldOnceWhileScrolling();
+    void resultsAndAdvertsAreHeldOnce();
     void rowsOutsideTheLookupAreInvalid();
     void emptyModelHasNoRowsWhateverTheFlag();
 
@@ -174,7 +174,7 @@ void TestListModel::matchRowFillsMissingVolleysAndMarkers()
     QCOMPARE(seven.value(Roles::MatchMarker1), QVariant(-1));
 }
 
-void TestListModel::rowCountDoublesWhileScrolling()
+void TestListModel::rowsAreHeldOnceWhileScrolling()
 {
     ListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -186,23 +186,24 @@ void TestListModel::rowCountDoublesWhileScrolling()
 
     model.processJsonDocument(positions(10));
     QVERIFY(model.scroll());
-    QCOMPARE(model.rowCount(), 22);
-    QCOMPARE(value(model, 12, Roles::Name), QVariant("Archer 0"));
+    QCOMPARE(model.rowCount(), 11);
+    QCOMPARE(value(model, 1, Roles::Name), QVariant("Archer 0"));
+    QVERIFY(!value(model, 11, Roles::RowType).isValid());
 }
 
-void TestListModel::secondHalfRepeatsResultsAndAdverts()
+void TestListModel::resultsAndAdvertsAreHeldOnce()
 {
     ListModel model;
     model.setScrollAreaHeight(10);
     model.processJsonDocument(positions(2)); // a blank row and two archers
     model.setDisplayAdvert(true);            // count 5: six advert block rows
     QVERIFY(model.scroll());
-    QCOMPARE(model.rowCount(), 18);
-    QCOMPARE(value(model, 10, Roles::Name), QVariant("Archer 0"));
-    QCOMPARE(rowType(model, 12), RowType::Blank);
-    QCOMPARE(rowType(model, 15), RowType::Advert);
-    QCOMPARE(rowType(model, 17), RowType::Blank);
-    QVERIFY(!value(model, 18, Roles::RowType).isValid());
+    QCOMPARE(model.rowCount(), 9);
+    QCOMPARE(value(model, 1, Roles::Name), QVariant("Archer 0"));
+    QCOMPARE(rowType(model, 3), RowType::Blank);
+    QCOMPARE(rowType(model, 6), RowType::Advert);
+    QCOMPARE(rowType(model, 8), RowType::Blank);
+    QVERIFY(!value(model, 9, Roles::RowType).isValid());
 }
 
 void TestListModel::rowsOutsideTheLookupAreInvalid()
@@ -270,7 +271,7 @@ void TestListModel::scrollDecision()
         QCOMPARE(scrollSpy.first().first().toBool(), scrollingAfter);
     // The new rows and the flag reach the scene as row signals, never as a reset.
     QCOMPARE(resetSpy.count(), 0);
-    QCOMPARE(model.rowCount(), scrollingAfter ? 2 * rows : rows);
+    QCOMPARE(model.rowCount(), rows);
 }
 
 void TestListModel::scrollAreaHeightAlwaysResetsAndDecides()
@@ -285,7 +286,7 @@ void TestListModel::scrollAreaHeightAlwaysResetsAndDecides()
     model.setScrollAreaHeight(299);
     QCOMPARE(resetSpy.count(), 2);
     QVERIFY(model.scroll());
-    QCOMPARE(model.rowCount(), 20);
+    QCOMPARE(model.rowCount(), 10);
 }
 
 void TestListModel::defaultAreaKeepsLongListsStill()
@@ -367,8 +368,8 @@ void TestListModel::subtitleFollowsRowBelowTop_data()
     QTest::newRow("rank below the top") << twoCategories << 1 << false << "before";
     QTest::newRow("blank below the top") << twoCategories << 2 << true << "";
     QTest::newRow("second categ") << twoCategories << 3 << true << "Women";
-    QTest::newRow("second half maps to the first") << twoCategories << 5 << true << "";
-    QTest::newRow("second half, rank") << twoCategories << 7 << false << "before";
+    QTest::newRow("the first row comes below the last") << twoCategories << 5 << true << "";
+    QTest::newRow("beyond the rows") << twoCategories << 7 << false << "before";
     QTest::newRow("beyond the lookup") << twoCategories << 11 << false << "before";
     QTest::newRow("largest index") << twoCategories << INT_MAX << false << "before";
     QTest::newRow("negative") << twoCategories << -5 << false << "before";

@@ -2,6 +2,7 @@
 #include "link/workerthread.h"
 #include "modelfixture.h"
 #include "pipeline/conversionworker.h"
+#include "scene/loopingrows.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -25,6 +26,10 @@ using namespace ModelFixture;
 // reference converts in its own. Some steps come in bursts, each made while
 // the conversions of the steps before may still run: they are checked with
 // the last step of the burst.
+//
+// The scene's loop over the rows is checked the same way: a mirror built from
+// its signals holds the model's rows followed, while the list scrolls, by its
+// first rows once more.
 //
 // KOLVEN_MODEL_SEEDS sets how many seeds run (a few by default), and
 // KOLVEN_MODEL_SEED_OFFSET moves them on (0 by default). CI's long run, the
@@ -83,6 +88,16 @@ QString difference(const Snapshot &actual, const Snapshot &expected)
         }
     }
     return QString();
+}
+
+// The rows a looping list shows: all of them, then `repeated` from the
+// first on, round the rows again if need be.
+Snapshot looped(const Snapshot &rows, bool looping, int repeated)
+{
+    Snapshot shown = rows;
+    for (int i = 0; looping && !rows.isEmpty() && i < repeated; ++i)
+        shown.append(rows.at(i % rows.size()));
+    return shown;
 }
 
 // The rows as a view knows them: changed only by the model's signals.
@@ -406,6 +421,17 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
     QAbstractItemModelTester tester(&model,
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
     SignalMirror mirror(model);
+    LoopingRows loop;
+    loop.setSourceModel(&model);
+    loop.setLooping(model.scroll());
+    QObject::connect(&model, &ListModel::scrollChanged, &loop, &LoopingRows::setLooping);
+    QAbstractItemModelTester loopTester(&loop,
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+    SignalMirror loopMirror(loop);
+    const auto loopDifference = [&] {
+        return difference(loopMirror.rows(),
+                          looped(snapshot(model), loop.looping(), loop.repeated()));
+    };
     Competition competition(random);
     QString type = kTypes.at(bounded(3));
     int areaHeight = 300;
@@ -447,11 +473,13 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
             model.setShownCategories(categories);
             what = "categories " + categories.join(',');
         } else if (kind < 73) {
-            // Often right at the doubling point.
-            const int once = model.scroll() ? model.rowCount() / 2 : model.rowCount();
-            const int around = once * model.rowHeight() + bounded(3) - 1;
+            // Often right where the list starts or stops scrolling.
+            const int around = model.rowCount() * model.rowHeight() + bounded(3) - 1;
             areaHeight = bounded(3) == 0 ? 50 + bounded(3000) : around;
             model.setScrollAreaHeight(areaHeight);
+            // The rows of the area and one more, as the scene repeats them,
+            // or more than the list holds.
+            loop.setRepeated(bounded(4) == 0 ? bounded(40) : areaHeight / model.rowHeight() + 1);
             what = QStringLiteral("area %1").arg(areaHeight);
         } else if (kind < 80) {
             const int choice = bounded(3);
@@ -490,6 +518,9 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
                                .arg(step)
                                .arg(difference(mirror.rows(), snapshot(model)))),
                 kSignalledWithin);
+            QVERIFY2(
+                loopDifference().isEmpty(),
+                qPrintable(QStringLiteral("step %1, loop: %2").arg(step).arg(loopDifference())));
             what = "pending changes signalled";
         }
         if (what.startsWith("document")) {
@@ -502,6 +533,8 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
 
         // Rows come and go at once; only changes of values may wait.
         QVERIFY2(mirror.rows().size() == model.rowCount(), where.constData());
+        QVERIFY2(loopMirror.rows().size() == loop.rowCount(), where.constData());
+        QVERIFY2(loop.lapRows() == model.rowCount(), where.constData());
         QVERIFY2(testerComplaints.first().isEmpty(),
                  (where + ": " + testerComplaints.first().toUtf8()).constData());
         if (bounded(3) == 0)
@@ -533,6 +566,8 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
     QVERIFY(conversionsShown(model));
     QTRY_VERIFY2_WITH_TIMEOUT(difference(mirror.rows(), snapshot(model)).isEmpty(),
                               qPrintable(difference(mirror.rows(), snapshot(model))),
+                              kSignalledWithin);
+    QTRY_VERIFY2_WITH_TIMEOUT(loopDifference().isEmpty(), qPrintable(loopDifference()),
                               kSignalledWithin);
     QVERIFY2(testerComplaints.first().isEmpty(), qPrintable(testerComplaints.first()));
 }

@@ -19,7 +19,7 @@ private slots:
 
     void newDocumentSignalsWhatChanged_data();
     void newDocumentSignalsWhatChanged();
-    void advertBlockFollowsBothHalves();
+    void advertBlockFollowsTheResultRows();
     void rowsOutOfSightChangeAfterTheRowsOnScreen_data();
     void rowsOutOfSightChangeAfterTheRowsOnScreen();
     void pendingChangesComeBeforeNewRows();
@@ -40,7 +40,7 @@ void TestRowUpdates::newDocumentSignalsWhatChanged_data()
     QTest::addColumn<QStringList>("expected");
 
     // Rows of 30 pixels, a blank row before the archers: up to 3 archers
-    // stand still, 4 or more scroll and are reported twice.
+    // stand still, 4 or more scroll.
     const int area = 130;
     QTest::newRow("same document")
         << named(letters("ABCD")) << named(letters("ABCD")) << area << QStringList();
@@ -48,36 +48,34 @@ void TestRowUpdates::newDocumentSignalsWhatChanged_data()
                                    << QStringList{"changed 2-2 name"};
     QTest::newRow("neighbouring changes share a signal")
         << named(letters("ABCD")) << named(letters("AXYD")) << area
-        << QStringList{"changed 2-3 name", "changed 7-8 name"};
-    QTest::newRow("values change while scrolling: both halves")
+        << QStringList{"changed 2-3 name"};
+    QTest::newRow("values change while scrolling")
         << named(letters("ABCDE")) << named(letters("ABXDE")) << area
-        << QStringList{"changed 3-3 name", "changed 9-9 name"};
+        << QStringList{"changed 3-3 name"};
     QTest::newRow("roles of another type")
         << positions(2) << document(R"({"dataType":"position","archerList":[{"name":"Archer 0"},
                         {"name":"Archer 1","club":"Arc","position":"2B","trispot":true}]})")
         << area << QStringList{"changed 2-2 club,position,trispot"};
     QTest::newRow("row inserted in the middle while scrolling")
         << named(letters("ABCDE")) << named(letters("ABXCDE")) << area
-        << QStringList{"inserted 9-9", "inserted 3-3"};
+        << QStringList{"inserted 3-3"};
     QTest::newRow("row removed in the middle while scrolling")
         << named(letters("ABCDEF")) << named(letters("ABDEF")) << area
-        << QStringList{"removed 10-10", "removed 3-3"};
+        << QStringList{"removed 3-3"};
     // Unchanged rows keep their place in the list even when others change.
     QTest::newRow("insert and change around unchanged rows")
         << named(letters("ABCDEFG")) << named(letters("XABQDEFGZ")) << area
-        << QStringList{"inserted 16-16", "inserted 9-9",     "inserted 8-8",
-                       "inserted 1-1",   "changed 4-4 name", "changed 14-14 name"};
+        << QStringList{"inserted 8-8", "inserted 1-1", "changed 4-4 name"};
     QTest::newRow("reversed: one row kept, the others replaced")
         << named(letters("ABC")) << named(letters("CBA")) << area
         << QStringList{"inserted 4-5", "removed 1-2"};
     QTest::newRow("more rows: the list starts scrolling")
-        << named(letters("ABC")) << named(letters("ABCDE")) << area
-        << QStringList{"inserted 4-5", "inserted 6-11"};
+        << named(letters("ABC")) << named(letters("ABCDE")) << area << QStringList{"inserted 4-5"};
     QTest::newRow("fewer rows: the list stops scrolling")
         << named(letters("ABCDE")) << named(letters("ACD")) << area
-        << QStringList{"removed 11-11", "removed 8-8", "removed 5-5", "removed 2-2", "removed 4-7"};
-    QTest::newRow("emptied while scrolling") << named(letters("ABCDE")) << positions(0) << area
-                                             << QStringList{"removed 6-11", "removed 0-5"};
+        << QStringList{"removed 5-5", "removed 2-2"};
+    QTest::newRow("emptied while scrolling")
+        << named(letters("ABCDE")) << positions(0) << area << QStringList{"removed 0-5"};
     QTest::newRow("another document type")
         << positions(2) << document(R"({"dataType":"ranking","ranking":[{"runningCateg":true,
                         "archerList":[{"rank":"1"}]}]})")
@@ -128,7 +126,7 @@ void TestRowUpdates::newDocumentSignalsWhatChanged()
     }
 }
 
-void TestRowUpdates::advertBlockFollowsBothHalves()
+void TestRowUpdates::advertBlockFollowsTheResultRows()
 {
     QSettings().setValue("displayAdvert", true); // six advert block rows
     ListModel model;
@@ -139,11 +137,11 @@ void TestRowUpdates::advertBlockFollowsBothHalves()
     SignalLog log(&model);
 
     model.processJsonDocument(named(letters("AXB")));
-    QCOMPARE(log.lines, (QStringList{"inserted 11-11", "inserted 2-2"}));
-    QCOMPARE(model.rowCount(), 20);
-    QCOMPARE(value(model, 12, Roles::Name), QVariant("X"));
+    QCOMPARE(log.lines, QStringList{"inserted 2-2"});
+    QCOMPARE(model.rowCount(), 10);
+    QCOMPARE(value(model, 2, Roles::Name), QVariant("X"));
     QCOMPARE(rowType(model, 4), RowType::Blank);
-    QCOMPARE(rowType(model, 17), RowType::Advert);
+    QCOMPARE(rowType(model, 7), RowType::Advert);
 }
 
 namespace {
@@ -176,9 +174,10 @@ void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen_data()
     QTest::addColumn<QStringList>("atOnce");
     QTest::addColumn<int>("firstLater");
 
-    // A blank row and 99 archers scrolling (200 rows reported) in an area of 4 rows of 30 pixels:
-    // the rows on screen, 8 below and 2 above change at once.
-    QTest::newRow("at the top") << 0 << QStringList{"changed 1-12 name", "changed 198-199 name"}
+    // A blank row and 99 archers scrolling in an area of 4 rows of 30 pixels:
+    // the rows on screen, 8 below and 2 above, round the end of the list,
+    // change at once.
+    QTest::newRow("at the top") << 0 << QStringList{"changed 1-12 name", "changed 98-99 name"}
                                 << 13;
     QTest::newRow("further down") << 50 << QStringList{"changed 48-62 name"} << 63;
 }
@@ -192,7 +191,7 @@ void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen()
     ListModel model(nullptr, m_clock);
     model.setScrollAreaHeight(100);
     model.processJsonDocument(named(numbered("A", 99)));
-    QCOMPARE(model.rowCount(), 200);
+    QCOMPARE(model.rowCount(), 100);
     model.setCurrentRowIndex(topRow);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     SignalLog log(&model);
@@ -201,12 +200,12 @@ void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen()
     model.processJsonDocument(named(numbered("B", 99)));
     QCOMPARE(log.lines, atOnce);
     // The model holds the new values at once; only the signals wait.
-    QCOMPARE(value(model, 150, Roles::Name), QVariant("B49"));
+    QCOMPARE(value(model, 50, Roles::Name), QVariant("B49"));
 
-    // Then every other row once (the two blank rows stay), the rows about to
+    // Then every other row once (the blank row stays), the rows about to
     // come first.
     m_clock.ringDue();
-    QCOMPARE(rowsSignalled(changes).size(), 198);
+    QCOMPARE(rowsSignalled(changes).size(), 99);
     QVERIFY(
         log.lines.value(atOnce.size()).startsWith(QStringLiteral("changed %1-").arg(firstLater)));
     for (int count : rowsSignalled(changes))
@@ -221,15 +220,14 @@ void TestRowUpdates::pendingChangesComeBeforeNewRows()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     model.processJsonDocument(named(numbered("B", 99)));
-    QVERIFY(rowsSignalled(changes).size() < 198);
+    QVERIFY(rowsSignalled(changes).size() < 99);
 
     // Their row numbers would not hold after the insertion.
     SignalLog log(&model);
     model.processJsonDocument(named(QStringList{"X"} + numbered("B", 99)));
-    QCOMPARE(rowsSignalled(changes).size(), 198);
-    QCOMPARE(log.lines, (QStringList{"changed 13-99 name", "changed 101-197 name",
-                                     "inserted 101-101", "inserted 1-1"}));
-    QCOMPARE(value(model, 102, Roles::Name), QVariant("X"));
+    QCOMPARE(rowsSignalled(changes).size(), 99);
+    QCOMPARE(log.lines, (QStringList{"changed 13-97 name", "inserted 1-1"}));
+    QCOMPARE(value(model, 1, Roles::Name), QVariant("X"));
 }
 
 void TestRowUpdates::rowsOutOfSightComeInSlicesOfTheModelsClock()
@@ -251,7 +249,7 @@ void TestRowUpdates::rowsOutOfSightComeInSlicesOfTheModelsClock()
     }
     // The rest within a second.
     clock.advanceMs(1000);
-    QCOMPARE(rowsSignalled(changes).size(), 198);
+    QCOMPARE(rowsSignalled(changes).size(), 99);
 }
 
 QTEST_GUILESS_MAIN(TestRowUpdates)

@@ -21,7 +21,7 @@ import "qrc:/qml"
 ScrollingList {
     width: 400
     height: 100
-    model: listModel
+    rows: listModel
     listRowHeight: listModel.rowHeight
     scroll: listModel.scroll
     duration: 1000000
@@ -49,8 +49,8 @@ private slots:
     void columnsAreAlikeThroughTheList();
 
 private:
-    // The row delegates the list holds now, by the name they show and the
-    // half of the list they are in.
+    // The row delegates the list holds now, by the name they show, with a
+    // "'" for the rows repeated after the lap.
     QHash<QString, QQuickItem *> delegatesByName();
 
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -91,7 +91,7 @@ QHash<QString, QQuickItem *> TestRowDelegates::delegatesByName()
     QMetaObject::invokeMethod(m_list.get(), "forceLayout");
     QHash<QString, QQuickItem *> delegates;
     const int count = m_list->property("count").toInt();
-    const int half = m_model->scroll() ? count / 2 : count;
+    const int lap = m_list->property("lapRows").toInt();
     for (int row = 0; row < count; ++row) {
         QQuickItem *loader = nullptr;
         QMetaObject::invokeMethod(m_list.get(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, loader),
@@ -103,7 +103,7 @@ QHash<QString, QQuickItem *> TestRowDelegates::delegatesByName()
         const QString name = item ? item->property("name").toString() : QString();
         if (name.isEmpty())
             continue; // the blank row before the archers
-        delegates.insert(name + (row < half ? "" : "'"), item);
+        delegates.insert(name + (row < lap ? "" : "'"), item);
     }
     return delegates;
 }
@@ -116,7 +116,8 @@ void TestRowDelegates::unchangedRowsKeepTheirDelegates_data()
     // Rows whose delegate now shows another value, as "old>new".
     QTest::addColumn<QStringList>("changed");
 
-    // Rows of 30 pixels in a list of 100: 4 rows or more scroll, doubled.
+    // Rows of 30 pixels in a list of 100: 4 rows or more scroll, and the
+    // first 5 follow the lap again.
     QTest::newRow("values change") << "ABCDE"
                                    << "ABXDE"
                                    << "ABDE" << QStringList{"C>X", "C'>X'"};
@@ -149,22 +150,25 @@ void TestRowDelegates::unchangedRowsKeepTheirDelegates()
     const QHash<QString, QQuickItem *> now = delegatesByName();
     QVERIFY(!now.isEmpty());
 
-    // Every row shows its new value, in both halves while scrolling.
+    // Every row shows its new value, and so do the rows repeated after the
+    // lap while scrolling: the first rows, the blank one included.
     QStringList shown = now.keys();
     shown.sort();
     QStringList expected = letters(after);
-    if (m_model->scroll()) {
-        for (const QString &name : letters(after))
-            expected << name + "'";
+    const QStringList lap = QStringList{QString()} + letters(after);
+    const int repeated = m_list->property("count").toInt() - m_list->property("lapRows").toInt();
+    QCOMPARE(repeated, m_model->scroll() ? 5 : 0);
+    for (int row = 0; row < repeated; ++row) {
+        if (!lap.at(row % lap.size()).isEmpty())
+            expected << lap.at(row % lap.size()) + "'";
     }
     expected.sort();
     QCOMPARE(shown, expected);
 
-    for (const QString &name : letters(kept)) {
+    // The repeated rows show what the top rows show, whichever delegates
+    // they are.
+    for (const QString &name : letters(kept))
         QVERIFY2(now.value(name) == old.value(name), qPrintable(name));
-        if (old.contains(name + "'") && now.contains(name + "'"))
-            QVERIFY2(now.value(name + "'") == old.value(name + "'"), qPrintable(name + "'"));
-    }
     for (const QString &change : changed) {
         const QStringList names = change.split('>');
         QVERIFY2(now.value(names.at(1)) == old.value(names.at(0)), qPrintable(change));

@@ -3,7 +3,7 @@ import QtTest 1.2
 import Kolven.Model 1.0
 import "qrc:/qml"
 
-// The list's steps, its wrap at half the rows, rowIndex, start and stop, the
+// The list's steps, its wrap at the end of a lap, rowIndex, start and stop, the
 // choice of the row delegate, its offset across a new document, and the rows'
 // textures: whole pixels while moving, the same picture as without, new
 // values in the next picture, none out of sight.
@@ -13,7 +13,7 @@ Item {
     height: 600
 
     ListModel {
-        id: doubledRows
+        id: plainRows
     }
 
     ListModel {
@@ -32,7 +32,7 @@ Item {
             ScrollingList {
                 id: blackList
                 anchors.fill: parent
-                model: everyType
+                rows: everyType
                 listRowHeight: 37
                 duration: 700
             }
@@ -58,7 +58,7 @@ Item {
             ScrollingList {
                 width: 800
                 height: 100
-                model: listModel
+                rows: listModel
                 listRowHeight: listModel.rowHeight
                 scroll: listModel.scroll
                 duration: 100000
@@ -71,10 +71,10 @@ Item {
             signalName: "rowIndexChanged"
         }
 
-        function fillDoubled(rowsOnce) {
-            doubledRows.clear()
-            for (var i = 0; i < 2 * rowsOnce; ++i)
-                doubledRows.append({ rowType: RowType.Blank })
+        function fillRows(rows) {
+            plainRows.clear()
+            for (var i = 0; i < rows; ++i)
+                plainRows.append({ rowType: RowType.Blank })
         }
 
         function createList(properties) {
@@ -91,9 +91,9 @@ Item {
             list.restartScrolling()
         }
 
-        function test_stepsWrapAtHalfTheRows() {
-            fillDoubled(4)
-            var list = createList({ model: doubledRows })
+        function test_stepsWrapAtTheLap() {
+            fillRows(4)
+            var list = createList({ rows: plainRows })
             var indexes = []
             var highest = 0
             list.rowIndexChanged.connect(function() { indexes.push(list.rowIndex) })
@@ -109,20 +109,20 @@ Item {
                 { tag: "between rows: not realigned", rowHeight: 10, offset: 25, start: 25, row: 2 },
                 { tag: "fraction kept", rowHeight: 10, offset: 24.6, start: 24.6, row: 2 },
                 { tag: "last row before the wrap", rowHeight: 10, offset: 38.5, start: 38.5, row: 3 },
-                { tag: "half the rows wraps", rowHeight: 10, offset: 40, start: 0, row: 0 },
-                { tag: "beyond half wraps", rowHeight: 10, offset: 55, start: 0, row: 0 },
+                { tag: "a lap wraps", rowHeight: 10, offset: 40, start: 0, row: 0 },
+                { tag: "beyond a lap wraps", rowHeight: 10, offset: 55, start: 0, row: 0 },
                 { tag: "new row height", rowHeight: 15, offset: 31, start: 31, row: 2 },
-                { tag: "new row height wraps at its half", rowHeight: 15, offset: 60, start: 0, row: 0 },
+                { tag: "new row height wraps at its lap", rowHeight: 15, offset: 60, start: 0, row: 0 },
             ]
         }
 
         function test_goesOnFromWhereTheViewStands(data) {
-            fillDoubled(4)
+            fillRows(4)
             // A pixel in 500 ms: the view is seen leaving its start, and the
             // first place it takes after it is kept as it happens, so that a
             // test held up by a busy machine still sees where the view went
             // first (it would have to be held for a whole row to miss it).
-            var list = createList({ model: doubledRows, duration: 500 * data.rowHeight })
+            var list = createList({ rows: plainRows, duration: 500 * data.rowHeight })
             list.listRowHeight = data.rowHeight
             stepFrom(list, data.offset)
             compare(list.rowIndex, data.row)
@@ -134,16 +134,16 @@ Item {
             list.contentYChanged.connect(keepFirstMove)
             tryVerify(function() { return firstMove >= 0 }, 5000)
             list.contentYChanged.disconnect(keepFirstMove)
-            // The list holds its rows twice: half-way is the same picture as
-            // the top, where the view goes on from.
-            var half = 4 * data.rowHeight
-            var travelled = (firstMove - data.start + half) % half
+            // A lap down is the same picture as the top, where the view goes
+            // on from.
+            var lap = 4 * data.rowHeight
+            var travelled = (firstMove - data.start + lap) % lap
             verify(travelled > 0 && travelled < data.rowHeight, "went to " + firstMove)
         }
 
         function test_stopAndStart() {
-            fillDoubled(4)
-            var list = createList({ model: doubledRows, duration: 1000 })
+            fillRows(4)
+            var list = createList({ rows: plainRows, duration: 1000 })
             stepFrom(list, 20)
             compare(list.rowIndex, 2)
             list.scroll = false
@@ -157,8 +157,8 @@ Item {
         }
 
         function test_standingListDoesNotMove() {
-            fillDoubled(4)
-            var list = createList({ model: doubledRows, scroll: false })
+            fillRows(4)
+            var list = createList({ rows: plainRows, scroll: false })
             waitForRendering(list)
             compare(list.contentY, 0)
             compare(rowIndexSpy.count, 0)
@@ -167,8 +167,8 @@ Item {
         // Rows kept by the cache buffer out of sight are not drawn; the rows
         // on screen during the current row are.
         function test_rowsOutOfSightAreNotDrawn() {
-            fillDoubled(50)
-            var list = createList({ model: doubledRows, duration: 100000 })
+            fillRows(100)
+            var list = createList({ rows: plainRows, duration: 100000 })
             function drawn(row) {
                 return list.itemAtIndex(row).visible
             }
@@ -206,7 +206,7 @@ Item {
             everyType.clear()
             for (var i = 0; i < types.length; ++i)
                 everyType.append(fullRow(types[i]))
-            var list = createList({ model: everyType, scroll: false, height: 400 })
+            var list = createList({ rows: everyType, scroll: false, height: 400 })
             tryCompare(list, "count", types.length)
             // The unexpected row takes no room: ten rows of 10 pixels.
             tryCompare(list, "contentHeight", 100)
@@ -242,25 +242,23 @@ Item {
             var list = createTemporaryObject(liveListComponent, scene)
             tryCompare(list, "scroll", true)
             var h = list.listRowHeight
-            var offset = (list.count / 2 - 1) * h
+            var offset = (list.lapRows - 1) * h
             stepFrom(list, offset)
             verify(sceneFixture.loadDocument("matches-tiebreak.json"))
             verify(list.scroll)
-            verify((list.count / 2) * h <= offset, "the test needs a shorter document")
+            verify(list.lapRows * h <= offset, "the test needs a shorter document")
             // Past the end of the new rows: the list goes on from the top.
             tryCompare(list, "rowIndex", 0)
             verify(list.contentY - list.originY < h, "at " + (list.contentY - list.originY))
         }
 
-        // Every drawn row type, each twice as the list shows its rows.
+        // Every drawn row type.
         function fillEveryDrawnType() {
             var types = [RowType.Rank, RowType.Position, RowType.Cut, RowType.Categ,
                          RowType.Title, RowType.Team, RowType.Match, RowType.Blank, RowType.Rank]
             everyType.clear()
-            for (var copy = 0; copy < 2; ++copy) {
-                for (var i = 0; i < types.length; ++i)
-                    everyType.append(fullRow(types[i]))
-            }
+            for (var i = 0; i < types.length; ++i)
+                everyType.append(fullRow(types[i]))
         }
 
         function createBlackList(properties) {
@@ -271,7 +269,7 @@ Item {
             verify(holder)
             for (var name in properties)
                 holder.list[name] = properties[name]
-            tryCompare(holder.list, "count", everyType.count)
+            tryCompare(holder.list, "lapRows", everyType.count)
             return holder.list
         }
 
@@ -366,11 +364,11 @@ Item {
         // Only the rows on screen that draw something hold a texture, and only
         // while the list travels.
         function test_rowTexturesOnlyOnScreen() {
-            doubledRows.clear()
+            plainRows.clear()
             for (var i = 0; i < 100; ++i)
-                doubledRows.append(fullRow(i % 10 === 3 ? RowType.Blank
+                plainRows.append(fullRow(i % 10 === 3 ? RowType.Blank
                                            : i % 10 === 7 ? RowType.Advert : RowType.Rank))
-            var list = createList({ model: doubledRows, duration: 100000 })
+            var list = createList({ rows: plainRows, duration: 100000 })
             stepFrom(list, 215)
             tryVerify(function() {
                 return [19, 20, 25, 60].every(function(row) { return list.itemAtIndex(row) })

@@ -45,8 +45,8 @@ const QVector<int> kFastFrames = {13, 12, 13, 13, 12};
 
 // The pace of the scrolling list against clocks the test controls: the rows
 // pass at exactly one per `duration` of the wall clock, however the frames
-// fall and whatever time the animations are told, and the wrap at half the
-// rows neither loses time nor skips a row.
+// fall and whatever time the animations are told, and the wrap at the end of
+// a lap neither loses time nor skips a row.
 class TestScrollPace : public QObject
 {
     Q_OBJECT
@@ -95,11 +95,11 @@ void TestScrollPace::paceIsExact()
                        "import \"qrc:/qml\"\n"
                        "ScrollingList { width: 400; height: 100;"
                        " listRowHeight: %1; duration: %2;"
-                       " model: ListModel { Component.onCompleted: {"
+                       " rows: ListModel { Component.onCompleted: {"
                        " for (var i = 0; i < %3; ++i) append({rowType: RowType.Blank}) } } }")
             .arg(kRowHeight)
             .arg(msPerRow)
-            .arg(2 * kRowsOnce)
+            .arg(kRowsOnce)
             .toUtf8(),
         QUrl(QStringLiteral("qrc:/tests/pace.qml")));
     std::unique_ptr<QObject> list(component.create());
@@ -121,7 +121,7 @@ void TestScrollPace::paceIsExact()
         QVERIFY2(y >= 0 && y < kRowsOnce * kRowHeight, qPrintable(QString::number(y)));
         // Whole pixels: the text moves without blur.
         QCOMPARE(y, std::round(y));
-        // The wrap goes back by half the rows and shows the same picture.
+        // The wrap goes back by a lap and shows the same picture.
         travelled += y >= previousY ? y - previousY : y - previousY + kRowsOnce * kRowHeight;
         previousY = y;
         const int row = list->property("rowIndex").toInt();

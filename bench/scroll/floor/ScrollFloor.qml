@@ -15,6 +15,7 @@ Window {
         objectName: "scrollingList"
 
         property int listRowHeight: floorRowHeight
+        readonly property int lapRows: floorRows
 
         anchors.fill: parent
         interactive: false
