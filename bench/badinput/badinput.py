@@ -40,8 +40,8 @@ def run(args):
     shared = chosen(cases.SHARED_VIEWER)
     if shared:
         results += session(args, shared)
-    for name, stored, case in chosen(cases.OWN_VIEWER):
-        results += own_viewer_session(args, name, stored, case)
+    for name, stored, case, *env in chosen(cases.OWN_VIEWER):
+        results += own_viewer_session(args, name, stored, case, *env)
     if args.known_faults:
         for case in chosen(cases.KNOWN_FAULTS):
             results += session(args, [case], known_fault=True)

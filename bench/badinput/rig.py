@@ -26,13 +26,14 @@ def good_document(rows, title):
 
 
 class Rig:
-    """A viewer started with the advert banner off and `stored` ({key: text})
-    in its settings file, every line of its log kept."""
+    """A viewer started with the advert banner off, `stored` ({key: text})
+    in its settings file and `env` ({name: value}) in its environment, every
+    line of its log kept."""
 
-    def __init__(self, args, stored=None):
+    def __init__(self, args, stored=None, env=None):
         self.args = args
         self.settings = settings.isolated_settings(display_advert=False, overrides=stored)
-        self.viewer = Viewer(args.viewer, self.settings, keep_all=True)
+        self.viewer = Viewer(args.viewer, self.settings, keep_all=True, env=env)
         self.port = self.viewer.discovery_port()
         # The list reports its height once the window is up: from then on
         # every document gives one "# rows:" line.

@@ -9,11 +9,11 @@ from hallrig import procfs
 from rig import CaseFailure, Rig
 
 
-def own_viewer_session(args, name, stored, case):
+def own_viewer_session(args, name, stored, case, env=None):
     start = time.time()
     rig = None
     try:
-        rig = Rig(args, stored)
+        rig = Rig(args, stored, env)
         outcome = case(rig)
         ok = True
     except CaseFailure as failure:

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -15,15 +16,25 @@
 // moves rows and signals.
 //
 // Only the newest job waits: a job posted while another waits replaces it,
-// as each converted document replaces the whole picture. A job already being
-// converted is finished and handed over; the results come out in the order of
-// their jobs, each lined up with the rows of the result before it, which the
-// receiver has shown by then.
+// as each converted document replaces the whole picture. The job replaced is
+// freed in the worker's thread, not in the one that posts (its document may
+// be tens of megabytes), and counted: the count is logged at most once a
+// second. A job already being converted is finished and handed over; the
+// results come out in the order of their jobs, each lined up with the rows of
+// the result before it, which the receiver has shown by then.
+//
+// After freeing a large set of rows or a large document the worker gives the
+// memory back to the system: a huge document replaced by a normal one must
+// not leave the program hundreds of megabytes larger.
 class ConversionWorker : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int kDropLogIntervalMs = 1000;
+    // Rows freed at once from which the memory is given back at once.
+    static constexpr int kLargeRowSet = 50000;
+
     using Conversion = std::function<ConvertedDocument(
         const ConversionJob &job, quint64 baseSequence, const DisplayRows &baseRows)>;
 
@@ -48,11 +59,20 @@ signals:
 private:
     void convertWaiting();
     void freeReleased();
+    // Logs the jobs dropped since the last line, if a line may be logged
+    // now (or `now` regardless).
+    void logDropped(bool now);
+    // Gives the memory freed back to the system.
+    static void returnFreedMemory();
 
     const Conversion m_conversion;
     std::mutex m_mutex;
     std::optional<ConversionJob> m_waiting;
     std::vector<DisplayRows> m_released;
+    // Jobs replaced before they were converted, to be freed here, and how
+    // many were dropped since the last line.
+    std::vector<ConversionJob> m_dropped;
+    qint64 m_droppedSinceLog = 0;
 
     // Only touched in the worker's thread. The rows of the last result and
     // its job's document: a document and rows left behind are released here,
@@ -60,4 +80,8 @@ private:
     quint64 m_lastSequence = 0;
     DisplayRows m_lastRows;
     QJsonObject m_lastDocument;
+    // When the last drop line was logged, and when memory was last given
+    // back after drops.
+    std::chrono::steady_clock::time_point m_lastDropLog;
+    std::chrono::steady_clock::time_point m_lastTrim;
 };

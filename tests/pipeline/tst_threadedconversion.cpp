@@ -1,6 +1,7 @@
 #include "../model/modelfixture.h"
 #include "isolatedsettings.h"
 #include "link/workerthread.h"
+#include "logcapture.h"
 #include "model/listmodel.h"
 #include "pipeline/conversionworker.h"
 
@@ -112,24 +113,30 @@ void TestThreadedConversion::olderConversionNeverOvertakesNewerOne_data()
     QTest::addColumn<QStringList>("steps");
     // What was converted from the moment "A" was, in order.
     QTest::addColumn<QStringList>("converted");
+    // The jobs replaced while they waited, as the log counts them.
+    QTest::addColumn<int>("dropped");
 
-    QTest::newRow("newer document") << QStringList{"B"} << QStringList{"A []", "B []"};
+    QTest::newRow("newer document") << QStringList{"B"} << QStringList{"A []", "B []"} << 0;
     QTest::newRow("choice of categories")
-        << QStringList{"=Women"} << QStringList{"A []", "A [Women]"};
+        << QStringList{"=Women"} << QStringList{"A []", "A [Women]"} << 0;
     QTest::newRow("document, then a choice")
-        << QStringList{"B", "=Women"} << QStringList{"A []", "B [Women]"};
+        << QStringList{"B", "=Women"} << QStringList{"A []", "B [Women]"} << 1;
     QTest::newRow("choice, then a document")
-        << QStringList{"=Women", "B"} << QStringList{"A []", "B [Women]"};
+        << QStringList{"=Women", "B"} << QStringList{"A []", "B [Women]"} << 1;
     QTest::newRow("only the newest of a burst waits")
-        << QStringList{"B", "C", "=Men", "D", "=Women", "E"} << QStringList{"A []", "E [Women]"};
-    QTest::newRow("choice taken back") << QStringList{"=Women", "="} << QStringList{"A []", "A []"};
+        << QStringList{"B", "C", "=Men", "D", "=Women", "E"} << QStringList{"A []", "E [Women]"}
+        << 5;
+    QTest::newRow("choice taken back")
+        << QStringList{"=Women", "="} << QStringList{"A []", "A []"} << 1;
 }
 
 void TestThreadedConversion::olderConversionNeverOvertakesNewerOne()
 {
     QFETCH(QStringList, steps);
     QFETCH(QStringList, converted);
+    QFETCH(int, dropped);
 
+    LogCapture log;
     HeldConversion held;
     WorkerThread<ConversionWorker> thread(held.conversion());
     ListModel model;
@@ -171,6 +178,19 @@ void TestThreadedConversion::olderConversionNeverOvertakesNewerOne()
     QCOMPARE(model.title(), fresh.title());
     QCOMPARE(model.documentCategories(), fresh.documentCategories());
     QCOMPARE(rows(model), rows(fresh));
+
+    // Every drop is counted, at the latest when the thread ends.
+    thread.quit();
+    QVERIFY(thread.wait(kConvertedWithin));
+    const QRegularExpression line(QStringLiteral(
+        "^Dropped (\\d+) documents: newer ones arrived before they were converted$"));
+    int logged = 0;
+    for (const QString &message : log.messages(QtWarningMsg)) {
+        const QRegularExpressionMatch match = line.match(message);
+        QVERIFY2(match.hasMatch(), qPrintable(message));
+        logged += match.captured(1).toInt();
+    }
+    QCOMPARE(logged, dropped);
 }
 
 void TestThreadedConversion::quitsWhileConverting()

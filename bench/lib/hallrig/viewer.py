@@ -19,7 +19,7 @@ class Viewer:
     comes, nothing is kept but counters, the last row count and the lines
     above debug level (all of them with `keep_all`)."""
 
-    def __init__(self, binary, settings_home, keep_all=False, wrap=()):
+    def __init__(self, binary, settings_home, keep_all=False, wrap=(), env=None):
         self.lock = threading.Lock()
         self.all_lines = [] if keep_all else None
         self.rows = None
@@ -27,7 +27,7 @@ class Viewer:
         self.connected = 0
         self.lines = 0
         self.loud = []  # WARNING, CRITICAL and FATAL lines
-        env = dict(os.environ, XDG_CONFIG_HOME=settings_home)
+        env = dict(os.environ, XDG_CONFIG_HOME=settings_home, **(env or {}))
         env.pop("QT_QPA_PLATFORM", None)
         if not env.get("XDG_RUNTIME_DIR"):
             # Qt warns without one (root, CI containers): give it a private one.
