@@ -27,15 +27,15 @@ emulator=qemu-aarch64-static
 log() { printf '==> %s\n' "$*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The arm64 packages the build and the emulated tests need. The QML modules
-# are the ones the scene imports, as the package's dependencies name them.
+# The arm64 side of every library and QML module the build lists in
+# scripts/debian-packages.txt, but for the benchmarks' and the fuzzers', which
+# this build leaves out.
 packages=(crossbuild-essential-"$arch" qemu-user-static)
-for pkg in qtbase5-dev qtdeclarative5-dev libmicrohttpd-dev \
-    qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-controls \
-    qml-module-qtquick-dialogs qml-module-qt-labs-folderlistmodel \
-    qml-module-qt-labs-settings qml-module-qtqml-models2; do
+while read -r pkg; do
   packages+=("$pkg:$arch")
-done
+done < <(grep -v '^\s*#' "$root/scripts/debian-packages.txt" |
+  grep -E '^(lib.*-dev|qt.*5-dev|qml-module-.*)$' |
+  grep -vx -e libbenchmark-dev -e 'libclang-rt-.*-dev')
 install_cross_packages() {
   local missing=() pkg sudo=""
   for pkg in "${packages[@]}"; do
