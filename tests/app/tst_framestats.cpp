@@ -65,9 +65,14 @@ Window {
         height: 10
         color: "red"
     }
+    // When something else changes, the next tick waits for the frame of
+    // the last one: on a busy machine two ticks could otherwise run before
+    // a frame, and the first would rightly count as a hold.
+    onFrameSwapped: if (othersChange) beat.start()
     Timer {
+        id: beat
         interval: 16
-        repeat: true
+        repeat: !othersChange
         running: true
         property int ticks: 0
         onTriggered: {
