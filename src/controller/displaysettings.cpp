@@ -1,5 +1,7 @@
 #include "displaysettings.h"
 
+#include "model/logexcerpt.h"
+
 #include <QDebug>
 #include <QSettings>
 #include <QStringList>
@@ -22,8 +24,9 @@ QString storedText(const QVariant &value)
 void warnAndStore(QSettings &settings, const char *key, const QString &stored,
                   const QString &reason, const QVariant &used)
 {
-    qWarning().noquote() << QStringLiteral("Setting \"%1\": stored value \"%2\" %3, using %4")
-                                .arg(QLatin1String(key), stored, reason, used.toString());
+    qWarning().noquote() << QStringLiteral("Setting \"%1\": stored value %2 %3, using %4")
+                                .arg(QLatin1String(key), LogExcerpt::quoted(stored), reason,
+                                     used.toString());
     settings.setValue(QLatin1String(key), used);
 }
 
@@ -90,8 +93,8 @@ bool read(QSettings &settings, const BoolSetting &setting)
             return value;
     }
     warnAndStore(settings, setting.key, stored, QStringLiteral("is not true or false"),
-                 setting.defaultValue);
-    return setting.defaultValue;
+                 setting.unreadableValue);
+    return setting.unreadableValue;
 }
 
 QString read(QSettings &settings, const TextSetting &setting)

@@ -60,6 +60,9 @@ struct BoolSetting
 {
     const char *key;
     bool defaultValue;
+    // What a stored value that is neither true nor false gives: the default,
+    // unless the switch opens the display to others, which then fails closed.
+    bool unreadableValue = defaultValue;
 };
 
 // A display setting stored as text of at most `maxLength` characters; empty
@@ -145,7 +148,8 @@ inline constexpr ListSetting shownDocumentTypes{"shownDocumentTypes", DocumentTy
 // that a hand edit or a half-written file is mended once.
 int read(QSettings &settings, const IntSetting &setting);
 // A switch is stored as true or false; 1 and 0 are read too, in any case.
-// Anything else gives the default, with the same warning and mending.
+// Anything else gives the setting's unreadableValue, with the same warning
+// and mending.
 bool read(QSettings &settings, const BoolSetting &setting);
 // A stored text that is too long gives the empty default, with one warning,
 // and the default is stored.

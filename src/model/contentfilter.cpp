@@ -2,6 +2,7 @@
 
 #include "controller/displaysettings.h"
 #include "jsonreader.h"
+#include "logexcerpt.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -91,8 +92,8 @@ bool ContentFilter::setTypes(const QStringList &types)
             known.append(type);
     }
     if (!unknown.isEmpty())
-        qWarning() << "Unknown document types dropped:" << unknown.size()
-                   << "first:" << JsonReader::shown(unknown.first());
+        qWarning().noquote() << "Unknown document types dropped:" << unknown.size()
+                             << "first:" << LogExcerpt::quoted(unknown.first());
     if (known == m_types)
         return false;
     m_types = known;

@@ -3,6 +3,7 @@
 #include "isolatedsettings.h"
 #include "logcapture.h"
 #include "model/listmodel.h"
+#include "remote/remotecontrol.h"
 
 #include <QMetaProperty>
 #include <QSettings>
@@ -59,6 +60,10 @@ private slots:
     void storedPinIsBounded();
     void marqueeIsBounded_data();
     void marqueeIsBounded();
+    void warningsQuoteAtMostTheStartOfAValue_data();
+    void warningsQuoteAtMostTheStartOfAValue();
+    void remotePageFailsClosed_data();
+    void remotePageFailsClosed();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -330,3 +335,84 @@ void TestDisplaySettings::marqueeIsBounded()
 
 QTEST_GUILESS_MAIN(TestDisplaySettings)
 #include "tst_displaysettings.moc"
+
+// A value of megabytes in the settings file costs the log one short line, and
+// no value starts a log line of its own.
+void TestDisplaySettings::warningsQuoteAtMostTheStartOfAValue_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("quoted");
+
+    const QString x80(80, QLatin1Char('x'));
+    const QString target = QString::fromUtf8("\xF0\x9F\x8E\xAF"); // two UTF-16 units
+    QTest::newRow("short") << "fast"
+                           << "\"fast\"";
+    QTest::newRow("80 characters") << x80 << '"' + x80 + '"';
+    QTest::newRow("81 characters") << x80 + "y" << '"' + x80 + "…\" (81 characters)";
+    QTest::newRow("a character across the cut")
+        << x80.left(79) + target << '"' + x80.left(79) + "…\" (81 characters)";
+    QTest::newRow("a megabyte") << QString(1 << 20, QLatin1Char('z'))
+                                << '"' + QString(80, QLatin1Char('z')) + "…\" (1048576 characters)";
+    QTest::newRow("a forged log line") << "fast\nWARNING|12:00:00.000|(null),0|forged"
+                                       << "\"fast\\nWARNING|12:00:00.000|(null),0|forged\"";
+    QTest::newRow("quotes and controls") << "a\"b\\c\td\x01"
+                                         << "\"a\\\"b\\\\c\\td\\u0001\"";
+}
+
+void TestDisplaySettings::warningsQuoteAtMostTheStartOfAValue()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, quoted);
+
+    QSettings().setValue("speed", stored);
+    LogCapture capture;
+    Controller controller(nullptr, noInterfaces);
+    QCOMPARE(warningsAbout(capture, "speed"),
+             QStringList(QStringLiteral("Setting \"speed\": stored value %1 is not a number, "
+                                        "using 700")
+                             .arg(quoted)));
+}
+
+// The remote page opens the display to the hall: a stored switch the program
+// does not understand keeps it off, and says so once.
+void TestDisplaySettings::remotePageFailsClosed_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("warning");
+
+    const auto refused = [](const QString &text) {
+        return QStringLiteral("Setting \"remoteEnabled\": stored value \"%1\" is not true or "
+                              "false, using false")
+            .arg(text);
+    };
+    QTest::newRow("nothing stored") << QVariant() << true << QString();
+    QTest::newRow("true") << QVariant(QStringLiteral("true")) << true << QString();
+    QTest::newRow("1") << QVariant(QStringLiteral("1")) << true << QString();
+    QTest::newRow("false") << QVariant(QStringLiteral("false")) << false << QString();
+    QTest::newRow("a typo") << QVariant(QStringLiteral("ture")) << false << refused("ture");
+    QTest::newRow("yes") << QVariant(QStringLiteral("yes")) << false << refused("yes");
+    QTest::newRow("empty") << QVariant(QStringLiteral("")) << false << refused("");
+    QTest::newRow("a list") << QVariant(QStringList{"true", "true"}) << false
+                            << refused("true,true");
+}
+
+void TestDisplaySettings::remotePageFailsClosed()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, enabled);
+    QFETCH(QString, warning);
+
+    if (stored.isValid())
+        QSettings().setValue("remoteEnabled", stored);
+    LogCapture capture;
+    QSettings settings;
+    QCOMPARE(DisplaySettings::read(settings, RemoteControl::kEnabled), enabled);
+    QCOMPARE(warningsAbout(capture, "remoteEnabled"),
+             warning.isEmpty() ? QStringList() : QStringList(warning));
+    // The next start reads the page off again, without a word.
+    capture.clear();
+    QSettings next;
+    QCOMPARE(DisplaySettings::read(next, RemoteControl::kEnabled), enabled);
+    QCOMPARE(warningsAbout(capture, "remoteEnabled"), QStringList());
+}
