@@ -51,8 +51,13 @@ PairedDevices::PairedDevices(const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
 {
-    load();
-    forgetUnused();
+    const bool mended = load();
+    if (removeUnused() > 0 || mended) {
+        // Once, before the display shows anything: a list mended now is not
+        // written again and again with each change of a setting.
+        store();
+        m_settings.sync();
+    }
 }
 
 QByteArray PairedDevices::add(const QString &description, const QString &address)
@@ -131,17 +136,23 @@ void PairedDevices::forgetAll()
 
 void PairedDevices::forgetUnused()
 {
+    if (removeUnused() > 0)
+        store();
+}
+
+int PairedDevices::removeUnused()
+{
     const qint64 now = m_clock.wallMs();
     const auto unused = [now](const Device &device) {
         return now - device.lastSeen >= kUnusedLifetimeMs;
     };
     const int before = m_devices.size();
     m_devices.erase(std::remove_if(m_devices.begin(), m_devices.end(), unused), m_devices.end());
-    if (m_devices.size() == before)
-        return;
-    qDebug().noquote() << QStringLiteral("Remote devices unused for 30 days forgotten: %1")
-                              .arg(before - m_devices.size());
-    store();
+    const int removed = before - m_devices.size();
+    if (removed > 0)
+        qDebug().noquote()
+            << QStringLiteral("Remote devices unused for 30 days forgotten: %1").arg(removed);
+    return removed;
 }
 
 QList<PairedDevices::Device> PairedDevices::devices() const
@@ -159,35 +170,82 @@ QByteArray PairedDevices::hashOf(const QByteArray &token)
 
 // Each device is one JSON object in the list. A bare hash is a device paired
 // by an earlier version, which kept nothing else: it counts as seen now.
-void PairedDevices::load()
+// Returns whether what is stored must be written again.
+bool PairedDevices::load()
 {
-    bool migrated = false;
-    for (const QString &entry : m_settings.value(kKey).toStringList()) {
+    const qint64 now = m_clock.wallMs();
+    bool mended = false;
+    int unreadable = 0;
+    const QStringList entries = m_settings.value(kKey).toStringList();
+    for (const QString &entry : entries) {
         Device device;
         if (isHash(entry)) {
             device.tokenHash = entry.toLatin1();
             device.description = QStringLiteral("Appareil appairé");
-            device.lastSeen = m_clock.wallMs();
-            migrated = true;
-        } else {
-            const QJsonObject object = QJsonDocument::fromJson(entry.toUtf8()).object();
-            const QString hash = object.value(QLatin1String("hash")).toString();
-            if (!isHash(hash))
-                continue;
-            device.tokenHash = hash.toLatin1();
-            device.description = object.value(QLatin1String("device")).toString().left(40);
-            device.address = object.value(QLatin1String("address")).toString().left(64);
-            device.lastSeen = qint64(object.value(QLatin1String("seen")).toDouble());
-            device.id = object.value(QLatin1String("id")).toString().left(32);
+            device.lastSeen = now;
+            mended = true;
+        } else if (!readDevice(entry, &device)) {
+            ++unreadable;
+            continue;
         }
-        if (device.id.isEmpty())
+        // A sighting after now is the calendar set back since: it counts as
+        // now, so the device is still forgotten once unused for long enough.
+        if (device.lastSeen > now) {
+            device.lastSeen = now;
+            mended = true;
+        }
+        if (device.id.isEmpty()) {
             device.id = QString::fromLatin1(randomHex(8));
+            mended = true;
+        }
         m_devices.append(device);
     }
-    while (m_devices.size() > kMaxDevices)
-        m_devices.removeFirst();
-    if (migrated)
-        store();
+    if (unreadable > 0) {
+        qWarning().noquote() << QStringLiteral("Remote devices: %1 stored entries that cannot be "
+                                               "read dropped")
+                                    .arg(unreadable);
+        mended = true;
+    }
+    return keepMostRecent() || mended;
+}
+
+// The fields of a device as this version stores them (see store()), each
+// checked: false for anything else.
+bool PairedDevices::readDevice(const QString &entry, Device *device)
+{
+    const QJsonObject object = QJsonDocument::fromJson(entry.toUtf8()).object();
+    const QString hash = object.value(QLatin1String("hash")).toString();
+    const QJsonValue seen = object.value(QLatin1String("seen"));
+    if (!isHash(hash) || !seen.isDouble())
+        return false;
+    // JSON numbers are doubles: only those that are a date a device can have
+    // been seen on convert to milliseconds without overflow.
+    const double seenMs = seen.toDouble();
+    if (!(seenMs >= 0 && seenMs <= double(kLatestDateMs)))
+        return false;
+    device->tokenHash = hash.toLatin1();
+    device->description = object.value(QLatin1String("device")).toString().left(40);
+    device->address = object.value(QLatin1String("address")).toString().left(64);
+    device->lastSeen = qint64(seenMs);
+    device->id = object.value(QLatin1String("id")).toString().left(32);
+    return true;
+}
+
+// A list longer than the kept one (a hand edit, a file of another program)
+// is cut to the most recently seen devices.
+bool PairedDevices::keepMostRecent()
+{
+    if (m_devices.size() <= kMaxDevices)
+        return false;
+    std::stable_sort(m_devices.begin(), m_devices.end(),
+                     [](const Device &a, const Device &b) { return a.lastSeen > b.lastSeen; });
+    const int forgotten = m_devices.size() - kMaxDevices;
+    m_devices.erase(m_devices.begin() + kMaxDevices, m_devices.end());
+    qWarning().noquote() << QStringLiteral("Remote devices beyond the %1 kept: the %2 least "
+                                           "recently seen forgotten")
+                                .arg(kMaxDevices)
+                                .arg(forgotten);
+    return true;
 }
 
 void PairedDevices::store()

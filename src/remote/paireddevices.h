@@ -31,6 +31,9 @@ public:
     static constexpr int kMaxDevices = 50;
     static constexpr qint64 kUnusedLifetimeMs = 30LL * 24 * 3600 * 1000;
     static constexpr int kTokenBytes = 32;
+    // No device is seen after this date (the year 9999): a stored date past it
+    // is not one.
+    static constexpr qint64 kLatestDateMs = 253402300799999LL;
 
     // Dates are the clock's calendar: tests age devices with a clock of their
     // own.
@@ -55,7 +58,10 @@ signals:
 
 private:
     static QByteArray hashOf(const QByteArray &token);
-    void load();
+    static bool readDevice(const QString &entry, Device *device);
+    bool load();
+    bool keepMostRecent();
+    int removeUnused();
     void store();
 
     const Clock &m_clock;
