@@ -17,6 +17,7 @@
 #include "scenegraphsetup.h"
 #include "scenewiring.h"
 #include "screenawake.h"
+#include "settingsfile.h"
 #include "unixsignalnotifier.h"
 
 #include <QDBusConnection>
@@ -34,6 +35,10 @@ int Application::run(int &argc, char **argv)
 
     QGuiApplication app(argc, argv);
     ApplicationIdentity::apply();
+    // Before anything reads the settings: whatever the file holds, the window
+    // comes up in a moment.
+    SettingsFile settingsFile(SettingsFile::defaultPath());
+    settingsFile.prepare();
 
     // Each starts its own thread at once: announcements heard
     // from now on may connect, and even deliver documents, before the model

@@ -23,10 +23,13 @@ def settings_path(home):
 
 
 def write_settings(home, values):
-    """Writes `values` ({key: text}) as the viewer's whole settings file."""
+    """Writes `values` ({key: text}) as the viewer's whole settings file,
+    in a folder and a file its owner's only, as the viewer makes them (it
+    warns of any other)."""
     path = settings_path(home)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as conf:
+    os.makedirs(os.path.dirname(path), mode=0o700, exist_ok=True)
+    os.chmod(os.path.dirname(path), 0o700)
+    with open(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "w") as conf:
         conf.write("[General]\n")
         for key, value in values.items():
             conf.write("%s=%s\n" % (key, value))
