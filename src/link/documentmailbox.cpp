@@ -4,13 +4,12 @@
 
 #include <QDebug>
 
-DocumentMailbox::DocumentMailbox(QObject *parent)
+DocumentMailbox::DocumentMailbox(const Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_dropLogTimer(this)
-{
-    m_dropLogTimer.setSingleShot(true);
-    connect(&m_dropLogTimer, &QTimer::timeout, this, &DocumentMailbox::logDropped);
-}
+    , m_clock(clock)
+    , m_pace(clock, [this] { deliver(); })
+    , m_dropLog([this] { return logDropped(); }, this)
+{}
 
 void DocumentMailbox::attach(SocketAdapter &adapter)
 {
@@ -30,7 +29,18 @@ void DocumentMailbox::post(const QJsonDocument &document)
     }
     // One delivery is queued for as long as a document waits.
     if (wasEmpty)
-        QMetaObject::invokeMethod(this, &DocumentMailbox::deliver, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &DocumentMailbox::arrived, Qt::QueuedConnection);
+}
+
+void DocumentMailbox::arrived()
+{
+    if (m_pace.isActive())
+        return;
+    const qint64 due = m_lastDeliveryNs + kMinIntervalMs * Clock::kNsPerMs;
+    if (m_deliveredBefore && m_clock.nowNs() < due)
+        m_pace.startAt(due);
+    else
+        deliver();
 }
 
 void DocumentMailbox::deliver()
@@ -40,13 +50,14 @@ void DocumentMailbox::deliver()
         std::lock_guard<std::mutex> lock(m_mutex);
         document.swap(m_waiting);
     }
-    if (!m_dropLogTimer.isActive())
-        logDropped();
+    m_deliveredBefore = true;
+    m_lastDeliveryNs = m_clock.nowNs();
+    m_dropLog.counted();
     if (document)
         emit delivered(*document);
 }
 
-void DocumentMailbox::logDropped()
+bool DocumentMailbox::logDropped()
 {
     qint64 dropped = 0;
     {
@@ -54,11 +65,9 @@ void DocumentMailbox::logDropped()
         std::swap(dropped, m_droppedSinceLog);
     }
     if (dropped == 0)
-        return;
+        return false;
     qWarning().noquote() << QStringLiteral(
                                 "Dropped %1 documents: newer ones arrived before they were shown")
                                 .arg(dropped);
-    // The next count waits a second, and is logged then even if no document
-    // comes after it.
-    m_dropLogTimer.start(kDropLogIntervalMs);
+    return true;
 }

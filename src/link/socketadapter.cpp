@@ -4,6 +4,8 @@
 #include <QJsonParseError>
 #include <QSignalBlocker>
 
+#include <utility>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -240,15 +242,40 @@ void SocketAdapter::disconnectedFromServer()
 
 void SocketAdapter::read()
 {
-    qDebug() << "Reading from socket";
-    for (;;) {
-        const qint64 available = m_socket.bytesAvailable();
-        if (available <= 0)
-            return;
-        qDebug() << available << "bytes are available in socket";
+    const qint64 available = m_socket.bytesAvailable();
+    if (available <= 0)
+        return;
+    ++m_readCounts.reads;
+    m_readCounts.bytes += available;
+    while (m_socket.bytesAvailable() > 0) {
         if (frameUpToEndOfDocument() == DocumentFramer::Outcome::Complete)
             handleCompleteDocument();
     }
+    m_readLog.counted();
+}
+
+bool SocketAdapter::logReads()
+{
+    if (m_readCounts.reads == 0)
+        return false;
+    const ReadCounts counts = std::exchange(m_readCounts, ReadCounts());
+    qDebug().noquote() << QStringLiteral("Read %1 bytes in %2 reads: %3 documents, %4 not JSON")
+                              .arg(counts.bytes)
+                              .arg(counts.reads)
+                              .arg(counts.documents)
+                              .arg(counts.notJson);
+    return true;
+}
+
+// The first of each second, with the same pace as the reads: a server sending
+// garbage costs a line a second, and one bad document is logged at once.
+bool SocketAdapter::logParseError()
+{
+    if (m_parseError.text.isEmpty())
+        return false;
+    const ParseError error = std::exchange(m_parseError, ParseError());
+    qDebug() << "Parsing error: " << error.text << " offset: " << error.offset;
+    return true;
 }
 
 DocumentFramer::Outcome SocketAdapter::frameUpToEndOfDocument()
@@ -272,8 +299,12 @@ void SocketAdapter::handleCompleteDocument()
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(m_framer.takeDocument(), &error);
+    ++m_readCounts.documents;
     if (document.isNull()) {
-        qDebug() << "Parsing error: " << error.errorString() << " offset: " << error.offset;
+        ++m_readCounts.notJson;
+        if (m_parseError.text.isEmpty())
+            m_parseError = {error.errorString(), error.offset};
+        m_parseErrorLog.counted();
         return;
     }
     setLastDocument(document);
@@ -300,6 +331,8 @@ void SocketAdapter::threadFinished()
     // released there, whether or not close() ran. The program is ending:
     // nobody listens for the end of the connection.
     m_attemptTimer.stop();
+    m_readLog.flush();
+    m_parseErrorLog.flush();
     m_lookup.reset();
     m_socket.disconnect(this);
     m_socket.abort();

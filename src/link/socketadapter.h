@@ -3,6 +3,7 @@
 #include "documentframer.h"
 #include "hostlookup.h"
 #include "linktimings.h"
+#include "logpace.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -85,6 +86,25 @@ private:
     void handleCompleteDocument();
     void setConnectedFlag(bool connected, const QString &host = QString());
     void setLastDocument(const QJsonDocument &document);
+    bool logReads();
+    bool logParseError();
+
+    // What was read since the last line about it: a server may send
+    // thousands of documents a second, and the log gets one line a second.
+    struct ReadCounts
+    {
+        qint64 bytes = 0;
+        qint64 reads = 0;
+        qint64 documents = 0;
+        qint64 notJson = 0;
+    };
+    // The first parse error since the last one logged, as the parser tells
+    // it; empty when there is none.
+    struct ParseError
+    {
+        QString text;
+        qint64 offset = 0;
+    };
 
     const LinkTimings m_timings;
     // Children: they move into the adapter's thread with it.
@@ -93,6 +113,10 @@ private:
     HostLookup::Resolver m_resolver;
     std::unique_ptr<HostLookup> m_lookup;
     QTimer m_attemptTimer{this};
+    ReadCounts m_readCounts;
+    LogPace m_readLog{[this] { return logReads(); }, this};
+    ParseError m_parseError;
+    LogPace m_parseErrorLog{[this] { return logParseError(); }, this};
     State m_state = State::Idle;
     Endpoint m_attempt;
     // The newest endpoint announced while an attempt was under way.

@@ -7,10 +7,13 @@
 #include "logcapture.h"
 #include "severablelink.h"
 #include "silentport.h"
+#include "testclock.h"
 
 #include <QSemaphore>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -113,7 +116,8 @@ class TestDataConnection : public QObject
 private slots:
     void framingOverTheWire_data();
     void framingOverTheWire();
-    void logsEachReadAndParsingError();
+    void logsReadsOnceASecondAtMost();
+    void mailboxDeliversTenDocumentsASecondAtMost();
     void lastDocumentFollowsValidDocuments();
     void refusedAttemptFailsAtOnce();
     void retriesAfterFailedAttempt();
@@ -196,7 +200,10 @@ void TestDataConnection::framingOverTheWire()
     QTEST(parsingErrorCount(log), "parsingErrors");
 }
 
-void TestDataConnection::logsEachReadAndParsingError()
+// A results server may send thousands of documents a second: the reads are
+// counted, and logged at once after a quiet second, then once a second at
+// most, with the first parse error of each second as the parser tells it.
+void TestDataConnection::logsReadsOnceASecondAtMost()
 {
     LogCapture log;
     FakeResultsServer server;
@@ -205,16 +212,50 @@ void TestDataConnection::logsEachReadAndParsingError()
     AdapterProbe probe(adapter);
     connectAdapter(adapter, probe, server);
 
-    // 9 + 4 + 8 bytes: the count is asked again after each document.
     server.send(QByteArray("{\"a\":1}\n\x04[,]\x04{\"b\":2}\x04"));
     QTRY_COMPARE(probe.documentSpy.count(), 2);
-    const QStringList messages = log.messages();
-    QCOMPARE(messages.count(QStringLiteral("Reading from socket")), 1);
-    QCOMPARE(messages.filter(QStringLiteral("bytes are available in socket")),
-             QStringList({"21 bytes are available in socket", "12 bytes are available in socket",
-                          "8 bytes are available in socket"}));
-    QCOMPARE(messages.filter(QStringLiteral("Parsing error")),
+    QTRY_COMPARE(log.messages().filter(QStringLiteral("Read ")),
+                 QStringList{"Read 21 bytes in 1 reads: 3 documents, 1 not JSON"});
+    QCOMPARE(log.messages().filter(QStringLiteral("Parsing error")),
              QStringList{"Parsing error:  \"illegal value\"  offset:  2"});
+
+    // A flood in many pieces: a few lines, whose counts add up to it all.
+    log.clear();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    constexpr int kPieces = 200;
+    constexpr int kDocumentsPerPiece = 20;
+    QList<QByteArray> pieces;
+    qint64 bytes = 0;
+    for (int p = 0; p < kPieces; ++p) {
+        QByteArray piece;
+        for (int d = 0; d < kDocumentsPerPiece; ++d)
+            piece += d == 0 && p % 10 == 0 ? QByteArray("{,}\x04") : QByteArray("{\"n\":1}\x04");
+        bytes += piece.size();
+        pieces.append(piece);
+    }
+    server.send(pieces);
+    static const QRegularExpression line(
+        QStringLiteral("^Read (\\d+) bytes in (\\d+) reads: (\\d+) documents, (\\d+) not JSON$"));
+    qint64 total[4] = {};
+    const auto sum = [&] {
+        std::fill(std::begin(total), std::end(total), 0);
+        for (const QString &message : log.messages()) {
+            const QRegularExpressionMatch match = line.match(message);
+            for (int i = 0; match.hasMatch() && i < 4; ++i)
+                total[i] += match.captured(i + 1).toLongLong();
+        }
+        return total[2];
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(sum(), qint64(kPieces * kDocumentsPerPiece), 10000);
+    const qint64 seconds = elapsed.elapsed() / 1000;
+    QCOMPARE(total[0], bytes);
+    QVERIFY(total[1] >= 1 && total[1] <= kPieces);
+    QCOMPARE(total[3], qint64(kPieces / 10));
+    const int lines = log.messages().filter(line).size();
+    QVERIFY2(lines <= seconds + 2,
+             qPrintable(QStringLiteral("%1 lines in %2 s").arg(lines).arg(seconds)));
+    QVERIFY(parsingErrorCount(log) >= 1 && parsingErrorCount(log) <= lines);
 }
 
 void TestDataConnection::lastDocumentFollowsValidDocuments()
@@ -404,7 +445,7 @@ void TestDataConnection::forgetsDocumentCutByLostConnection()
     connectAdapter(adapter, probe, server);
 
     server.send(QByteArray("{\"cut\":[1,2"));
-    QTRY_VERIFY(log.count(QStringLiteral("Reading from socket")) >= 1);
+    QTRY_VERIFY(!log.messages().filter(QStringLiteral("Read ")).isEmpty());
     server.dropViewer();
     QVERIFY(probe.disconnectedSpy.wait());
 
@@ -619,6 +660,47 @@ void TestDataConnection::burstLeavesOnlyTheNewestDocumentWaiting()
              QStringList{QStringLiteral("Dropped %1 documents: newer ones arrived before they "
                                         "were shown")
                              .arg(kBurst - 1)});
+}
+
+// However fast documents come, the display takes one every
+// kMinIntervalMs at most, always the newest; a document after a quiet
+// interval is taken at once.
+void TestDataConnection::mailboxDeliversTenDocumentsASecondAtMost()
+{
+    TestClock clock;
+    DocumentMailbox mailbox(clock);
+    QSignalSpy delivered(&mailbox, &DocumentMailbox::delivered);
+    const auto number = [](int n) { return QJsonDocument(QJsonObject{{"n", n}}); };
+    const auto last = [&] { return delivered.last().first().value<QJsonDocument>(); };
+
+    mailbox.post(number(1));
+    QTRY_COMPARE(delivered.count(), 1);
+    QCOMPARE(last(), number(1));
+    clock.advanceMs(10);
+    mailbox.post(number(2));
+    mailbox.post(number(3));
+    QCoreApplication::processEvents();
+    clock.advanceMs(DocumentMailbox::kMinIntervalMs - 11);
+    QCOMPARE(delivered.count(), 1);
+    clock.advanceMs(1);
+    QCOMPARE(delivered.count(), 2);
+    QCOMPARE(last(), number(3));
+
+    // After a quiet interval, at once.
+    clock.advanceMs(DocumentMailbox::kMinIntervalMs);
+    mailbox.post(number(4));
+    QTRY_COMPARE(delivered.count(), 3);
+    QCOMPARE(last(), number(4));
+
+    // A second of a flood: ten documents in it, then the newest.
+    for (int ms = 1; ms <= 1000; ++ms) {
+        clock.advanceMs(1);
+        mailbox.post(number(1000 + ms));
+        QCoreApplication::processEvents();
+    }
+    clock.advanceMs(DocumentMailbox::kMinIntervalMs);
+    QCOMPARE(delivered.count(), 3 + 1000 / int(DocumentMailbox::kMinIntervalMs) + 1);
+    QCOMPARE(last(), number(2000));
 }
 
 QTEST_GUILESS_MAIN(TestDataConnection)

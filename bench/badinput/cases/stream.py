@@ -34,7 +34,7 @@ def stream_case(rig, payload_chunks, keep_picture=True, then_good=True):
         if keep_picture:
             # Let the viewer read all of it before judging the picture.
             time.sleep(0.5)
-            rig.wait_line(mark, lambda l: "bytes are available" in l, 5)
+            rig.wait_line(mark, lambda l: "|Read " in l, 5)
         if then_good:
             connection.sendall(b"\x04" + good + b"\x04")
             rig.wait_rows(mark, rows, 30)
