@@ -26,19 +26,27 @@ def good_document(rows, title):
 
 
 class Rig:
-    """A viewer started with the advert banner off, `stored` ({key: text})
-    in its settings file and `env` ({name: value}) in its environment, every
-    line of its log kept."""
+    """A viewer started with the advert banner off, `stored` in its settings
+    file and `env` ({name: value}) in its environment, every line of its log
+    kept. `stored` is {key: text}, or a function of the settings folder that
+    writes the file itself."""
 
     def __init__(self, args, stored=None, env=None):
         self.args = args
-        self.settings = settings.isolated_settings(display_advert=False, overrides=stored)
+        if callable(stored):
+            self.settings = settings.isolated_settings(display_advert=False)
+            stored(self.settings)
+        else:
+            self.settings = settings.isolated_settings(display_advert=False, overrides=stored)
+        started = time.time()
         self.viewer = Viewer(args.viewer, self.settings, keep_all=True, env=env)
-        self.port = self.viewer.discovery_port()
         # The list reports its height once the window is up: from then on
         # every document gives one "# rows:" line.
         if not self.wait_line(0, lambda l: re.search(r"\|setScrollAreaHeight= [1-9]", l), 30):
             raise RuntimeError("the viewer's scene did not come up")
+        # From the start of the process to the window's list, in seconds.
+        self.window_after = time.time() - started
+        self.port = self.viewer.discovery_port()
         self.udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.good_rows = None
         self.good_turn = 0
@@ -63,6 +71,11 @@ class Rig:
 
     def rows_seen(self, mark, rows):
         return any(rows_line(rows) in l for l in self.lines_since(mark))
+
+    def log_bytes(self, mark=0, end=None):
+        """The size of the log's lines from `mark` to `end`, as written."""
+        with self.viewer.lock:
+            return sum(len(l.encode()) + 1 for l in self.viewer.all_lines[mark:end])
 
     def new_rows_lines(self, mark):
         return [l for l in self.lines_since(mark) if "|# rows: " in l]

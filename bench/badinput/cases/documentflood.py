@@ -2,6 +2,8 @@
 sends them: the newest must be on screen promptly, memory bounded, and the
 viewer must still quit in order in the middle of a second flood."""
 
+import collections
+import re
 import threading
 import time
 
@@ -86,9 +88,57 @@ def case_document_flood(rig):
                result["quit"]))
 
 
+TINY_RATE = 9000
+TINY_SECONDS = 10
+# "A few kB a second" at the default level, whatever the flood.
+LOG_RATE_LIMIT = 4 * 1024
+
+
+def case_tiny_document_flood(rig):
+    """9,000 documents of three rows a second for 10 s: the log grows by a
+    few kB a second at most, and the last document is on screen promptly."""
+    tiny = [good_document(3, "PETIT %d" % i) + b"\x04" for i in range(2)]
+    last_rows = 5
+    result = {}
+
+    def script(connection):
+        mark = rig.mark()
+        start = time.time()
+        sent = 0
+        while time.time() - start < TINY_SECONDS:
+            batch = TINY_RATE // 100
+            connection.sendall(b"".join(tiny[(sent + i) % 2] for i in range(batch)))
+            sent += batch
+            time.sleep(max(0.0, start + sent / float(TINY_RATE) - time.time()))
+        connection.sendall(good_document(last_rows, "DERNIER") + b"\x04")
+        result["seconds"] = time.time() - start
+        result["sent"] = sent
+        result["bytes"] = rig.log_bytes(mark)
+        lines = rig.lines_since(mark)
+        result["lines"] = len(lines)
+        # The most frequent kind of line, its numbers aside.
+        kinds = collections.Counter(re.sub(r"\d+", "N", l.split("|", 3)[-1]) for l in lines)
+        result["most"] = kinds.most_common(1)[0] if kinds else ("", 0)
+        end = time.time()
+        if rig.wait_rows(mark, last_rows, 10):
+            result["shown_after"] = time.time() - end
+    rig.serve(script, timeout=60)
+    if "shown_after" not in result:
+        raise CaseFailure("the flood's last document was not shown")
+    rate = result["bytes"] / result["seconds"]
+    if rate > LOG_RATE_LIMIT:
+        raise CaseFailure("the log grew by %.1f kB/s (%d lines in %.1f s, %d of them %r)"
+                          % (rate / 1024.0, result["lines"], result["seconds"],
+                             result["most"][1], result["most"][0]))
+    return ("%d documents in %.1f s; the log grew by %.2f kB/s (%d lines); last shown %.2f s "
+            "after the flood" % (result["sent"], result["seconds"], rate / 1024.0,
+                                 result["lines"], result["shown_after"]))
+
 
 # (name, stored settings, case): each case on a viewer of its own.
 CASES = [
     ("stream: 200 documents a second of 55 kB, then SIGTERM in a second flood", None,
      case_document_flood),
+    ("stream: 9,000 documents of three rows a second for 10 s: log growth", None,
+     case_tiny_document_flood),
 ]
