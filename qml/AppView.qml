@@ -3,6 +3,7 @@ import QtQuick 2.9
 import QtQuick.Window 2.2
 import QtQuick.Controls 1.4
 import "ScreenGrid.js" as ScreenGrid
+import "KeyMap.js" as KeyMap
 
 FocusScope {
     id: appView
@@ -41,6 +42,8 @@ FocusScope {
 
     function handleKey(event) {
         event.accepted = true
+        if (KeyMap.isModifierAlone(event.key))
+            return
         if (escCheck.visible && event.key !== Qt.Key_Escape) {
             escCheck.visible = false
             return
@@ -58,10 +61,15 @@ FocusScope {
         case Qt.Key_Right:
             controller.incFontRatio()
             break
+        // "+" needs Shift on many layouts and shares its key with "=";
+        // "-" shares its key with "_": either press of the key counts, and
+        // so does the keypad's.
         case Qt.Key_Plus:
+        case Qt.Key_Equal:
             controller.speedPlus()
             break
         case Qt.Key_Minus:
+        case Qt.Key_Underscore:
             controller.speedMinus()
             break
         case Qt.Key_Escape:

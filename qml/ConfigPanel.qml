@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtQuick.Window 2.2
 import "ScreenGrid.js" as ScreenGrid
+import "KeyMap.js" as KeyMap
 
 // The operator's control surface: five tabs on the left, the page area on
 // the right and the connection status along the bottom. It keeps no settings
@@ -81,8 +82,13 @@ FocusScope {
 
     // Arrows that no control used must not reach the app view, where they
     // would change the row height or the font under the operator's hands.
-    // Escape closes the panel without arming the quit banner.
+    // Escape closes the panel without arming the quit banner. A modifier
+    // alone hides nothing: it is on its way to "+", a capital or Ctrl+A.
     Keys.onPressed: {
+        if (KeyMap.isModifierAlone(event.key)) {
+            event.accepted = true
+            return
+        }
         switch (event.key) {
         case Qt.Key_Up:
         case Qt.Key_Down:

@@ -12,15 +12,15 @@ Rectangle {
     // column's edge, so the dots always reach the descriptions.
     readonly property int dottedLength: 68
     readonly property var entries: [
-        { key: "Echap (esc)", description: "Quitter l'application" },
+        { key: "Echap (esc) deux fois", description: "Quitter l'application" },
         { key: "P", description: "Plein écran" },
-        { key: "Touche +", description: "Accélérer défilement" },
-        { key: "Touche -", description: "Ralentir défilement" },
+        { key: "Touche + ou =", description: "Accélérer défilement" },
+        { key: "Touche - ou _", description: "Ralentir défilement" },
         { key: "Flèche Haut", description: "Réduire hauteur de ligne" },
         { key: "Flèche Bas", description: "Augmenter hauteur de ligne" },
         { key: "Flèche Gauche", description: "Réduire taille de police" },
         { key: "Flèche Droite", description: "Augmenter taille de police" },
-        { key: "Autre touche", description: "Afficher /cacher ce panneau" },
+        { key: "Autre touche ou clic", description: "Afficher /cacher ce panneau" },
         { key: "Entrée / Echap", description: "Accepter / refuser l'appairage affiché" }
     ]
 

@@ -59,10 +59,12 @@ FocusScope {
             KeyNavigation.up: marqueeCheckbox
             onTextChanged: controller.setMarquee(text)
 
-            // Shift alone would otherwise reach the app view and hide the
-            // panel before the capital letter is typed.
+            // Heard after the field: a shortcut it has no use for (Ctrl+B)
+            // does nothing rather than hide the panel under the operator's
+            // hands. Escape, Return and the page keys go on.
+            Keys.priority: Keys.AfterItem
             Keys.onPressed: {
-                if (event.key === Qt.Key_Shift)
+                if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
                     event.accepted = true
             }
         }

@@ -95,15 +95,51 @@ Item {
                 { tag: "Right: larger text", key: Qt.Key_Right, read: function() { return controller.fontRatio }, sign: 1 },
                 { tag: "plus: shorter step", key: Qt.Key_Plus, read: function() { return controller.speed }, sign: -1 },
                 { tag: "minus: longer step", key: Qt.Key_Minus, read: function() { return controller.speed }, sign: 1 },
+                { tag: "shifted plus", key: Qt.Key_Plus, modifiers: Qt.ShiftModifier, read: function() { return controller.speed }, sign: -1 },
+                { tag: "plus's key without Shift", key: Qt.Key_Equal, read: function() { return controller.speed }, sign: -1 },
+                { tag: "minus's key with Shift", key: Qt.Key_Underscore, modifiers: Qt.ShiftModifier, read: function() { return controller.speed }, sign: 1 },
+                { tag: "keypad plus", key: Qt.Key_Plus, modifiers: Qt.KeypadModifier, read: function() { return controller.speed }, sign: -1 },
+                { tag: "keypad minus", key: Qt.Key_Minus, modifiers: Qt.KeypadModifier, read: function() { return controller.speed }, sign: 1 },
             ]
         }
 
+        // Shift goes down alone before the key it changes, as on a keyboard.
         function test_arrowsAndSpeedKeys(data) {
             var before = data.read()
-            keyClick(data.key)
+            var modifiers = data.modifiers === undefined ? Qt.NoModifier : data.modifiers
+            if (modifiers & Qt.ShiftModifier)
+                keyPress(Qt.Key_Shift, modifiers)
+            keyClick(data.key, modifiers)
+            if (modifiers & Qt.ShiftModifier)
+                keyRelease(Qt.Key_Shift, modifiers)
             verify((data.read() - before) * data.sign > 0,
                    "before " + before + " after " + data.read())
             verify(!child("configPanel").visible)
+        }
+
+        // A modifier pressed alone neither opens the panel nor dismisses the
+        // quit banner.
+        function test_modifierAloneDoesNothing_data() {
+            return [
+                { tag: "Shift", key: Qt.Key_Shift },
+                { tag: "Control", key: Qt.Key_Control },
+                { tag: "Alt", key: Qt.Key_Alt },
+                { tag: "Meta", key: Qt.Key_Meta },
+                { tag: "Caps Lock", key: Qt.Key_CapsLock },
+                { tag: "Num Lock", key: Qt.Key_NumLock },
+            ]
+        }
+
+        function test_modifierAloneDoesNothing(data) {
+            var before = [listModel.rowHeight, controller.fontRatio, controller.speed]
+            keyClick(data.key)
+            verify(!child("configPanel").visible)
+            compare([listModel.rowHeight, controller.fontRatio, controller.speed], before)
+            keyClick(Qt.Key_Escape)
+            keyClick(data.key)
+            verify(child("escCheck").visible)
+            keyClick(Qt.Key_Escape)
+            compare(quitSpy.count, 1)
         }
 
         function test_pTogglesFullScreen() {

@@ -33,8 +33,19 @@ PanelTestCase {
             { tag: "Shift alone in the text field", start: "textInput", key: Qt.Key_Shift,
               leaks: false, owner: "controller", property: "marquee", after: "abc" },
             { tag: "Control alone in the text field", start: "textInput", key: Qt.Key_Control,
-              leaks: true, owner: "controller", property: "marquee", after: "abc" },
+              leaks: false, owner: "controller", property: "marquee", after: "abc" },
             { tag: "Alt alone in the text field", start: "textInput", key: Qt.Key_Alt,
+              leaks: false, owner: "controller", property: "marquee", after: "abc" },
+            { tag: "Shift alone on a button", start: "speedPlus", key: Qt.Key_Shift,
+              leaks: false, owner: "controller", property: "speed", after: 700 },
+            { tag: "Meta alone on a check box", start: "clubCheck", key: Qt.Key_Meta,
+              leaks: false, owner: "controller", property: "clubChecked", after: false },
+            { tag: "Caps Lock on the help page", start: "helpPanel", key: Qt.Key_CapsLock,
+              leaks: false, owner: "controller", property: "fontRatio", after: 90 },
+            { tag: "shortcut the text field has no use for", start: "textInput", key: Qt.Key_B,
+              modifiers: Qt.ControlModifier,
+              leaks: false, owner: "controller", property: "marquee", after: "abc" },
+            { tag: "Return in the text field", start: "textInput", key: Qt.Key_Return,
               leaks: true, owner: "controller", property: "marquee", after: "abc" },
             { tag: "Space in the text field", start: "textInput", key: Qt.Key_Space,
               leaks: false, owner: "controller", property: "marquee", after: "abc " },
@@ -52,6 +63,54 @@ PanelTestCase {
         compare(harness.leakedKeys, data.leaks ? [data.key] : [])
         compare(settingOf(data), data.after)
         compare(harness.panel.visible, true)
+    }
+
+    // Presses as a keyboard makes them: the modifier key goes down first,
+    // alone, then the key with it, then the modifier comes up.
+    function typeKey(key, modifiers) {
+        var held = []
+        if (modifiers & Qt.ControlModifier)
+            held.push(Qt.Key_Control)
+        if (modifiers & Qt.ShiftModifier)
+            held.push(Qt.Key_Shift)
+        var i
+        for (i = 0; i < held.length; ++i)
+            keyPress(held[i], modifiers)
+        keyClick(key, modifiers)
+        for (i = held.length - 1; i >= 0; --i)
+            keyRelease(held[i], modifiers)
+    }
+
+    // The usual editing keys work in the message field, from its end, and
+    // the panel stays open around it.
+    function test_editingKeysInTheMessageField_data() {
+        var ctrl = Qt.ControlModifier
+        var shift = Qt.ShiftModifier
+        return [
+            { tag: "Ctrl+A then a letter", keys: [[Qt.Key_A, ctrl], [Qt.Key_X, 0]], after: "x" },
+            { tag: "Home then a letter", keys: [[Qt.Key_Home, 0], [Qt.Key_X, 0]], after: "xabc" },
+            { tag: "End after Home", keys: [[Qt.Key_Home, 0], [Qt.Key_End, 0], [Qt.Key_X, 0]],
+              after: "abcx" },
+            { tag: "Shift+Left then a letter", keys: [[Qt.Key_Left, shift], [Qt.Key_X, 0]],
+              after: "abx" },
+            { tag: "Shift+Home then Backspace", keys: [[Qt.Key_Home, shift], [Qt.Key_Backspace, 0]],
+              after: "" },
+            { tag: "Left, Shift+Right, Delete",
+              keys: [[Qt.Key_Left, 0], [Qt.Key_Left, 0], [Qt.Key_Right, shift], [Qt.Key_Delete, 0]],
+              after: "ac" }
+        ]
+    }
+
+    function test_editingKeysInTheMessageField(data) {
+        controller.setMarquee("abc")
+        var field = focusControl("textInput")
+        field.cursorPosition = field.text.length
+        for (var i = 0; i < data.keys.length; ++i)
+            typeKey(data.keys[i][0], data.keys[i][1])
+        compare(controller.marquee, data.after)
+        verifyNothingLeaked()
+        verify(harness.panel.visible)
+        verify(field.activeFocus)
     }
 
     function test_escapeHidesThePanelWithoutReachingTheAppView_data() {
