@@ -70,9 +70,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kolven.fr")
 # the screen kept on) and the QML modules the scene imports
 # (QtQuick 2, QtQuick.Window 2, QtQuick.Controls 1, QtQuick.Dialogs 1). The
 # dialogs module brings its own run-time needs (folder list model, settings)
-# through its dependencies.
+# through its dependencies. Qt's French translations turn the file chooser's
+# buttons French.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt5core5a (>= 5.15), libqt5dbus5 (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5qml5 (>= 5.15), libqt5quick5 (>= 5.15), libmicrohttpd12, libxcb1, libxcb-screensaver0, qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs")
+    "libqt5core5a (>= 5.15), libqt5dbus5 (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5qml5 (>= 5.15), libqt5quick5 (>= 5.15), libmicrohttpd12, libxcb1, libxcb-screensaver0, qml-module-qtquick2, qml-module-qtquick-window2, qml-module-qtquick-controls, qml-module-qtquick-dialogs, qttranslations5-l10n")
 # Names and clubs may hold pictographs (a bow in a club's name); without a
 # font that has them they are drawn as empty boxes. Recommended, not
 # required: the display works without it, and a hall PC with no room or no

@@ -1,6 +1,5 @@
 import QtQuick 2.7
 import QtQuick.Window 2.2
-import QtQuick.Dialogs 1.0
 
 Window {
     id: rootWindow
@@ -15,30 +14,14 @@ Window {
         focus: true
     }
 
-    FileDialog {
+    AdvertFileDialog {
         id: fileDialog
-
-        property string filename: ""
-
-        title: "Sélectionnez un fichier"
-        folder: shortcuts.home
-        selectExisting: true
-        selectMultiple: false
-        selectFolder: false
+        objectName: "fileDialog"
 
         Component.onCompleted: {
             // The size is taken once: the dialog does not follow the window.
             width = rootWindow.width
             height = rootWindow.height
-        }
-        onAccepted: {
-            filename = fileUrls[0]
-            listModel.setAdvertFile(filename)
-            close()
-        }
-        onRejected: {
-            console.debug("Canceled")
-            close()
         }
     }
 

@@ -10,6 +10,7 @@
 #include "link/socketadapter.h"
 #include "link/workerthread.h"
 #include "loghandler.h"
+#include "qttranslations.h"
 #include "model/listmodel.h"
 #include "pipeline/conversionworker.h"
 #include "pointerhider.h"
@@ -39,6 +40,7 @@ int Application::run(int &argc, char **argv)
     // comes up in a moment.
     SettingsFile settingsFile(SettingsFile::defaultPath());
     settingsFile.prepare();
+    QtTranslations::installFrench(app);
 
     // Each starts its own thread at once: announcements heard
     // from now on may connect, and even deliver documents, before the model
