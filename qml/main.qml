@@ -8,6 +8,10 @@ Window {
     height: 600
     color: "black"
 
+    // The monitor chosen on the command line (--screen), counted from 0 in
+    // the desktop's list; -1 leaves the choice to the desktop.
+    property int screenIndex: -1
+
     AppView {
         id: appView
         anchors.fill: parent
@@ -25,8 +29,18 @@ Window {
         }
     }
 
-    // Full screen from the start when it was on at the end of the last run.
+    // On the chosen monitor, which it fills; full screen from the start
+    // when it was on at the end of the last run.
     Component.onCompleted: {
+        var screens = Qt.application.screens
+        if (screenIndex >= 0 && screenIndex < screens.length) {
+            var chosen = screens[screenIndex]
+            screen = chosen
+            x = chosen.virtualX
+            y = chosen.virtualY
+            width = chosen.width
+            height = chosen.height
+        }
         if (controller.fullScreen)
             showFullScreen()
     }

@@ -2,6 +2,7 @@
 
 #include "applicationidentity.h"
 #include "clock/clock.h"
+#include "commandline.h"
 #include "controller/controller.h"
 #include "framestats.h"
 #include "link/documentmailbox.h"
@@ -10,10 +11,11 @@
 #include "link/socketadapter.h"
 #include "link/workerthread.h"
 #include "loghandler.h"
-#include "qttranslations.h"
 #include "model/listmodel.h"
 #include "pipeline/conversionworker.h"
 #include "pointerhider.h"
+#include "profile.h"
+#include "qttranslations.h"
 #include "remote/remotecontrol.h"
 #include "scenegraphsetup.h"
 #include "scenewiring.h"
@@ -22,10 +24,44 @@
 #include "unixsignalnotifier.h"
 
 #include <QDBusConnection>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+
+// The scene's index of the monitor asked for on the command line, or -1 to
+// let the desktop choose.
+int screenIndexFor(int screen)
+{
+    if (screen == 0)
+        return -1;
+    const int count = QGuiApplication::screens().size();
+    if (screen <= count)
+        return screen - 1;
+    qWarning().noquote() << QStringLiteral("Screen %1 asked for, but this PC has %2: the window "
+                                           "opens where the desktop puts it")
+                                .arg(screen)
+                                .arg(count);
+    return -1;
+}
+
+// Writes the answer to --help or --version, or why the command line is
+// refused, and gives the exit status.
+int answer(const CommandLine &line)
+{
+    const bool refused = line.outcome == CommandLine::Outcome::Refuse;
+    std::fputs(line.text.toLocal8Bit().constData(), refused ? stderr : stdout);
+    return refused ? 2 : 0;
+}
+
+} // namespace
 
 int Application::run(int &argc, char **argv)
 {
@@ -34,13 +70,30 @@ int Application::run(int &argc, char **argv)
     UnixSignalNotifier::catchSignals();
     LogHandler::install();
 
+    if (CommandLine::asksForAnswer(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        ApplicationIdentity::apply();
+        return answer(CommandLine::parse(QCoreApplication::arguments()));
+    }
     QGuiApplication app(argc, argv);
     ApplicationIdentity::apply();
-    // Before anything reads the settings: whatever the file holds, the window
-    // comes up in a moment.
+    // Qt's own options (-platform...) are gone from the arguments by now.
+    const CommandLine options = CommandLine::parse(QCoreApplication::arguments());
+    if (options.outcome != CommandLine::Outcome::Run)
+        return answer(options);
+    QtTranslations::installFrench(app);
+    if (!options.profile.isEmpty())
+        Profile::use(options.profile);
+    // Before anything reads the settings (the profile's, if any): whatever
+    // the file holds, the window comes up in a moment.
     SettingsFile settingsFile(SettingsFile::defaultPath());
     settingsFile.prepare();
-    QtTranslations::installFrench(app);
+    if (!options.profile.isEmpty()) {
+        const int port = Profile::claimRemotePort();
+        qDebug().noquote() << QStringLiteral("Profile %1: settings in %2, remote page port %3")
+                                  .arg(options.profile, QSettings().fileName())
+                                  .arg(port);
+    }
 
     // Each starts its own thread at once: announcements heard
     // from now on may connect, and even deliver documents, before the model
@@ -98,6 +151,8 @@ int Application::run(int &argc, char **argv)
     {
         SceneGraphSetup::apply();
         QQmlApplicationEngine engine;
+        engine.setInitialProperties(
+            {{QStringLiteral("screenIndex"), screenIndexFor(options.screen)}});
         QQuickWindow *window = SceneWiring::load(engine, listModel, controller, remote);
         FrameStats::attachIfRequested(engine);
         // The screen stays on for as long as the window shows, unless the

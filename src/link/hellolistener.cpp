@@ -53,7 +53,12 @@ void HelloListener::bindToSocket()
 
 bool HelloListener::bindTo(quint16 port)
 {
-    if (m_socket->bind(QHostAddress::Any, port))
+    // Shared, so that a second display on the same PC (another screen, its
+    // own profile) binds the same port and hears the same broadcast
+    // announcements. A program that holds the port without sharing it still
+    // keeps it to itself, and the fallback port is tried as before.
+    if (m_socket->bind(QHostAddress::Any, port,
+                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
         return true;
     qWarning() << "Cannot init udp socket on port " << port;
     return false;

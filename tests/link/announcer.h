@@ -3,6 +3,7 @@
 #include "link/announcement.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -14,9 +15,11 @@ class Announcer : public QObject
     Q_OBJECT
 
 public:
-    Announcer(const QByteArray &datagram, quint16 port);
+    Announcer(const QByteArray &datagram, quint16 port,
+              const QHostAddress &to = QHostAddress(QHostAddress::LocalHost));
     // Announces the host and port the way the results server does.
-    Announcer(const Announcement &announcement, quint16 port);
+    Announcer(const Announcement &announcement, quint16 port,
+              const QHostAddress &to = QHostAddress(QHostAddress::LocalHost));
 
 private:
     void announce();
@@ -25,4 +28,5 @@ private:
     QTimer m_timer;
     QByteArray m_datagram;
     quint16 m_port;
+    QHostAddress m_to;
 };

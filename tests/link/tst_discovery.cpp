@@ -73,6 +73,7 @@ private slots:
     void passesOnEveryAnnouncement_data();
     void passesOnEveryAnnouncement();
     void dropsMalformedDatagramAndGoesOn();
+    void twoDisplaysOnOnePcBothHearBroadcasts();
     void fallsBackTo5434AndStaysThere();
     void retriesWhileBothPortsAreTaken();
     void followsOnlyThePinnedServer();
@@ -138,6 +139,26 @@ void TestDiscovery::dropsMalformedDatagramAndGoesOn()
 
     QTRY_VERIFY(spy.count() >= 3);
     QCOMPARE(hosts(spy), QSet<QString>{QStringLiteral("good")});
+}
+
+// Two copies of the program on one PC share the announcement port: a
+// broadcast reaches both (loopback's broadcast address stands in for the
+// hall network's).
+void TestDiscovery::twoDisplaysOnOnePcBothHearBroadcasts()
+{
+    LogCapture log;
+    WorkerThread<HelloListener> firstThread;
+    HelloProbe first(firstThread.worker());
+    QTRY_COMPARE(log.count(kBinding), 1);
+    WorkerThread<HelloListener> secondThread;
+    HelloProbe second(secondThread.worker());
+    Announcer broadcast(Announcement{QStringLiteral("both"), 6000}, 5433,
+                        QHostAddress(QStringLiteral("127.255.255.255")));
+
+    QTRY_VERIFY(first.spy.count() >= 2 && second.spy.count() >= 2);
+    QCOMPARE(hosts(first.spy), QSet<QString>{QStringLiteral("both")});
+    QCOMPARE(hosts(second.spy), QSet<QString>{QStringLiteral("both")});
+    QCOMPARE(log.messages(QtWarningMsg), QStringList());
 }
 
 void TestDiscovery::fallsBackTo5434AndStaysThere()
