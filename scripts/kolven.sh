@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
-#   scripts/kolven.sh run             install what is missing, build, start the display
-#   scripts/kolven.sh test            install what is missing, build, run every test step
-#   scripts/kolven.sh test STEP...    the same for the steps named (see TEST_STEPS
-#                                     and EXTRA_STEPS)
+#   scripts/kolven.sh run [OPTION...]       install what is missing, build, start the display
+#                                           (options as kolven-viewer's: --profile, --screen)
+#   scripts/kolven.sh rehearse [OPTION...]  the same, fed the sample results by kolven-feed --demo
+#   scripts/kolven.sh package               build the Debian package and say where it is
+#   scripts/kolven.sh test                  install what is missing, build, run every test step
+#   scripts/kolven.sh test STEP...          the same for the steps named (see TEST_STEPS
+#                                           and EXTRA_STEPS)
 # Both are idempotent: packages already there are not installed again and the
 # build is incremental. Only the build's own packages are installed: the test
 # steps leave the system as it was (the package step checks the .deb without
@@ -37,17 +40,22 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build PRESET [target]: every target unless one is named.
+# configure_and_build PRESET [target...]: every target unless some are named.
 configure_and_build() {
-  local preset="$1" target="${2:-}"
+  local preset="$1"
+  shift
   local dir="$root/build"
   [ "$preset" != dev ] && dir="$root/build-$preset"
   if [ ! -f "$dir/build.ninja" ]; then
     log "Configuring $preset build in $dir"
     cmake --preset "$preset" -S "$root" -G Ninja >/dev/null
   fi
-  log "Building $preset${target:+ ($target)}"
-  cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}
+  log "Building $preset${1:+ ($*)}"
+  if [ $# -gt 0 ]; then
+    cmake --build "$dir" -j "$jobs" --target "$@"
+  else
+    cmake --build "$dir" -j "$jobs"
+  fi
 }
 
 # Tests with a Qt Quick scene need an X server: run the suite under Xvfb.
@@ -67,9 +75,31 @@ run_ctest() {
 
 cmd_run() {
   install_packages
-  configure_and_build dev kolven-viewer
+  configure_and_build dev kolven-viewer kolven-feed
   log "Starting the display"
   exec "$root/build/src/kolven-viewer" "$@"
+}
+
+# The display fed the sample results, as a results PC would feed it; the
+# feed ends with the display.
+cmd_rehearse() {
+  install_packages
+  configure_and_build dev kolven-viewer kolven-feed
+  log "Starting kolven-feed --demo: the sample results, a new document every 5 seconds"
+  "$root/build/tools/feed/kolven-feed" --demo &
+  local feed=$!
+  trap 'kill "$feed" 2>/dev/null; wait "$feed" 2>/dev/null' EXIT
+  log "Starting the display (Escape twice quits it, and the rehearsal)"
+  "$root/build/src/kolven-viewer" "$@"
+}
+
+cmd_package() {
+  install_packages
+  log "Building the Debian package in build-package/ (a Release build: several minutes the first time)"
+  local deb
+  deb="$(ROOT="$root" JOBS="$jobs" bash "$root/scripts/build-package.sh" | tail -n 1)"
+  log "The package: $deb"
+  log "Install it (here, or on the hall PC after copying it there) with: sudo apt install $deb"
 }
 
 # The test steps, in the order of a full run (what CI runs), each with what
@@ -146,6 +176,8 @@ cmd_test() {
 
 case "${1:-}" in
   run) shift; cmd_run "$@" ;;
+  rehearse) shift; cmd_rehearse "$@" ;;
+  package) shift; cmd_package ;;
   test) shift; cmd_test "$@" ;;
-  *) echo "usage: $0 run | test [${TEST_STEPS[*]} ${EXTRA_STEPS[*]}]" >&2; exit 2 ;;
+  *) echo "usage: $0 run | rehearse | package | test [${TEST_STEPS[*]} ${EXTRA_STEPS[*]}]" >&2; exit 2 ;;
 esac

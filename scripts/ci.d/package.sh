@@ -32,15 +32,7 @@ installed_state() {
 }
 state_before="$(installed_state)"
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DKOLVEN_BUILD_TESTS=OFF -DKOLVEN_BUILD_BENCH=OFF >/dev/null
-fi
-# The programs the package installs.
-cmake --build "$build" -j "$jobs" --target kolven-viewer kolven-feed
-rm -f "$build"/kolven-viewer_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb="$(ls "$build"/kolven-viewer_*.deb)"
+deb="$(ROOT="$root" JOBS="$jobs" PACKAGE_BUILD="$build" bash "$root/scripts/build-package.sh" | tail -n 1)"
 echo "built $(basename "$deb")"
 dpkg-deb -f "$deb" Depends
 
@@ -76,7 +68,12 @@ if ! simulation="$(apt-get install --simulate --no-install-recommends "$deb" 2>&
 fi
 echo "$simulation" | grep -E '^(Inst|Conf) ' || true
 
-${emulator:+"$emulator"} "$unpacked/usr/bin/kolven-feed" --help >/dev/null
+feed_help="$(${emulator:+"$emulator"} "$unpacked/usr/bin/kolven-feed" --help)"
+grep -q -- "--demo" <<<"$feed_help" ||
+  fail "the packaged simulator cannot rehearse (no --demo)"
+viewer_version="$(${emulator:+"$emulator"} "$unpacked/usr/bin/kolven-viewer" --version)"
+grep -qx "kolven-viewer [0-9.]*" <<<"$viewer_version" ||
+  fail "the packaged display does not answer --version"
 
 PYTHONPATH="$root/bench/lib" PYTHONDONTWRITEBYTECODE=1 timeout $((start_timeout + 60)) \
   python3 - "$unpacked/usr/bin/kolven-viewer" "$start_timeout" ${emulator:+"$emulator"} <<'PY'

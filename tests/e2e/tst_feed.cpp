@@ -67,6 +67,7 @@ private slots:
     void refusesUnusableInput();
     void refusesHostAnnouncementsCannotCarry();
     void servesAndAnnounces();
+    void demoPlaysTheSamplesToEveryDisplayOfThePc();
 
 private:
     QTemporaryDir m_dir;
@@ -162,6 +163,47 @@ void TestFeed::servesAndAnnounces()
 
     late.socket.abort();
     QTRY_VERIFY_WITH_TIMEOUT(feed.indexOf(QRegularExpression("^viewer gone: ")) >= 0, 30000);
+    QCOMPARE(feed.terminate(), 0);
+}
+
+// A rehearsal needs no document: the samples are built in, and two displays
+// on the PC (sharing the announcement port, as the display binds it) both
+// hear where to fetch them.
+void TestFeed::demoPlaysTheSamplesToEveryDisplayOfThePc()
+{
+    QUdpSocket firstDisplay;
+    QVERIFY(firstDisplay.bind(QHostAddress::Any, 0, QUdpSocket::ShareAddress));
+    QUdpSocket secondDisplay;
+    QVERIFY(
+        secondDisplay.bind(QHostAddress::Any, firstDisplay.localPort(), QUdpSocket::ShareAddress));
+
+    RunningProgram refused(QStringLiteral(KOLVEN_FEED_PATH),
+                           {QStringLiteral("--demo"), m_dir.path()});
+    QVERIFY(refused.start());
+    QCOMPARE(refused.waitForExit(), 2);
+
+    RunningProgram feed(QStringLiteral(KOLVEN_FEED_PATH),
+                        {QStringLiteral("--demo"), QStringLiteral("--announce-interval"),
+                         QStringLiteral("50"), QStringLiteral("--announce-port"),
+                         QString::number(firstDisplay.localPort())});
+    QVERIFY(feed.start());
+    QTRY_VERIFY_WITH_TIMEOUT(feed.indexOf(kListening) >= 0, 30000);
+    const int port = feed.capture(kListening).toInt();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        feed.indexOf(QRegularExpression("^current document: 1-ranking\\.json$")) >= 0, 10000);
+    for (QUdpSocket *display : {&firstDisplay, &secondDisplay}) {
+        QTRY_VERIFY_WITH_TIMEOUT(display->hasPendingDatagrams(), 10000);
+        const std::optional<Announcement> announcement =
+            Announcement::parse(display->receiveDatagram().data());
+        QVERIFY(announcement);
+        QCOMPARE(announcement->port, port);
+    }
+
+    QFile ranking(QStringLiteral(KOLVEN_TEST_DATA_DIR "/ranking-national.json"));
+    QVERIFY(ranking.open(QIODevice::ReadOnly));
+    StreamReader viewer{quint16(port)};
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.documents().isEmpty(), 30000);
+    QCOMPARE(viewer.documents().first(), withoutLineFeeds(ranking.readAll()));
     QCOMPARE(feed.terminate(), 0);
 }
 

@@ -54,6 +54,7 @@ private slots:
     void initTestCase();
     void showsDocumentsAndReconnects();
     void followsOnlyThePinnedServer();
+    void twoProfilesOnOnePcFollowOneRehearsal();
 
 private:
     // The "# rows:" line the viewer writes once it shows the document.
@@ -185,6 +186,47 @@ void TestViewerFeed::followsOnlyThePinnedServer()
     QCOMPARE(viewer.terminate(), 0);
     QCOMPARE(intruder->terminate(), 0);
     QCOMPARE(pinned->terminate(), 0);
+}
+
+// Two displays on one PC (two monitors): each its own settings file and
+// remote page port, both fed by the one rehearsal feed.
+void TestViewerFeed::twoProfilesOnOnePcFollowOneRehearsal()
+{
+    RunningProgram feed(
+        QStringLiteral(KOLVEN_FEED_PATH),
+        {QStringLiteral("--demo"), QStringLiteral("--announce-interval"), QStringLiteral("200")});
+    QVERIFY(feed.start());
+    QTRY_VERIFY_WITH_TIMEOUT(feed.indexOf(kListening) >= 0, kTimeoutMs);
+    const QString folder = QFileInfo(QSettings().fileName()).absolutePath();
+    const QStringList profiles{QStringLiteral("hall"), QStringLiteral("entrance")};
+    std::vector<std::unique_ptr<RunningProgram>> viewers;
+    for (const QString &profile : profiles) {
+        viewers.push_back(std::make_unique<RunningProgram>(
+            QStringLiteral(KOLVEN_VIEWER_PATH), QStringList{QStringLiteral("--profile"), profile}));
+        QVERIFY(viewers.back()->start());
+    }
+    const auto showLogOnFailure = qScopeGuard([&] {
+        if (QTest::currentTestFailed()) {
+            for (const auto &viewer : viewers)
+                qWarning().noquote() << "viewer's log:\n" << viewer->lines().join('\n');
+        }
+    });
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        viewers[0]->indexOf(kConnected) >= 0 && viewers[1]->indexOf(kConnected) >= 0, kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(feed.lines().filter(QRegularExpression("^viewer connected: ")).size(),
+                              2, kTimeoutMs);
+    const QRegularExpression port(QStringLiteral("remote page port (\\d+)$"));
+    for (int i = 0; i < 2; ++i) {
+        const QString settingsLine =
+            QStringLiteral("Profile %1: settings in %2/KOLVENViewer-%1.conf")
+                .arg(profiles.at(i), folder);
+        QVERIFY(viewers[i]->indexOf(debugLine(settingsLine)) >= 0);
+    }
+    QVERIFY(viewers[0]->capture(port) != viewers[1]->capture(port));
+    for (const auto &viewer : viewers)
+        QCOMPARE(viewer->terminate(), 0);
+    QCOMPARE(feed.terminate(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestViewerFeed)

@@ -32,10 +32,16 @@ bool FeedOptions::parse(const QCoreApplication &app, FeedOptions *options, QStri
                                  QStringLiteral("JSON files, or folders of *.json files played "
                                                 "in name order."),
                                  QStringLiteral("<file-or-folder>..."));
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Rehearsal on this PC: plays the built-in sample documents (a ranking, a "
+                       "team ranking, target positions, matches) every 5 seconds and announces "
+                       "them to every display of this PC (to %1). No document is needed.")
+            .arg(QLatin1String(kDemoAnnounceTo)));
     const QCommandLineOption interval(
         {QStringLiteral("i"), QStringLiteral("interval")},
-        QStringLiteral("Milliseconds between two documents (default 3000)."), QStringLiteral("ms"),
-        QStringLiteral("3000"));
+        QStringLiteral("Milliseconds between two documents (default 3000, 5000 with --demo)."),
+        QStringLiteral("ms"), QStringLiteral("3000"));
     const QCommandLineOption once(
         QStringLiteral("once"),
         QStringLiteral("Play the documents once, then keep serving the last one. By default the "
@@ -56,9 +62,10 @@ bool FeedOptions::parse(const QCoreApplication &app, FeedOptions *options, QStri
         QStringLiteral("host"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption announceTo(
         QStringLiteral("announce-to"),
-        QStringLiteral("Address the announcements are sent to (default 127.0.0.1; the "
-                       "broadcast address of the hall network, e.g. 192.168.1.255, for "
-                       "viewers on other machines)."),
+        QStringLiteral("Address the announcements are sent to (default 127.0.0.1, %1 with "
+                       "--demo; the broadcast address of the hall network, e.g. 192.168.1.255, "
+                       "for viewers on other machines).")
+            .arg(QLatin1String(kDemoAnnounceTo)),
         QStringLiteral("address"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption announcePort(
         QStringLiteral("announce-port"),
@@ -70,12 +77,20 @@ bool FeedOptions::parse(const QCoreApplication &app, FeedOptions *options, QStri
         QStringLiteral("Milliseconds between two announcements (default 1000)."),
         QStringLiteral("ms"), QStringLiteral("1000"));
     parser.addOptions(
-        {interval, once, port, listen, host, announceTo, announcePort, announceInterval});
+        {demo, interval, once, port, listen, host, announceTo, announcePort, announceInterval});
     parser.process(app);
 
     options->paths = parser.positionalArguments();
+    const bool isDemo = parser.isSet(demo);
+    if (isDemo && !options->paths.isEmpty()) {
+        *error = QStringLiteral("--demo plays its own documents: give no file or folder");
+        return false;
+    }
+    if (isDemo)
+        options->paths = QStringList{QLatin1String(kDemoFolder)};
     if (options->paths.isEmpty()) {
-        *error = QStringLiteral("no document given (see --help)");
+        *error = QStringLiteral("no document given (--demo plays the built-in samples; see "
+                                "--help)");
         return false;
     }
     options->loop = !parser.isSet(once);
@@ -85,7 +100,9 @@ bool FeedOptions::parse(const QCoreApplication &app, FeedOptions *options, QStri
                  options->announcedHost;
         return false;
     }
-    if (!readNumber(parser.value(interval), 1, 24 * 3600 * 1000, &options->intervalMs)) {
+    const QString intervalText =
+        isDemo && !parser.isSet(interval) ? QStringLiteral("5000") : parser.value(interval);
+    if (!readNumber(intervalText, 1, 24 * 3600 * 1000, &options->intervalMs)) {
         *error = QStringLiteral("--interval: expected milliseconds, got ") + parser.value(interval);
         return false;
     }
@@ -110,7 +127,10 @@ bool FeedOptions::parse(const QCoreApplication &app, FeedOptions *options, QStri
         *error = QStringLiteral("--listen: not an IP address: ") + parser.value(listen);
         return false;
     }
-    if (!options->announceTo.setAddress(parser.value(announceTo))) {
+    const QString announceToText = isDemo && !parser.isSet(announceTo)
+                                       ? QLatin1String(kDemoAnnounceTo)
+                                       : parser.value(announceTo);
+    if (!options->announceTo.setAddress(announceToText)) {
         *error = QStringLiteral("--announce-to: not an IP address: ") + parser.value(announceTo);
         return false;
     }

@@ -11,6 +11,12 @@ class QCoreApplication;
 // What kolven-feed is told on its command line.
 struct FeedOptions
 {
+    // Where --demo finds its documents: built into the program.
+    static constexpr const char *kDemoFolder = ":/demo";
+    // Loopback's broadcast address: every display on this PC hears it, where
+    // an announcement to 127.0.0.1 reaches one of them only.
+    static constexpr const char *kDemoAnnounceTo = "127.255.255.255";
+
     QStringList paths;
     int intervalMs = 3000;
     bool loop = true;
