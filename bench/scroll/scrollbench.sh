@@ -44,6 +44,8 @@
 # included, and while documents arrive), the pace within 1 % of nominal in
 # every render loop. The figures are printed, not judged.
 set -eu
+# The frame figures are debug lines of the display.
+export KOLVEN_LOG=debug
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

@@ -81,6 +81,8 @@ int Application::run(int &argc, char **argv)
     const CommandLine options = CommandLine::parse(QCoreApplication::arguments());
     if (options.outcome != CommandLine::Outcome::Run)
         return answer(options);
+    if (options.verbose)
+        LogHandler::setDebugShown(true);
     QtTranslations::installFrench(app);
     if (!options.profile.isEmpty())
         Profile::use(options.profile);
@@ -90,10 +92,12 @@ int Application::run(int &argc, char **argv)
     settingsFile.prepare();
     if (!options.profile.isEmpty()) {
         const int port = Profile::claimRemotePort();
-        qDebug().noquote() << QStringLiteral("Profile %1: settings in %2, remote page port %3")
-                                  .arg(options.profile, QSettings().fileName())
-                                  .arg(port);
+        qInfo().noquote() << QStringLiteral("Profile %1: settings in %2, remote page port %3")
+                                 .arg(options.profile, QSettings().fileName())
+                                 .arg(port);
     }
+    qInfo().noquote() << QStringLiteral("KOLVENViewer %1 started (settings in %2)")
+                             .arg(ApplicationIdentity::version(), QSettings().fileName());
 
     // Each starts its own thread at once: announcements heard
     // from now on may connect, and even deliver documents, before the model

@@ -64,7 +64,11 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                        "letters, digits, - and _, at most %1.")
             .arg(kMaxProfileLength),
         QStringLiteral("NAME"));
-    parser.addOptions({help, version, screen, profile});
+    const QCommandLineOption verbose(
+        QStringLiteral("verbose"),
+        QStringLiteral("Writes the detailed debug lines to the log too (as KOLVEN_LOG=debug in "
+                       "the environment does)."));
+    parser.addOptions({help, version, screen, profile, verbose});
 
     if (!parser.parse(arguments))
         return refused(parser.errorText());
@@ -79,6 +83,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
 
     CommandLine result;
+    result.verbose = parser.isSet(verbose);
     if (parser.isSet(screen)) {
         bool isNumber = false;
         result.screen = parser.value(screen).toInt(&isNumber);

@@ -35,4 +35,6 @@ public:
     int screen = 0;
     // Empty for the default settings file.
     QString profile;
+    // The detailed debug lines in the log.
+    bool verbose = false;
 };

@@ -11,15 +11,23 @@
 // the time of day, the file and line the message's context carries, and the
 // text, separated by bars. Our own code is built without message contexts
 // (src/CMakeLists.txt), so its lines read "(null),0" there; the scene
-// engine's warnings carry the location Qt gives them. Debug and warning lines
-// go to standard output, critical and fatal ones to standard error; a fatal
-// message ends the process.
+// engine's warnings carry the location Qt gives them. Debug, info and warning
+// lines go to standard output, critical and fatal ones to standard error; a
+// fatal message ends the process.
+//
+// At the default level the log tells an organiser what happens (info lines
+// in plain words, warnings, errors); the detailed debug lines are written
+// only when asked for: KOLVEN_LOG=debug in the environment, or --verbose.
 class LogHandler
 {
 public:
     using Clock = std::function<QTime()>;
 
+    // Installs the handler; debug lines are shown when the environment
+    // holds KOLVEN_LOG=debug.
     static void install();
+    static void setDebugShown(bool shown);
+    static bool debugShown();
     static void handleMessage(QtMsgType type, const QMessageLogContext &context,
                               const QString &message);
 

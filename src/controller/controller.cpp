@@ -207,12 +207,17 @@ void Controller::setConnectedServer(const QString &host)
 
 void Controller::quit()
 {
+    qInfo() << "Quitting";
     emit needToQuit();
 }
 
 void Controller::connected(QString host)
 {
     qDebug() << "Connected to KOLVEN";
+    qInfo().noquote() << QStringLiteral("Connected to the results server %1: its results are "
+                                        "shown as they come")
+                             .arg(host);
+    m_toldWaiting = false;
     setConnectedServer(host);
     setConnectedFlag(true);
 }
@@ -221,6 +226,14 @@ void Controller::disconnected(QString)
 {
     // The adapter's explanation is not shown: the operator sees the status texts.
     qDebug() << "Disconnected from KOLVEN";
+    if (!m_toldWaiting) {
+        qInfo().noquote() << (m_connected ? QStringLiteral("The results server is gone: the "
+                                                           "last results stay on screen, waiting "
+                                                           "for it to announce itself again")
+                                          : QStringLiteral("Waiting for the results server to "
+                                                           "announce itself on the network"));
+        m_toldWaiting = true;
+    }
     setConnectedServer(QString());
     setConnectedFlag(false);
 }

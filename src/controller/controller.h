@@ -136,6 +136,9 @@ private:
     QTimer m_statusTimer;
     bool m_busy = false;
     bool m_connected = false;
+    // The organiser's log says once that the display waits, not at every
+    // failed attempt.
+    bool m_toldWaiting = false;
     int m_speed = 0;
     int m_screenMargin = 0;
     QString m_marquee;

@@ -43,6 +43,9 @@ bool RemoteControl::startOn(const QHostAddress &address, quint16 port)
     if (!m_server.listen(address, port))
         return false;
     qDebug() << "Remote page served on port" << m_server.port();
+    qInfo().noquote() << QStringLiteral("Remote page on port %1: the help page of the panel "
+                                        "shows its addresses")
+                             .arg(m_server.port());
     refreshAddresses();
     m_addressTimer.start(kAddressCheckInterval);
     emit runningChanged(true);

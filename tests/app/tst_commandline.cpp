@@ -45,6 +45,7 @@ void TestCommandLine::readsTheOptions_data()
                              << 0 << none;
     QTest::newRow("screen and profile")
         << QStringList{"--screen", "2", "--profile=hall-2_b"} << run << none << 2 << "hall-2_b";
+    QTest::newRow("verbose") << QStringList{"--verbose"} << run << none << 0 << none;
     QTest::newRow("longest profile name")
         << QStringList{"--profile", QString(32, 'a')} << run << none << 0 << QString(32, 'a');
 
@@ -79,6 +80,7 @@ void TestCommandLine::readsTheOptions()
     QVERIFY2(line.text.contains(text), qPrintable(line.text));
     QTEST(line.screen, "screen");
     QTEST(line.profile, "profile");
+    QCOMPARE(line.verbose, arguments.contains("--verbose"));
 }
 
 // Each profile reads and writes a file of its own beside the default one.

@@ -47,14 +47,16 @@ private:
         QByteArray err;
         QProcess::ExitStatus status;
     };
-    static Result run(const QByteArray &request);
+    // `logLevel`: the value of KOLVEN_LOG in the child's environment.
+    static Result run(const QByteArray &request, const QByteArray &logLevel);
 };
 
-TestLogHandler::Result TestLogHandler::run(const QByteArray &request)
+TestLogHandler::Result TestLogHandler::run(const QByteArray &request, const QByteArray &logLevel)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KOLVEN_LOG_CHILD"), QString::fromUtf8(request));
+    env.insert(QStringLiteral("KOLVEN_LOG"), QString::fromUtf8(logLevel));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -66,26 +68,32 @@ TestLogHandler::Result TestLogHandler::run(const QByteArray &request)
 void TestLogHandler::writesOneLinePerMessage_data()
 {
     QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("logLevel");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
 
-    QTest::newRow("debug to standard output")
-        << QByteArray("debug|||Connected to KOLVEN")
+    QTest::newRow("debug to standard output when asked for")
+        << QByteArray("debug|||Connected to KOLVEN") << QByteArray("debug")
         << QByteArray("DEBUG|07:05:03.009|(null),0|Connected to KOLVEN\n") << QByteArray("END\n");
+    QTest::newRow("debug hidden at the default level")
+        << QByteArray("debug|||Connected to KOLVEN") << QByteArray() << QByteArray()
+        << QByteArray("END\n");
+    QTest::newRow("info to standard output at the default level")
+        << QByteArray("info|||Connected to the results server") << QByteArray()
+        << QByteArray("INFO|07:05:03.009|(null),0|Connected to the results server\n")
+        << QByteArray("END\n");
     QTest::newRow("warning to standard output")
-        << QByteArray("warning|||Cannot open file")
+        << QByteArray("warning|||Cannot open file") << QByteArray()
         << QByteArray("WARNING|07:05:03.009|(null),0|Cannot open file\n") << QByteArray("END\n");
     QTest::newRow("critical to standard error")
-        << QByteArray("critical|||Cannot connect to KOLVEN !") << QByteArray()
+        << QByteArray("critical|||Cannot connect to KOLVEN !") << QByteArray() << QByteArray()
         << QByteArray("CRITICAL|07:05:03.009|(null),0|Cannot connect to KOLVEN !\nEND\n");
-    QTest::newRow("informational writes nothing")
-        << QByteArray("info|||hello") << QByteArray() << QByteArray("END\n");
     QTest::newRow("scene location")
-        << QByteArray("warning|qrc:/qml/AppView.qml|42|TypeError")
+        << QByteArray("warning|qrc:/qml/AppView.qml|42|TypeError") << QByteArray()
         << QByteArray("WARNING|07:05:03.009|qrc:/qml/AppView.qml,42|TypeError\n")
         << QByteArray("END\n");
     QTest::newRow("accented text")
-        << QByteArray("debug|||Volée 3 — Écran de réglage")
+        << QByteArray("debug|||Volée 3 — Écran de réglage") << QByteArray("debug")
         << QByteArray("DEBUG|07:05:03.009|(null),0|Volée 3 — Écran de réglage\n")
         << QByteArray("END\n");
 }
@@ -93,10 +101,11 @@ void TestLogHandler::writesOneLinePerMessage_data()
 void TestLogHandler::writesOneLinePerMessage()
 {
     QFETCH(QByteArray, request);
+    QFETCH(QByteArray, logLevel);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
 
-    const Result result = run(request);
+    const Result result = run(request, logLevel);
     QCOMPARE(result.status, QProcess::NormalExit);
     QCOMPARE(result.out, out);
     QCOMPARE(result.err, err);
@@ -104,7 +113,7 @@ void TestLogHandler::writesOneLinePerMessage()
 
 void TestLogHandler::fatalWritesThenEndsTheProcess()
 {
-    const Result result = run("fatal|||out of luck");
+    const Result result = run("fatal|||out of luck", QByteArray());
     QCOMPARE(result.status, QProcess::CrashExit);
     QCOMPARE(result.out, QByteArray());
     // Written and flushed before the end; nothing after it.

@@ -10,6 +10,10 @@ RunningProgram::RunningProgram(const QString &program, const QStringList &argume
     m_process.setProgram(program);
     m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // The tests follow the display by its detailed lines.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KOLVEN_LOG"), QStringLiteral("debug"));
+    m_process.setProcessEnvironment(environment);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &RunningProgram::collect);
 }
 

@@ -12,10 +12,16 @@ const QRegularExpression kListening(QStringLiteral("^listening on port (\\d+)$")
 const QRegularExpression
     kConnected(QStringLiteral("^DEBUG\\|[^|]*\\|\\(null\\),0\\|Connected to KOLVEN$"));
 
+QRegularExpression lineOf(const char *level, const QString &text)
+{
+    return QRegularExpression(QLatin1String(level) +
+                              QStringLiteral("\\|[^|]*\\|\\(null\\),0\\|") +
+                              QRegularExpression::escape(text));
+}
+
 QRegularExpression debugLine(const QString &text)
 {
-    return QRegularExpression(QStringLiteral("^DEBUG\\|[^|]*\\|\\(null\\),0\\|") +
-                              QRegularExpression::escape(text));
+    return lineOf("^DEBUG", text);
 }
 
 QByteArray rankingDocument(int archers)
@@ -221,7 +227,7 @@ void TestViewerFeed::twoProfilesOnOnePcFollowOneRehearsal()
         const QString settingsLine =
             QStringLiteral("Profile %1: settings in %2/KOLVENViewer-%1.conf")
                 .arg(profiles.at(i), folder);
-        QVERIFY(viewers[i]->indexOf(debugLine(settingsLine)) >= 0);
+        QVERIFY(viewers[i]->indexOf(lineOf("^INFO", settingsLine)) >= 0);
     }
     QVERIFY(viewers[0]->capture(port) != viewers[1]->capture(port));
     for (const auto &viewer : viewers)

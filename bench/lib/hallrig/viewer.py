@@ -27,7 +27,8 @@ class Viewer:
         self.connected = 0
         self.lines = 0
         self.loud = []  # WARNING, CRITICAL and FATAL lines
-        env = dict(os.environ, XDG_CONFIG_HOME=settings_home, **(env or {}))
+        # The rigs follow the display by its detailed (debug) lines.
+        env = dict(os.environ, XDG_CONFIG_HOME=settings_home, KOLVEN_LOG="debug", **(env or {}))
         env.pop("QT_QPA_PLATFORM", None)
         if not env.get("XDG_RUNTIME_DIR"):
             # Qt warns without one (root, CI containers): give it a private one.
