@@ -29,8 +29,8 @@ def count(lines, expected):
 
 
 def loud(lines):
-    """The lines above debug level."""
-    return [l for l in lines if not l.startswith("DEBUG|")]
+    """The warnings and errors: the lines above the debug and info levels."""
+    return [l for l in lines if not l.startswith(("DEBUG|", "INFO|"))]
 
 
 def rows_line(rows):

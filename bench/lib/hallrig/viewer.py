@@ -74,7 +74,7 @@ class Viewer:
             self.rows_lines += 1
         elif line.endswith("|Connected to KOLVEN"):
             self.connected += 1
-        elif not line.startswith("DEBUG|"):
+        elif not line.startswith(("DEBUG|", "INFO|")):
             self.loud.append(line)
 
     def snapshot(self):
