@@ -28,7 +28,9 @@ class Viewer:
         self.lines = 0
         self.loud = []  # WARNING, CRITICAL and FATAL lines
         # The rigs follow the display by its detailed (debug) lines.
-        env = dict(os.environ, XDG_CONFIG_HOME=settings_home, KOLVEN_LOG="debug", **(env or {}))
+        extra = env or {}
+        env = dict(os.environ, XDG_CONFIG_HOME=settings_home, KOLVEN_LOG="debug")
+        env.update(extra)
         env.pop("QT_QPA_PLATFORM", None)
         if not env.get("XDG_RUNTIME_DIR"):
             # Qt warns without one (root, CI containers): give it a private one.
