@@ -176,10 +176,14 @@ void TestPairingBand::operatorAnswers()
     QTRY_VERIFY(band->isVisible());
     QCOMPARE(band->property("request").toMap().value("id").toULongLong(),
              m_remote->pairing()->waitingRequests().constFirst().id);
-    // The band never shows a code to copy.
+    // The band never shows a code to copy, whole or in two groups. (Three
+    // digits alone could be part of the address, by chance.)
     for (const char *name : {"pairingDevice", "pairingAddress", "pairingNotice"}) {
-        QVERIFY(!item(name)->property("text").toString().contains(phoneAsk.code.left(3)));
-        QVERIFY(!item(name)->property("text").toString().contains(hostileAsk.code.left(3)));
+        const QString text = item(name)->property("text").toString();
+        for (const QString &code : {phoneAsk.code, hostileAsk.code}) {
+            const QRegularExpression shown(code.left(3) + QStringLiteral("\\D{0,2}") + code.mid(3));
+            QVERIFY2(!shown.match(text).hasMatch(), qPrintable(text));
+        }
     }
     m_clock.advanceMs(Pairing::kBandGuardMs);
     QTRY_VERIFY(band->property("settled").toBool());
