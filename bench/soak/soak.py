@@ -45,6 +45,10 @@ EXPECTED_LOUD = [
     # newest waiting one is shown, the others are counted in this line.
     re.compile(r"^WARNING\|[^|]*\|\(null\),0\|Dropped \d+ documents: "
                r"newer ones arrived before they were shown$"),
+    # Qt's list view cancels a row it was still building in the background
+    # when a new document has just removed that row. The rows shown are
+    # right (the run checks the last document's); Qt only says so.
+    re.compile(r"^WARNING\|[^|]*\|\(null\),0\|DelegateModel::cancel: index out range \d+ \d+$"),
 ]
 
 
