@@ -14,8 +14,7 @@ const QRegularExpression
 
 QRegularExpression lineOf(const char *level, const QString &text)
 {
-    return QRegularExpression(QLatin1String(level) +
-                              QStringLiteral("\\|[^|]*\\|\\(null\\),0\\|") +
+    return QRegularExpression(QLatin1String(level) + QStringLiteral("\\|[^|]*\\|\\(null\\),0\\|") +
                               QRegularExpression::escape(text));
 }
 
