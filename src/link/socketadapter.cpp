@@ -232,6 +232,9 @@ void SocketAdapter::disconnectedFromServer()
         qWarning().noquote() << QStringLiteral("Lost the results server %1: %2")
                                     .arg(m_attempt.host, m_connectionError);
     m_connectionError.clear();
+    // What the connection read is told before its end, not a second later
+    // among the next connection's lines.
+    flushPacedLogs();
     qDebug() << "Disconnecting from server";
     m_socket.close();
     m_framer.clear();
@@ -331,12 +334,17 @@ void SocketAdapter::threadFinished()
     // released there, whether or not close() ran. The program is ending:
     // nobody listens for the end of the connection.
     m_attemptTimer.stop();
-    m_readLog.flush();
-    m_parseErrorLog.flush();
+    flushPacedLogs();
     m_lookup.reset();
     m_socket.disconnect(this);
     m_socket.abort();
     std::lock_guard<std::mutex> lock(m_mutex);
+}
+
+void SocketAdapter::flushPacedLogs()
+{
+    m_readLog.flush();
+    m_parseErrorLog.flush();
 }
 
 void SocketAdapter::setConnectedFlag(bool connected, const QString &host)

@@ -86,6 +86,7 @@ private:
     void handleCompleteDocument();
     void setConnectedFlag(bool connected, const QString &host = QString());
     void setLastDocument(const QJsonDocument &document);
+    void flushPacedLogs();
     bool logReads();
     bool logParseError();
 

@@ -117,6 +117,7 @@ private slots:
     void framingOverTheWire_data();
     void framingOverTheWire();
     void logsReadsOnceASecondAtMost();
+    void logsWhatAConnectionReadBeforeItsEnd();
     void mailboxDeliversTenDocumentsASecondAtMost();
     void lastDocumentFollowsValidDocuments();
     void refusedAttemptFailsAtOnce();
@@ -256,6 +257,44 @@ void TestDataConnection::logsReadsOnceASecondAtMost()
     QVERIFY2(lines <= seconds + 2,
              qPrintable(QStringLiteral("%1 lines in %2 s").arg(lines).arg(seconds)));
     QVERIFY(parsingErrorCount(log) >= 1 && parsingErrorCount(log) <= lines);
+}
+
+// Counts held for the end of the second belong to the connection that made
+// them: when it ends first, they are told before its end.
+void TestDataConnection::logsWhatAConnectionReadBeforeItsEnd()
+{
+    LogCapture log;
+    FakeResultsServer server;
+    WorkerThread<SocketAdapter> adapterThread;
+    SocketAdapter &adapter = adapterThread.worker();
+    AdapterProbe probe(adapter);
+    connectAdapter(adapter, probe, server);
+
+    server.send(QByteArray("[,]\x04"));
+    QTRY_COMPARE(parsingErrorCount(log), 1);
+    // Within the second the first line opened: held, then the server leaves.
+    server.send(QByteArray("{,}\x04{\"n\":1}\x04"));
+    QTRY_COMPARE(probe.documentSpy.count(), 1);
+    server.dropViewer();
+    QVERIFY(probe.disconnectedSpy.wait());
+
+    const QStringList messages = log.messages();
+    const int end = messages.indexOf(QStringLiteral("Disconnecting from server"));
+    QVERIFY(end >= 0);
+    const QStringList beforeEnd = messages.mid(0, end);
+    QCOMPARE(parsingErrorCount(log), 2);
+    QCOMPARE(beforeEnd.filter(QStringLiteral("Parsing error: ")).size(), 2);
+    static const QRegularExpression reads(
+        QStringLiteral("^Read \\d+ bytes in \\d+ reads: (\\d+) documents, (\\d+) not JSON$"));
+    int documents = 0;
+    int notJson = 0;
+    for (const QString &message : beforeEnd) {
+        const QRegularExpressionMatch match = reads.match(message);
+        documents += match.captured(1).toInt();
+        notJson += match.captured(2).toInt();
+    }
+    QCOMPARE(documents, 3);
+    QCOMPARE(notJson, 2);
 }
 
 void TestDataConnection::lastDocumentFollowsValidDocuments()
