@@ -24,6 +24,10 @@ ListView {
     property int rowIndex: 0
     // The rows of one lap of the loop.
     readonly property alias lapRows: loop.lapRows
+    // What the rows share: the widths of their columns, and the widest
+    // category.
+    readonly property alias columns: columns
+    readonly property alias categoryWidest: widestCategory.widest
     // The top of the row that is at the top of the view: rows kept by the
     // cache buffer above it or more than a screen below are not drawn. It
     // changes once per row, not at every frame, and so do the delegates'
@@ -185,20 +189,20 @@ ListView {
         pixelSize: widestCategory.pixelSize
     }
 
-    delegate: Loader {
+    delegate: RowDelegate {
         id: rowLoader
         width: list.width
-        // A row of an unknown type loads nothing and takes no room.
-        height: sourceComponent ? list.listRowHeight : 0
+        values: model
+        rowType: model.rowType
+        view: list
         // The software renderer's work grows with every item in the scene,
         // drawn or not; rows out of sight leave it.
         visible: y + height > list._shownFrom
                  && y < list._shownFrom + list.height + list.listRowHeight
         // While the list travels, each row on screen is drawn once into a
         // texture of its own, then only moved, and drawn again only when its
-        // values change. Rows out of sight hold no texture, nor do blank rows,
-        // nor adverts: their banner reaches over the rows around them, which
-        // a texture would cut off. A list standing still is drawn again only
+        // values change. Rows out of sight hold no texture, nor do the rows
+        // whose type draws none. A list standing still is drawn again only
         // where something changes: it needs no texture, and its picture is
         // exactly the rows drawn. The texture has the row's size in pixels
         // and the row stands on whole pixels: it is copied, never resampled.
@@ -207,8 +211,7 @@ ListView {
         // gives the same picture and is drawn without blending, and nothing
         // behind it is drawn.
         readonly property bool textured: list.rowTextures && list._travelling && visible
-                                         && height > 0 && model.rowType !== RowType.Advert
-                                         && model.rowType !== RowType.Blank
+                                         && height > 0 && texturable
         readonly property bool _software: GraphicsInfo.api === GraphicsInfo.Software
         layer.enabled: textured && !_software
         layer.smooth: false
@@ -242,124 +245,6 @@ ListView {
                     height: rowLoader.height
                     source: rowTexture
                 }
-            }
-        }
-
-        sourceComponent: {
-            switch (model.rowType) {
-            case RowType.Rank: return rankRow
-            case RowType.Blank: return blankRow
-            case RowType.Position: return positionRow
-            case RowType.Cut: return cutRow
-            case RowType.Categ: return titleRow
-            case RowType.Title: return titleRow
-            case RowType.Advert: return advertRow
-            case RowType.Team: return teamRow
-            case RowType.Match: return matchRow
-            default: return null
-            }
-        }
-
-        // The row components live inside the delegate so that they see the
-        // row's roles.
-        Component {
-            id: rankRow
-            RankItem {
-                objectName: "rankRow"
-                fontRatio: list.listFontRatio
-                visiblePosition: list.positionVisible
-                visibleTrend: list.trendVisible
-                visibleShift: list.shiftVisible
-                visibleClub: list.clubVisible
-                rank: model.rank
-                name: model.name
-                club: model.club
-                position: model.position
-                volley: model.volley
-                score: model.score
-                overallScore: model.overallScore
-                trend: model.trend
-                shift: model.shift
-                currentRound: model.currentRound
-                nameWidest: columns.rankName
-                rankWidest: columns.rankRank
-                clubWidest: columns.rankClub
-                numberWidest: columns.rankNumbers
-            }
-        }
-        Component {
-            id: blankRow
-            Item {
-                objectName: "blankRow"
-            }
-        }
-        Component {
-            id: titleRow
-            TitleItem {
-                objectName: "titleRow"
-                fontRatio: list.listFontRatio
-                name: model.name
-            }
-        }
-        Component {
-            id: cutRow
-            CutItem {
-                objectName: "cutRow"
-                fontRatio: list.listFontRatio
-            }
-        }
-        Component {
-            id: advertRow
-            AdvertItem {
-                objectName: "advertRow"
-                span: model.span
-                location: model.location
-            }
-        }
-        Component {
-            id: teamRow
-            TeamItem {
-                objectName: "teamRow"
-                fontRatio: list.listFontRatio
-                rank: model.rank
-                name: model.name
-                score: model.score
-                scoreWidest: columns.teamScore
-                rankWidest: columns.teamRank
-                nameWidest: columns.teamName
-            }
-        }
-        Component {
-            id: positionRow
-            PositionItem {
-                objectName: "positionRow"
-                fontRatio: list.listFontRatio
-                visibleClub: list.clubVisible
-                categWidest: widestCategory.widest
-                nameWidest: columns.positionName
-                name: model.name
-                club: model.club
-                categ: model.categ
-                position: model.position
-                trispot: model.trispot
-            }
-        }
-        Component {
-            id: matchRow
-            MatchItem {
-                objectName: "matchRow"
-                fontRatio: list.listFontRatio
-                rank: model.rank
-                name: model.name
-                score: model.score
-                outcome: model.winner
-                volleys: [model.matchVolley1, model.matchVolley2, model.matchVolley3,
-                    model.matchVolley4, model.matchVolley5]
-                markers: [model.matchMarker1, model.matchMarker2, model.matchMarker3,
-                    model.matchMarker4, model.matchMarker5]
-                volleySlots: columns.matchVolleySlots
-                nameWidest: columns.matchName
-                numberWidest: columns.matchNumbers
             }
         }
     }

@@ -1,7 +1,9 @@
 #include "../model/modelfixture.h"
 #include "app/scenewiring.h"
 #include "isolatedsettings.h"
+#include "model/rowtype.h"
 
+#include <QMetaEnum>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -29,6 +31,30 @@ ScrollingList {
 }
 )";
 
+// A list of the rows `show` appends, each of the given type and with a value
+// for every role.
+const char *const kTypedRowsSource = R"(
+import QtQuick 2.7
+import "qrc:/qml"
+ScrollingList {
+    width: 400
+    height: 100
+    listRowHeight: 10
+    scroll: false
+    rows: ListModel { id: typedRows }
+    function show(type) {
+        typedRows.append({
+            rowType: type, name: "Nom", club: "Club", rank: "1", position: "1A", volley: 28,
+            score: 280, overallScore: 560, trend: 1, shift: 2, currentRound: true, span: 1,
+            location: "", categ: "Cat", trispot: false, winner: 0, matchVolley1: 27,
+            matchVolley2: 28, matchVolley3: -1, matchVolley4: -1, matchVolley5: -1,
+            matchMarker1: false, matchMarker2: true, matchMarker3: false, matchMarker4: false,
+            matchMarker5: false
+        })
+    }
+}
+)";
+
 } // namespace
 
 // The scrolling list over the real model: a new document leaves the
@@ -43,6 +69,8 @@ private slots:
     void init();
     void cleanup();
 
+    void everyRowTypeHasAnItem_data();
+    void everyRowTypeHasAnItem();
     void unchangedRowsKeepTheirDelegates_data();
     void unchangedRowsKeepTheirDelegates();
     void columnsAreAlikeThroughTheList_data();
@@ -106,6 +134,37 @@ QHash<QString, QQuickItem *> TestRowDelegates::delegatesByName()
         delegates.insert(name + (row < lap ? "" : "'"), item);
     }
     return delegates;
+}
+
+void TestRowDelegates::everyRowTypeHasAnItem_data()
+{
+    QTest::addColumn<int>("rowType");
+    const QMetaEnum types = QMetaEnum::fromType<RowType::Type>();
+    for (int k = 0; k < types.keyCount(); ++k)
+        QTest::newRow(types.key(k)) << types.value(k);
+}
+
+// A type the model may send and the list has no item for would load nothing
+// and take no room: the row would be missing from the screen without a word.
+void TestRowDelegates::everyRowTypeHasAnItem()
+{
+    QFETCH(int, rowType);
+    QQmlComponent component(&m_engine);
+    component.setData(kTypedRowsSource, QUrl(QStringLiteral("qrc:/tests/typedrows.qml")));
+    std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(list, qPrintable(component.errorString()));
+    list->setParentItem(m_window.contentItem());
+    QMetaObject::invokeMethod(list.get(), "show", Q_ARG(QVariant, rowType));
+    QMetaObject::invokeMethod(list.get(), "forceLayout");
+
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(list.get(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                              Q_ARG(int, 0));
+    QVERIFY(row);
+    auto *item = row->property("item").value<QQuickItem *>();
+    QVERIFY2(item, "no item for this row type");
+    QCOMPARE(row->height(), 10.0);
+    QCOMPARE(item->height(), 10.0);
 }
 
 void TestRowDelegates::unchangedRowsKeepTheirDelegates_data()
