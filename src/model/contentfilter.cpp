@@ -1,6 +1,7 @@
 #include "contentfilter.h"
 
 #include "controller/displaysettings.h"
+#include "documentdescriptor.h"
 #include "jsonreader.h"
 #include "logexcerpt.h"
 
@@ -11,14 +12,6 @@ namespace {
 
 // The choice comes from the network and stays bounded.
 constexpr int kMaxCategories = DisplaySettings::shownCategories.maxCount;
-
-// The keys of the lists of categories in each type of document.
-const QLatin1String kRanking("ranking");
-const QLatin1String kTeam("team");
-const QLatin1String kArcherList("archerList");
-const QLatin1String kTargetList("targetList");
-const QLatin1String kCategName("categName");
-const QLatin1String kCateg("categ");
 
 // Names are compared as the screen shows them, so that a name cut for the
 // screen is chosen by what the organiser sees.
@@ -116,54 +109,42 @@ QJsonObject ContentFilter::keepChosenCategories(const QJsonObject &root, Documen
     removedAny = false;
     if (m_chosen.isEmpty())
         return root;
-    switch (type) {
-    case DocumentType::Ranking:
-        return keepChosenInRanking(root, removedAny);
-    case DocumentType::Position:
-        return keepChosenInList(root, kArcherList, removedAny);
-    case DocumentType::Matches:
-        return keepChosenInList(root, kTargetList, removedAny);
-    }
-    return root;
-}
-
-QJsonObject ContentFilter::keepChosenInRanking(const QJsonObject &root, bool &removedAny) const
-{
     QJsonObject kept = root;
-    const QJsonArray ranking = JsonReader(root).array(kRanking);
-    QJsonArray keptRanking;
-    for (const QJsonValue &category : ranking) {
-        if (showsCategory(categoryOf(category, kCategName)))
-            keptRanking.append(category);
+    for (const CategoryList &list : DocumentType::descriptor(type).categoryLists) {
+        if (!list.key)
+            continue;
+        const QLatin1String key(list.key);
+        if (list.nameKey)
+            kept.insert(key, keepChosenEntries(JsonReader(root).array(key),
+                                               QLatin1String(list.nameKey), removedAny));
         else
-            removedAny = true;
+            kept.insert(key, keepChosenKeys(JsonReader(root).object(key), removedAny));
     }
-    kept.insert(kRanking, keptRanking);
-
-    // A team category is chosen by its own name, as the document keys it.
-    QJsonObject team = JsonReader(root).object(kTeam);
-    for (const QString &name : team.keys()) {
-        if (!showsCategory(JsonReader::shown(name))) {
-            team.remove(name);
-            removedAny = true;
-        }
-    }
-    kept.insert(kTeam, team);
     return kept;
 }
 
-QJsonObject ContentFilter::keepChosenInList(const QJsonObject &root, QLatin1String listKey,
+QJsonArray ContentFilter::keepChosenEntries(const QJsonArray &list, QLatin1String nameKey,
                                             bool &removedAny) const
 {
-    QJsonArray keptList;
-    for (const QJsonValue &entry : JsonReader(root).array(listKey)) {
-        if (showsCategory(categoryOf(entry, kCateg)))
-            keptList.append(entry);
+    QJsonArray kept;
+    for (const QJsonValue &entry : list) {
+        if (showsCategory(categoryOf(entry, nameKey)))
+            kept.append(entry);
         else
             removedAny = true;
     }
-    QJsonObject kept = root;
-    kept.insert(listKey, keptList);
+    return kept;
+}
+
+QJsonObject ContentFilter::keepChosenKeys(const QJsonObject &categories, bool &removedAny) const
+{
+    QJsonObject kept = categories;
+    for (const QString &name : categories.keys()) {
+        if (!showsCategory(JsonReader::shown(name))) {
+            kept.remove(name);
+            removedAny = true;
+        }
+    }
     return kept;
 }
 
@@ -171,21 +152,17 @@ QStringList ContentFilter::categoriesOf(const QJsonObject &root, DocumentType::T
 {
     const JsonReader document(root);
     NameList names;
-    switch (type) {
-    case DocumentType::Ranking:
-        for (const QJsonValue &category : document.array(kRanking))
-            names.add(categoryOf(category, kCategName));
-        for (const QString &name : document.object(kTeam).keys())
-            names.add(JsonReader::shown(name));
-        break;
-    case DocumentType::Position:
-        for (const QJsonValue &archer : document.array(kArcherList))
-            names.add(categoryOf(archer, kCateg));
-        break;
-    case DocumentType::Matches:
-        for (const QJsonValue &target : document.array(kTargetList))
-            names.add(categoryOf(target, kCateg));
-        break;
+    for (const CategoryList &list : DocumentType::descriptor(type).categoryLists) {
+        if (!list.key)
+            continue;
+        const QLatin1String key(list.key);
+        if (list.nameKey) {
+            for (const QJsonValue &entry : document.array(key))
+                names.add(categoryOf(entry, QLatin1String(list.nameKey)));
+        } else {
+            for (const QString &name : document.object(key).keys())
+                names.add(JsonReader::shown(name));
+        }
     }
     return names.names();
 }

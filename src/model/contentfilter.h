@@ -2,6 +2,7 @@
 
 #include "documenttype.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -39,9 +40,11 @@ public:
     static QStringList categoriesOf(const QJsonObject &root, DocumentType::Type type);
 
 private:
-    QJsonObject keepChosenInRanking(const QJsonObject &root, bool &removedAny) const;
-    QJsonObject keepChosenInList(const QJsonObject &root, QLatin1String listKey,
+    // The entries of a list of categories, or the keys of an object keyed
+    // by category, that the choice keeps.
+    QJsonArray keepChosenEntries(const QJsonArray &list, QLatin1String nameKey,
                                  bool &removedAny) const;
+    QJsonObject keepChosenKeys(const QJsonObject &categories, bool &removedAny) const;
 
     QStringList m_categories;
     QSet<QString> m_chosen;

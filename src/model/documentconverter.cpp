@@ -1,6 +1,7 @@
 #include "documentconverter.h"
 
 #include "contentfilter.h"
+#include "documentdescriptor.h"
 #include "jsonreader.h"
 
 #include <QStringList>
@@ -25,27 +26,10 @@ DocumentPicture DocumentConverter::picture(const QJsonObject &root, DocumentType
     bool removedAny = false;
     const QJsonObject chosen = filter.keepChosenCategories(root, type, removedAny);
     const JsonReader document(chosen);
+    const DocumentDescriptor &descriptor = DocumentType::descriptor(type);
     DocumentPicture picture;
-    switch (type) {
-    case DocumentType::Position:
-        picture.title = document.shownText(QLatin1String("title"), QStringLiteral("DEPART ?"));
-        picture.rows = positions(document.array(QLatin1String("archerList")));
-        break;
-    case DocumentType::Ranking: {
-        const int volleyIndex = document.whole(QLatin1String("volleyIndex"), -1);
-        // The volley is counted from 0 in the document and from 1 on screen.
-        picture.title = volleyIndex < 0
-                            ? QStringLiteral("Écran de réglage")
-                            : QStringLiteral("Volée ") + QString::number(qint64(volleyIndex) + 1);
-        picture.rows = ranking(document.array(QLatin1String("ranking")));
-        picture.rows += teams(document.object(QLatin1String("team")));
-        break;
-    }
-    case DocumentType::Matches:
-        picture.title = document.shownText(QLatin1String("title"), QStringLiteral("ROUND ?"));
-        picture.rows = matches(document.array(QLatin1String("targetList")));
-        break;
-    }
+    picture.title = descriptor.title(document);
+    picture.rows = descriptor.rows(document);
     // A screen whose choice leaves nothing of the document says so rather
     // than going black.
     if (picture.rows.isEmpty() && removedAny)

@@ -1,5 +1,9 @@
 #include "documenttype.h"
 
+#include "documentconverter.h"
+#include "documentdescriptor.h"
+#include "jsonreader.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -8,39 +12,86 @@ namespace DocumentType {
 
 namespace {
 
-struct Names
-{
-    Type type;
-    const char *wire;
-    const char *label;
-    const char *choiceLabel;
-};
+// The JSON keys the types' descriptors and converters share.
+constexpr char kRanking[] = "ranking";
+constexpr char kTeam[] = "team";
+constexpr char kArcherList[] = "archerList";
+constexpr char kTargetList[] = "targetList";
+constexpr char kTitle[] = "title";
 
-// The one table of the names of the document types.
-constexpr std::array<Names, Count> kNames{{
-    {Ranking, "ranking", "Classement", "Classements"},
-    {Position, "position", "Positions", "Positions"},
-    {Matches, "matches", "Matchs", "Matchs"},
-}};
-
-const Names &namesOf(Type type)
+QString rankingTitle(const JsonReader &document)
 {
-    for (const Names &names : kNames) {
-        if (names.type == type)
-            return names;
-    }
-    Q_ASSERT_X(false, "DocumentType", "a type without names");
-    return kNames.front();
+    const int volleyIndex = document.whole(QLatin1String("volleyIndex"), -1);
+    // The volley is counted from 0 in the document and from 1 on screen.
+    return volleyIndex < 0 ? QStringLiteral("Écran de réglage")
+                           : QStringLiteral("Volée ") + QString::number(qint64(volleyIndex) + 1);
 }
 
+DisplayRows rankingRows(const JsonReader &document)
+{
+    DisplayRows rows = DocumentConverter::ranking(document.array(QLatin1String(kRanking)));
+    rows += DocumentConverter::teams(document.object(QLatin1String(kTeam)));
+    return rows;
+}
+
+QString positionTitle(const JsonReader &document)
+{
+    return document.shownText(QLatin1String(kTitle), QStringLiteral("DEPART ?"));
+}
+
+DisplayRows positionRows(const JsonReader &document)
+{
+    return DocumentConverter::positions(document.array(QLatin1String(kArcherList)));
+}
+
+QString matchesTitle(const JsonReader &document)
+{
+    return document.shownText(QLatin1String(kTitle), QStringLiteral("ROUND ?"));
+}
+
+DisplayRows matchesRows(const JsonReader &document)
+{
+    return DocumentConverter::matches(document.array(QLatin1String(kTargetList)));
+}
+
+// The one table of the document types, in the order a choice offers them.
+constexpr std::array<DocumentDescriptor, Count> kDescriptors{{
+    {Ranking,
+     "ranking",
+     "Classement",
+     "Classements",
+     // A team category is chosen by its own name, as the document keys it.
+     {{{kRanking, "categName"}, {kTeam, nullptr}}},
+     rankingTitle,
+     rankingRows},
+    {Position,
+     "position",
+     "Positions",
+     "Positions",
+     {{{kArcherList, "categ"}}},
+     positionTitle,
+     positionRows},
+    {Matches, "matches", "Matchs", "Matchs", {{{kTargetList, "categ"}}}, matchesTitle, matchesRows},
+}};
+
 } // namespace
+
+const DocumentDescriptor &descriptor(Type type)
+{
+    for (const DocumentDescriptor &entry : kDescriptors) {
+        if (entry.type == type)
+            return entry;
+    }
+    Q_ASSERT_X(false, "DocumentType", "a type without a descriptor");
+    return kDescriptors.front();
+}
 
 const QVector<Type> &all()
 {
     static const QVector<Type> types = [] {
         QVector<Type> list;
-        for (const Names &names : kNames)
-            list.append(names.type);
+        for (const DocumentDescriptor &entry : kDescriptors)
+            list.append(entry.type);
         return list;
     }();
     return types;
@@ -48,14 +99,14 @@ const QVector<Type> &all()
 
 QString wireName(Type type)
 {
-    return QString::fromLatin1(namesOf(type).wire);
+    return QString::fromLatin1(descriptor(type).wireName);
 }
 
 std::optional<Type> fromWireName(const QString &name)
 {
-    for (const Names &names : kNames) {
-        if (name == QLatin1String(names.wire))
-            return names.type;
+    for (const DocumentDescriptor &entry : kDescriptors) {
+        if (name == QLatin1String(entry.wireName))
+            return entry.type;
     }
     return std::nullopt;
 }
@@ -63,19 +114,19 @@ std::optional<Type> fromWireName(const QString &name)
 QStringList wireNames()
 {
     QStringList list;
-    for (const Names &names : kNames)
-        list.append(QString::fromLatin1(names.wire));
+    for (const DocumentDescriptor &entry : kDescriptors)
+        list.append(QString::fromLatin1(entry.wireName));
     return list;
 }
 
 QString label(Type type)
 {
-    return QString::fromUtf8(namesOf(type).label);
+    return QString::fromUtf8(descriptor(type).label);
 }
 
 QString choiceLabel(Type type)
 {
-    return QString::fromUtf8(namesOf(type).choiceLabel);
+    return QString::fromUtf8(descriptor(type).choiceLabel);
 }
 
 } // namespace DocumentType

@@ -7,9 +7,11 @@
 
 #include <optional>
 
-// The kinds of results document the server sends, and the one table of
-// their names: the name the document carries in `dataType` (also the name a
-// stored choice of types holds) and the French labels the operator reads.
+// The kinds of results document the server sends, and their names: the name
+// the document carries in `dataType` (also the name a stored choice of types
+// holds) and the French labels the operator reads. Each type is described
+// once, in the table of documenttype.cpp (see DocumentDescriptor): its
+// names, its lists of categories and its conversion to rows.
 // The scene reads the values from the module Kolven.Model as
 // DocumentType.Ranking…
 namespace DocumentType {

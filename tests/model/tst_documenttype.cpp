@@ -1,4 +1,7 @@
+#include "model/documentdescriptor.h"
 #include "model/documenttype.h"
+
+#include <QMetaEnum>
 
 #include <QtTest>
 
@@ -11,6 +14,7 @@ class TestDocumentType : public QObject
 private slots:
     void namesOfEachType_data();
     void namesOfEachType();
+    void everyTypeIsDescribed();
     void otherNamesAreNoType_data();
     void otherNamesAreNoType();
 };
@@ -46,6 +50,21 @@ void TestDocumentType::namesOfEachType()
     QVERIFY(DocumentType::all().contains(type));
     QCOMPARE(DocumentType::wireNames().indexOf(wire), DocumentType::all().indexOf(type));
     QCOMPARE(DocumentType::all().size(), DocumentType::Count);
+}
+
+// A type added to the enumeration and not to the table of descriptors would
+// be converted, filtered and named as another type.
+void TestDocumentType::everyTypeIsDescribed()
+{
+    const QMetaEnum types = QMetaEnum::fromType<DocumentType::Type>();
+    QCOMPARE(types.keyCount(), DocumentType::Count);
+    for (int k = 0; k < types.keyCount(); ++k) {
+        const auto type = DocumentType::Type(types.value(k));
+        const DocumentDescriptor &descriptor = DocumentType::descriptor(type);
+        QVERIFY2(descriptor.type == type, types.key(k));
+        QVERIFY2(descriptor.title && descriptor.rows && descriptor.categoryLists.front().key,
+                 types.key(k));
+    }
 }
 
 void TestDocumentType::otherNamesAreNoType_data()
