@@ -25,6 +25,9 @@ Item {
     readonly property bool _won: outcome === MatchOutcome.Won || outcome === MatchOutcome.WonOnTieBreak
     readonly property int _h: height
     readonly property int _space: ScreenGrid.spacing(_h)
+    // The name stays as far from the first ring as the rings from each other
+    // (the row's reserved room counts it).
+    readonly property int _nameGap: _space
     readonly property int _pixelSize: nameText.rowPixelSize
     // Room for the volleys shown, not for five: the names have the rest.
     readonly property int _slots: {
@@ -77,7 +80,7 @@ Item {
     // stand at the far right: the eye goes from a name to its result without
     // crossing an empty screen.
     readonly property int _followSlack: Math.max(0, width - ScreenGrid.edgeRoom(_h) - rankText.width
-        - _nameRoom - volleyGroup.width - spotCell.width - scoreText.width)
+        - _nameRoom - _nameGap - volleyGroup.width - spotCell.width - scoreText.width)
 
     // The row's own texts, for a row outside a list.
     FontMetrics {
@@ -103,6 +106,7 @@ Item {
         objectName: "nameBox"
         anchors.left: rankText.right
         anchors.right: volleyGroup.left
+        anchors.rightMargin: matchItem._nameGap
         height: parent.height
         color: matchItem._won ? "white" : "black"
 

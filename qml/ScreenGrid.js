@@ -207,10 +207,10 @@ function matchFixed(h, slots, rankRoom, scoreRoom) {
     return Math.max(cell(rankBox, h), rankRoom || 0) + volleySlots(slots) * cell(volleyCell, h)
             + Math.max(cell(matchScore, h), scoreRoom || 0)
 }
-// The spot and the spaces between the volleys keep their size, and the score
-// keeps off the right edge.
+// The spot and the spaces between the volleys, and between the name and the
+// first volley, keep their size, and the score keeps off the right edge.
 function matchReserved(h, slots) {
-    return Math.max(0, volleySlots(slots) - 1) * spacing(h) + cell(spotCell, h) + edgeRoom(h)
+    return volleySlots(slots) * spacing(h) + cell(spotCell, h) + edgeRoom(h)
 }
 function volleySlots(slots) {
     return slots === undefined ? 5 : Math.max(1, Math.min(5, slots))

@@ -409,7 +409,9 @@ Item {
                 verify(String(spot.source).endsWith(data.spot))
                 verify(spot.width > 0 && spot.width < h)
             }
-            compare(right(part(row, "nameBox")), part(row, "volleyGroup").x)
+            // The name, and the winner's box, stop clear of the first ring.
+            var gap = part(row, "volleyGroup").x - right(part(row, "nameBox"))
+            verify(gap >= h / 8, "name " + gap + " px from the first ring")
 
             // The mark stands by the score's digits, inside the row, clear of
             // the spot.
