@@ -58,8 +58,13 @@ Item {
     // A club with less room than some eight letters would tell the audience
     // nothing: it gives way, and so it does before the name has less room
     // than a whole name.
-    readonly property bool _clubShown: visibleClub && _categX - _wholeNameEnd
+    readonly property bool _clubShown: visibleClub && _categX - _clubX
                                        >= ScreenGrid.clubHeights * _h + 2 * _clubMargin
+    // The club starts after the room of a whole name or, where the list's
+    // names are known, a row height after the widest of them: short names
+    // leave it the room they do not take.
+    readonly property int _clubX: nameWidest < 0 ? _wholeNameEnd
+        : Math.min(_wholeNameEnd, _indent + Math.ceil(nameWidest) + _clubMargin)
     readonly property int _categSize: ScreenGrid.columnPixelSize(
         categText.rowPixelSize, rightGroup.x - _categX - categText.rightPadding, _widest)
 
@@ -79,8 +84,8 @@ Item {
     Item {
         id: clubCell
         objectName: "clubCell"
-        x: positionItem._clubShown ? positionItem._wholeNameEnd : positionItem._categX
-        width: positionItem._clubShown ? positionItem._categX - positionItem._wholeNameEnd : 0
+        x: positionItem._clubShown ? positionItem._clubX : positionItem._categX
+        width: positionItem._clubShown ? positionItem._categX - positionItem._clubX : 0
         height: parent.height
         visible: positionItem._clubShown
 

@@ -691,6 +691,37 @@ Item {
                    "club cut to a stub in " + room + " px")
         }
 
+        // A target list with the club on shows it where the list's names
+        // leave the room: a row height after the widest name, before the
+        // category, on the screens and rows of a first start and the
+        // pictures' 45 pixels.
+        function test_targetListClubAfterShortNames_data() {
+            return [
+                { tag: "1280 h20", width: 1280, height: 20 },
+                { tag: "1920 h30", width: 1920, height: 30 },
+                { tag: "1920 h45", width: 1920, height: 45 },
+                { tag: "3840 h60", width: 3840, height: 60 },
+            ]
+        }
+
+        function test_targetListClubAfterShortNames(data) {
+            var row = createRow("position", data.height, 90,
+                                { width: data.width, name: "Lucas Berthelin",
+                                  club: "Archers de Pontvallon", visibleClub: true,
+                                  categ: "Arc classique Seniors Hommes" })
+            var name = cellOf(row, "nameText")
+            row.nameWidest = widthOf("Lucas Berthelin", name.font.pixelSize)
+            verify(findChild(row, "clubCell").visible, "no club")
+            var club = cellOf(row, "clubText")
+            verify(!name.truncated, "name cut in " + name.width + " px")
+            verify(!club.truncated, "club cut in " + club.width + " px")
+            verify(club.x + findChild(row, "clubCell").x - (name.x + name.contentWidth) >= data.height - 1,
+                   "club " + club.x + " px after the name's start")
+            var categ = cellOf(row, "categText")
+            verify(findChild(row, "clubCell").x + findChild(row, "clubCell").width <= categ.x + 1,
+                   "club over the category")
+        }
+
         // A target list draws its category column at one size: the size the
         // widest category of the list needs, never below half the row's,
         // where a longer one is elided; the column starts at the same place
