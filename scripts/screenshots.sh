@@ -26,6 +26,15 @@ shot 1920x1080 --document "$data/positions-trispot.json" --set rowHeight=45 \
     --set clubChecked=true "$out/positions.png"
 shot 1920x1080 --document "$data/matches-tiebreak.json" --set rowHeight=45 "$out/matches.png"
 
+# One row of each kind with its parts numbered, for the README's tables.
+shot 1920x1080 --set rowHeight=50 --set clubChecked=true --callout-row 2 \
+    --callouts rankText,nameText,clubText,volleyText,scoreText,overallScoreText,arrow,shiftText,face,positionBox \
+    "$out/row-ranking.png"
+shot 1920x1080 --document "$data/positions-trispot.json" --set rowHeight=50 --set clubChecked=true \
+    --callouts nameText,clubText,categText,positionBox,targetFace "$out/row-position.png"
+shot 1920x1080 --document "$data/matches-tiebreak.json" --set rowHeight=50 --callout-row 4 \
+    --callouts rankText,nameText,volley1,volley2,spot,tieBreakMark,scoreText "$out/row-match.png"
+
 # A national ranking (three-digit ranks, four-digit totals) and a target list
 # on a 720p projector with the default settings: rows of 20 pixels.
 shot 1280x720 --document "$data/ranking-national.json" --set speed=100 \

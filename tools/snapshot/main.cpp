@@ -60,8 +60,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption disconnectedOption(
         QStringLiteral("disconnected"),
         QStringLiteral("Show the display as not connected to the results server."));
-    parser.addOptions(
-        {documentOption, sizeOption, setOption, keysOption, scrollOption, disconnectedOption});
+    const QCommandLineOption calloutsOption(
+        QStringLiteral("callouts"),
+        QStringLiteral("Number these parts of one row (object names, comma-separated, e.g. "
+                       "\"rankText,nameText,scoreText\") and cut the picture to that row."),
+        QStringLiteral("list"));
+    const QCommandLineOption calloutRowOption(
+        QStringLiteral("callout-row"),
+        QStringLiteral("With --callouts: the Nth row from the top showing the first part; "
+                       "default 1."),
+        QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({documentOption, sizeOption, setOption, keysOption, scrollOption,
+                       disconnectedOption, calloutsOption, calloutRowOption});
     parser.process(app);
 
     SceneSnapshot::Options options;
@@ -84,5 +94,7 @@ int main(int argc, char *argv[])
         options.keys = parser.value(keysOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
     options.scrollMs = parser.value(scrollOption).toInt();
     options.connected = !parser.isSet(disconnectedOption);
+    options.callouts = parser.value(calloutsOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    options.calloutRow = parser.value(calloutRowOption).toInt() - 1;
     return SceneSnapshot::run(options);
 }

@@ -1,5 +1,7 @@
 #include "scenesnapshot.h"
 
+#include "callouts.h"
+
 #include "app/scenewiring.h"
 #include "controller/controller.h"
 #include "model/listmodel.h"
@@ -115,9 +117,19 @@ int SceneSnapshot::run(const Options &options)
 
     // The software backend's own grab draws the rows' textures wrongly: the
     // picture is taken from the screen, as the audience sees it.
-    const QImage picture = QQuickWindow::sceneGraphBackend() == QLatin1String("software")
-                               ? window->screen()->grabWindow(window->winId()).toImage()
-                               : window->grabWindow();
+    QImage picture = QQuickWindow::sceneGraphBackend() == QLatin1String("software")
+                         ? window->screen()->grabWindow(window->winId()).toImage()
+                         : window->grabWindow();
+    if (!options.callouts.isEmpty() && !picture.isNull()) {
+        Callouts callouts;
+        QString error;
+        if (!Callouts::find(window->contentItem(), options.callouts, options.calloutRow, callouts,
+                            error)) {
+            qCritical().noquote() << error;
+            return 2;
+        }
+        picture = callouts.draw(picture);
+    }
     if (picture.isNull() || !picture.save(options.outputPath, "PNG")) {
         qCritical() << "cannot write" << options.outputPath;
         return 1;

@@ -19,6 +19,8 @@ public:
         QStringList keys;                        // pressed in order once the scene stands
         int scrollMs = 0;                        // 0: the list stands at its top
         bool connected = true;                   // as if the results server were connected
+        QStringList callouts;                    // parts of one row to number, cut to that row
+        int calloutRow = 0;                      // which row showing the first part, from the top
         QString outputPath;
     };
 
