@@ -10,6 +10,10 @@ FocusScope {
 
     property int advertLineCount: listModel.advertLineCount
 
+    // The operator asks for another picture: the window's file dialog
+    // chooses it and passes it to listModel.setAdvertFile.
+    signal advertFileRequested()
+
     height: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
 
     Rectangle {
@@ -101,8 +105,6 @@ FocusScope {
             source: listModel.advertFile !== "" ? listModel.advertFile : "qrc:/images/adbanner.png"
         }
 
-        // fileDialog belongs to the main window, which passes the accepted
-        // file to listModel.setAdvertFile.
         TButton {
             id: chooseButton
             objectName: "chooseButton"
@@ -110,7 +112,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             text: "Choisir une image..."
             KeyNavigation.up: adHeightPlus
-            onButtonClicked: fileDialog.open()
+            onButtonClicked: advertRoot.advertFileRequested()
         }
     }
 }

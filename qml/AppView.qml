@@ -14,6 +14,9 @@ FocusScope {
     // No speed toast while the scene is still being built: only changes count.
     property bool _built: false
 
+    // The operator asks for another advert picture: the window chooses it.
+    signal advertFileRequested()
+
     anchors.fill: parent
     focus: true
 
@@ -204,6 +207,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             visible: false
+            onAdvertFileRequested: appView.advertFileRequested()
         }
 
         Rectangle {

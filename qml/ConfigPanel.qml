@@ -10,6 +10,9 @@ import "KeyMap.js" as KeyMap
 FocusScope {
     id: configPanelRoot
 
+    // The advert page asks for another picture.
+    signal advertFileRequested()
+
     function hide() {
         focus = false
         visible = false
@@ -53,6 +56,7 @@ FocusScope {
         anchors.left: tabSelector.right
         anchors.top: parent.top
         onSelectedIndex: tabSelector.currentIndex = index
+        onAdvertFileRequested: configPanelRoot.advertFileRequested()
     }
 
     Rectangle {

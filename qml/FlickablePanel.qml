@@ -14,6 +14,8 @@ Flickable {
     // Emitted when the keyboard moves to another page, so the tab list can
     // follow.
     signal selectedIndex(int index)
+    // The advert page asks for another picture.
+    signal advertFileRequested()
 
     // Called by the tab list, which already shows the right tab.
     function setSelectedIndex(index) {
@@ -77,6 +79,7 @@ Flickable {
             width: parent.width
             Keys.onUpPressed: flickablePanel.moveToPage(2)
             Keys.onDownPressed: flickablePanel.moveToPage(4)
+            onAdvertFileRequested: flickablePanel.advertFileRequested()
         }
         DevicePanel {
             id: devicePanel

@@ -16,6 +16,7 @@ Window {
         id: appView
         anchors.fill: parent
         focus: true
+        onAdvertFileRequested: fileDialog.open()
     }
 
     AdvertFileDialog {

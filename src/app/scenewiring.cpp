@@ -7,6 +7,10 @@
 #include "model/matchoutcome.h"
 #include "model/rowtype.h"
 #include "remote/remotecontrol.h"
+#include "scene/columntexts.h"
+#include "scene/loopingrows.h"
+#include "scene/paceclock.h"
+#include "scene/rowpicture.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -32,6 +36,14 @@ void SceneWiring::registerTypes()
         qmlRegisterSingletonType<SettingLabels>(
             module, 1, 0, "SettingLabels",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return new SettingLabels; });
+
+        const char *scene = "Kolven.Scene";
+        qmlRegisterType<LoopingRows>(scene, 1, 0, "LoopingRows");
+        qmlRegisterType<ColumnTexts>(scene, 1, 0, "ColumnTexts");
+        qmlRegisterType<RowPicture>(scene, 1, 0, "RowPicture");
+        qmlRegisterSingletonType<PaceClock>(
+            scene, 1, 0, "PaceClock",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new PaceClock; });
     });
 }
 

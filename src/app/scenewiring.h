@@ -13,9 +13,11 @@ class RemoteControl;
 class SceneWiring
 {
 public:
-    // Registers the C++ types the scene reads (the module Kolven.Model: the
-    // row and document types, the settings' labels). Every engine that loads a scene file needs
-    // them; publish() and load() call it, and so may a test's own engine.
+    // Registers every C++ type the scene reads: the module Kolven.Model (the
+    // row and document types, the settings' labels) and the module
+    // Kolven.Scene (the list's loop, its columns' texts, its rows' pictures
+    // and its pace clock). Every engine that loads a scene file needs them;
+    // publish() and load() call it, and so may a test's own engine.
     static void registerTypes();
     // Publishes the objects in `context` under the scene's names. The
     // objects must outlive the context's use of them.

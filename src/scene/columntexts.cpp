@@ -2,21 +2,7 @@
 
 #include "model/longesttexts.h"
 
-#include <QCoreApplication>
-#include <QQmlEngine>
-
 #include <algorithm>
-
-namespace {
-
-void registerColumnTexts()
-{
-    qmlRegisterType<ColumnTexts>("Kolven.Scene", 1, 0, "ColumnTexts");
-}
-
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerColumnTexts)
 
 ColumnTexts::ColumnTexts(QObject *parent)
     : QObject(parent)

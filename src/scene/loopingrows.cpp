@@ -1,20 +1,6 @@
 #include "loopingrows.h"
 
-#include <QCoreApplication>
-#include <QQmlEngine>
-
 #include <algorithm>
-
-namespace {
-
-void registerLoopingRows()
-{
-    qmlRegisterType<LoopingRows>("Kolven.Scene", 1, 0, "LoopingRows");
-}
-
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerLoopingRows)
 
 LoopingRows::LoopingRows(QObject *parent)
     : QAbstractListModel(parent)

@@ -1,8 +1,6 @@
 #include "paceclock.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QQmlEngine>
 
 namespace {
 
@@ -20,18 +18,7 @@ double monotonicMs()
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void registerPaceClock()
-{
-    qmlRegisterSingletonType<PaceClock>(
-        "Kolven.Scene", 1, 0, "PaceClock",
-        [](QQmlEngine *, QJSEngine *) -> QObject * { return new PaceClock; });
-}
-
 } // namespace
-
-// Every program that loads the scene has the module, whoever builds its
-// engine.
-Q_COREAPP_STARTUP_FUNCTION(registerPaceClock)
 
 PaceClock::PaceClock(QObject *parent)
     : QObject(parent)

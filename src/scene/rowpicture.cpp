@@ -1,7 +1,5 @@
 #include "rowpicture.h"
 
-#include <QCoreApplication>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGDynamicTexture>
 #include <QSGImageNode>
@@ -35,14 +33,7 @@ private:
     QSGImageNode *m_image;
 };
 
-void registerRowPicture()
-{
-    qmlRegisterType<RowPicture>("Kolven.Scene", 1, 0, "RowPicture");
-}
-
 } // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerRowPicture)
 
 RowPicture::RowPicture(QQuickItem *parent)
     : QQuickItem(parent)

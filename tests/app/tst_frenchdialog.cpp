@@ -41,6 +41,7 @@ class TestFrenchDialog : public QObject
 private slots:
     void initTestCase();
     void fileChooserSpeaksFrench();
+    void advertPageOpensTheChooser();
 
 private:
     QTemporaryDir m_home;
@@ -69,6 +70,23 @@ void TestFrenchDialog::fileChooserSpeaksFrench()
     QVERIFY2(texts.contains(QStringLiteral("Ouvrir")), qPrintable(texts.join('|')));
     QVERIFY2(!texts.contains(QStringLiteral("Cancel")) && !texts.contains(QStringLiteral("Open")),
              qPrintable(texts.join('|')));
+    QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+}
+
+// The advert page's button reaches the window's chooser through the panels
+// around it.
+void TestFrenchDialog::advertPageOpensTheChooser()
+{
+    ProgramScene scene;
+    QQuickWindow *window = scene.show(QSize(1280, 720));
+    QVERIFY(window);
+    QObject *dialog = window->findChild<QObject *>(QStringLiteral("fileDialog"));
+    auto *button = window->findChild<QQuickItem *>(QStringLiteral("chooseButton"));
+    QVERIFY(dialog && button);
+    QVERIFY(!dialog->property("visible").toBool());
+
+    QVERIFY(QMetaObject::invokeMethod(button, "buttonClicked"));
+    QTRY_VERIFY(dialog->property("visible").toBool());
     QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
 }
 

@@ -2,8 +2,8 @@ import QtQuick 2.4
 import "qrc:/qml"
 
 // Stands in for the app view around the panel: it records every key and
-// click that the panel lets through, and provides the file dialog that the advert page
-// opens by its id.
+// click that the panel lets through, and counts the advert page's requests
+// for the file dialog.
 FocusScope {
     id: harness
 
@@ -19,13 +19,6 @@ FocusScope {
     width: 800
     height: 300
 
-    Item {
-        id: fileDialog
-        function open() {
-            harness.dialogOpenCount++
-        }
-    }
-
     // The app view's click area, which lies under the panel.
     MouseArea {
         anchors.fill: parent
@@ -36,6 +29,7 @@ FocusScope {
         id: configPanel
         anchors.fill: parent
         focus: true
+        onAdvertFileRequested: harness.dialogOpenCount++
     }
 
     Keys.onPressed: {
