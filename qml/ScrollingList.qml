@@ -45,7 +45,16 @@ ListView {
     property real _beat: 0
 
     interactive: false
-    cacheBuffer: 10000
+    // Rows the view makes ahead of the screen, a few a frame, so that no
+    // frame waits for a row that scrolls into sight.
+    readonly property int _cachePixels: 10000
+    // Rows inserted within the cache buffer are all made at once, when the
+    // view places them: as many as the buffer holds, a few hundred, in one
+    // frame. For an insertion of more rows than two screens hold, the buffer
+    // is let down until the view has placed them: the rows on screen are
+    // made at once, the rest over the next frames. Fewer cost little.
+    property bool _bufferDown: false
+    cacheBuffer: _bufferDown ? 0 : _cachePixels
     model: loop
 
     // While scrolling, the rows of a screen follow the lap again: the picture
@@ -160,9 +169,24 @@ ListView {
         repeated: list.listRowHeight > 0 ? Math.ceil(list.height / list.listRowHeight) + 1 : 0
     }
 
+    function _raiseBuffer() {
+        forceLayout()
+        _bufferDown = false
+    }
+
     Connections {
         target: loop
         ignoreUnknownSignals: true
+        function onRowsAboutToBeInserted(parent, first, last) {
+            if (last - first + 1 > 2 * loop.repeated
+                    && first * list.listRowHeight
+                       < list.contentY - list.originY + list.height + list._cachePixels)
+                list._bufferDown = true
+        }
+        function onRowsInserted() {
+            if (list._bufferDown)
+                Qt.callLater(list._raiseBuffer)
+        }
         function onModelAboutToBeReset() {
             list._travelling = false
             list._offsetBeforeReset = list.contentY - list.originY

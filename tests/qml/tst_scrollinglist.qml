@@ -183,6 +183,24 @@ Item {
             compare([20, 21, 24, 25].map(drawn), [false, true, true, false])
         }
 
+        // Rows inserted within the cache buffer, more than a screen holds:
+        // the rows on screen are made at once, the ones ahead over the next
+        // frames, not hundreds in one frame.
+        function test_longInsertionMakesTheScreenFirst() {
+            fillRows(5)
+            var list = createList({ rows: plainRows, duration: 100000 })
+            waitForRendering(list)
+            var rows = []
+            for (var i = 0; i < 2000; ++i)
+                rows.push({ rowType: RowType.Blank })
+            plainRows.insert(0, rows)
+            list.forceLayout()
+            verify([0, 1, 2].every(function(row) { return list.itemAtIndex(row) }))
+            verify(!list.itemAtIndex(100), "rows ahead made with the screen")
+            tryVerify(function() { return list.itemAtIndex(100) && list.itemAtIndex(900) }, 10000)
+            compare(list.cacheBuffer, list._cachePixels)
+        }
+
         function fullRow(type) {
             return {
                 rowType: type, name: "Nom", club: "Club", rank: "1", position: "1A",
