@@ -99,15 +99,12 @@ int Application::run(int &argc, char **argv)
     qInfo().noquote() << QStringLiteral("KOLVENViewer %1 started (settings in %2)")
                              .arg(ApplicationIdentity::version(), QSettings().fileName());
 
-    // Each starts its own thread at once: announcements heard
-    // from now on may connect, and even deliver documents, before the model
-    // and the controller exist.
-    WorkerThread<HelloListener> listenerThread;
-    WorkerThread<SocketAdapter> adapterThread;
+    // Their threads start once everything they talk to exists and is
+    // connected (below): nothing they hear or read passes unseen.
+    WorkerThread<HelloListener> listenerThread{StartLater()};
+    WorkerThread<SocketAdapter> adapterThread{StartLater()};
     HelloListener &helloListener = listenerThread.worker();
     SocketAdapter &socketAdapter = adapterThread.worker();
-    // Announcements reach the pin through the main thread's event queue, so
-    // none passes before the stored pin is set below.
     ServerPin serverPin;
     QObject::connect(&helloListener, &HelloListener::hello, &serverPin, &ServerPin::announced);
     QObject::connect(&serverPin, &ServerPin::hello, &socketAdapter,
@@ -115,7 +112,7 @@ int Application::run(int &argc, char **argv)
 
     // New documents are converted in a thread of their own: the main thread
     // only shows them.
-    WorkerThread<ConversionWorker> conversionThread;
+    WorkerThread<ConversionWorker> conversionThread{StartLater()};
     ListModel listModel;
     listModel.convertIn(conversionThread.worker());
     Controller controller;
@@ -137,12 +134,8 @@ int Application::run(int &argc, char **argv)
     // needToQuit -> close() -> closed() -> quit().
     QObject::connect(&controller, &Controller::needToQuit, &socketAdapter, &SocketAdapter::close);
     QObject::connect(&socketAdapter, &SocketAdapter::closed, &app, &QCoreApplication::quit);
-    // Whatever the data connection did before these connections existed.
-    if (socketAdapter.isConnected())
-        controller.connected(socketAdapter.connectedHost());
-    else
-        controller.disconnected(QString());
-    listModel.processJsonDocument(socketAdapter.lastDocument());
+    // No connection yet: the link starts below.
+    controller.disconnected(QString());
     // A supervisor's SIGTERM, or Ctrl+C in a terminal, takes the same road as
     // the operator's request to quit.
     UnixSignalNotifier terminationSignals;
@@ -151,6 +144,10 @@ int Application::run(int &argc, char **argv)
     // The remote page steers the same controller and model as the panel.
     RemoteControl remote(controller, listModel);
     remote.start();
+
+    conversionThread.start();
+    adapterThread.start();
+    listenerThread.start();
 
     {
         SceneGraphSetup::apply();

@@ -7,11 +7,17 @@
 #include <climits>
 #include <utility>
 
-// Runs a worker object in a plain thread of its own, from construction on:
-// the worker is made, moved into the thread, and the thread started. The
-// worker's threadStarted() runs in that thread as it starts, and its
-// threadFinished() as it ends: what the worker made in its thread (sockets,
-// timers) must be released there, while the thread still exists.
+// Asks a WorkerThread to wait for start(): its owner connects the worker
+// first, so that nothing the thread does happens before anyone listens.
+struct StartLater
+{};
+
+// Runs a worker object in a plain thread of its own: the worker is made,
+// moved into the thread, and the thread started, at once or, given
+// StartLater, by start(). The worker's threadStarted() runs in that thread as
+// it starts, and its threadFinished() as it ends: what the worker made in its
+// thread (sockets, timers) must be released there, while the thread still
+// exists.
 //
 // Whoever owns it asks the thread to leave its event loop (quit()) and waits
 // for it (wait()) in the order the program needs; the destructor does both
@@ -21,6 +27,12 @@ template <typename Worker> class WorkerThread
 public:
     template <typename... Arguments>
     explicit WorkerThread(Arguments &&...arguments)
+        : WorkerThread(StartLater(), std::forward<Arguments>(arguments)...)
+    {
+        start();
+    }
+    template <typename... Arguments>
+    explicit WorkerThread(StartLater, Arguments &&...arguments)
         : m_worker(std::forward<Arguments>(arguments)...)
     {
         m_worker.moveToThread(&m_thread);
@@ -34,7 +46,6 @@ public:
                 m_ended.store(true, std::memory_order_release);
             },
             Qt::DirectConnection);
-        m_thread.start(QThread::InheritPriority);
     }
     ~WorkerThread()
     {
@@ -45,6 +56,8 @@ public:
     WorkerThread &operator=(const WorkerThread &) = delete;
 
     Worker &worker() { return m_worker; }
+
+    void start() { m_thread.start(QThread::InheritPriority); }
 
     void quit() { m_thread.quit(); }
     // True once the thread has ended; false if it still runs after `ms`.
