@@ -165,9 +165,7 @@ int Application::run(int &argc, char **argv)
         // No arrow left over the results: the pointer shows while the
         // operator uses the mouse or the panel.
         PointerHider pointer(Clock::machine());
-        if (window)
-            pointer.followPanel(
-                window->contentItem()->findChild<QQuickItem *>(QStringLiteral("configPanel")));
+        pointer.followPanel(SceneWiring::operatorPanel(window));
         pointer.start();
         QGuiApplication::exec();
         // The threads must have ended before their objects,

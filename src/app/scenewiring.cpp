@@ -15,6 +15,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -63,4 +64,10 @@ QQuickWindow *SceneWiring::load(QQmlApplicationEngine &engine, ListModel &listMo
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     const QList<QObject *> roots = engine.rootObjects();
     return roots.size() == 1 ? qobject_cast<QQuickWindow *>(roots.constFirst()) : nullptr;
+}
+
+QQuickItem *SceneWiring::operatorPanel(QQuickWindow *window)
+{
+    // The scene's items are the window's children, not its content item's.
+    return window ? window->findChild<QQuickItem *>(QStringLiteral("configPanel")) : nullptr;
 }

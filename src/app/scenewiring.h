@@ -4,6 +4,7 @@ class Controller;
 class ListModel;
 class QQmlApplicationEngine;
 class QQmlContext;
+class QQuickItem;
 class QQuickWindow;
 class RemoteControl;
 
@@ -27,4 +28,6 @@ public:
     // scene (main.qml). Returns its window, or nullptr when it did not load.
     static QQuickWindow *load(QQmlApplicationEngine &engine, ListModel &listModel,
                               Controller &controller, RemoteControl &remote);
+    // The operator's panel of the scene load() returned; nullptr without one.
+    static QQuickItem *operatorPanel(QQuickWindow *window);
 };

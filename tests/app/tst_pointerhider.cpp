@@ -1,4 +1,6 @@
 #include "app/pointerhider.h"
+#include "app/scenewiring.h"
+#include "programscene.h"
 #include "testclock.h"
 
 #include <QQmlComponent>
@@ -30,6 +32,7 @@ private slots:
     void use_data();
     void use();
     void openPanelKeepsItShown();
+    void programPanelKeepsItShown();
     void mouseActionsReachTheScene();
     void xServerDrawsNoPointer();
 
@@ -150,6 +153,26 @@ void TestPointerHider::openPanelKeepsItShown()
     QVERIFY(!pointerHidden());
     m_clock->advanceMs(1);
     QVERIFY(pointerHidden());
+}
+
+// The program's own scene: its panel is found, and keeps the pointer shown
+// while it is open.
+void TestPointerHider::programPanelKeepsItShown()
+{
+    ProgramScene scene;
+    QQuickWindow *window = scene.show(QSize(800, 600));
+    QVERIFY(window);
+    QQuickItem *panel = SceneWiring::operatorPanel(window);
+    QVERIFY(panel);
+    QVERIFY(!panel->isVisible());
+    m_hider->followPanel(panel);
+    m_clock->advanceMs(kStillMs);
+    QVERIFY(pointerHidden());
+
+    panel->setVisible(true);
+    QVERIFY(!pointerHidden());
+    m_clock->advanceMs(10 * kStillMs);
+    QVERIFY(!pointerHidden());
 }
 
 // A click while the pointer is hidden reaches the scene, and shows it.
