@@ -9,7 +9,8 @@ import socket
 import threading
 import time
 
-from cases.remotepage import PORT, STORED, remote_lines, request, wait_served
+from cases.remotepage import (PORT, STORED, answer, remote_lines, request, request_bytes,
+                              status_of, trickle_headers, wait_served)
 from loopback import LOOPBACK
 from rig import CaseFailure
 
@@ -20,33 +21,13 @@ PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 Chrome/120.0 
 def call(source, path, body):
     """A POST of the page from `source` with a phone's browser name: its
     status and JSON body ({} when there is none)."""
-    data = json.dumps(body).encode()
-    head = ("POST %s HTTP/1.1\r\nHost: %s:%d\r\nConnection: close\r\nUser-Agent: %s\r\n"
-            "Origin: http://%s:%d\r\nContent-Type: application/json\r\nContent-Length: %d\r\n"
-            "\r\n" % (path, LOOPBACK, PORT, PHONE_AGENT, LOOPBACK, PORT, len(data)))
-    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    sock.settimeout(5)
-    answer = b""
+    received = answer(source, request_bytes("POST", path, json.dumps(body).encode(),
+                                            "User-Agent: %s\r\n" % PHONE_AGENT))
+    payload = received.partition(b"\r\n\r\n")[2]
     try:
-        sock.bind((source, 0))
-        sock.connect((LOOPBACK, PORT))
-        sock.sendall(head.encode() + data)
-        while True:
-            chunk = sock.recv(65536)
-            if not chunk:
-                break
-            answer += chunk
-    except OSError:
-        return 0, {}
-    finally:
-        sock.close()
-    if not answer.startswith(b"HTTP/1."):
-        return 0, {}
-    head, _, payload = answer.partition(b"\r\n\r\n")
-    try:
-        return int(head.split(b" ", 2)[1]), json.loads(payload or b"{}")
+        return status_of(received), json.loads(payload or b"{}")
     except ValueError:
-        return int(head.split(b" ", 2)[1]), {}
+        return status_of(received), {}
 
 
 def ask(source):
@@ -57,6 +38,17 @@ def ask(source):
 
 def paired(source, ticket):
     return call(source, "/api/pair", {"request": ticket})[0] == 200
+
+
+def paired_within(source, ticket, seconds=5):
+    """Whether the device at `source` is paired by its request `ticket`
+    within `seconds`, asking every 0.2 s."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if paired(source, ticket):
+            return True
+        time.sleep(0.2)
+    return False
 
 
 def keyboard(rig):
@@ -90,11 +82,7 @@ def race(rig):
         bare = sum(paired(source, ticket)
                    for source, ticket in (("127.0.0.61", hostile), ("127.0.0.62", phone)))
         type_code(window, code)
-        deadline = time.time() + 5
-        phone_paired = False
-        while not phone_paired and time.time() < deadline:
-            phone_paired = paired("127.0.0.62", phone)
-            time.sleep(0.2)
+        phone_paired = paired_within("127.0.0.62", phone)
         hostile_paired = paired("127.0.0.61", hostile)
     finally:
         window.close()
@@ -134,12 +122,7 @@ def guard_trickle(rig):
                 continue
             time.sleep(2)
             type_code(window, code)
-            deadline = time.time() + 5
-            while time.time() < deadline:
-                if paired(source, ticket):
-                    accepted += 1
-                    break
-                time.sleep(0.2)
+            accepted += paired_within(source, ticket)
     finally:
         stop.set()
         thread.join(10)
@@ -267,23 +250,7 @@ def slow_crowd(rig):
 
     def trickler(source, stop):
         while not stop.is_set():
-            sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-            sock.settimeout(1)
-            try:
-                sock.bind((source, 0))
-                sock.connect((LOOPBACK, PORT))
-                sock.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ")
-                while not stop.is_set():
-                    try:
-                        if sock.recv(1) == b"":
-                            break
-                    except socket.timeout:
-                        pass
-                    sock.sendall(b"x")
-            except OSError:
-                pass
-            finally:
-                sock.close()
+            trickle_headers(source, lambda: not stop.is_set())
             cuts[0] += 1
             stop.wait(0.1)
 

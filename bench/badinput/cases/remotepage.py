@@ -15,34 +15,75 @@ PORT = closed_port()
 STORED = {"remotePort": str(PORT)}
 
 
-def request(source, method, path, body=b"", timeout=5.0):
-    """One request from the loopback address `source`; its status, or 0 when
-    the connection was refused, closed or timed out without an answer."""
-    head = "%s %s HTTP/1.1\r\nHost: %s:%d\r\nConnection: close\r\n" % (
-        method, path, LOOPBACK, PORT)
+def request(source, method, path, body=b"", timeout=5.0, headers=""):
+    """One request from the loopback address `source`, with the header lines
+    `headers` besides the usual ones; its status, or 0 when the connection
+    was refused, closed or timed out without an answer."""
+    return status_of(answer(source, request_bytes(method, path, body, headers), timeout))
+
+
+def request_bytes(method, path, body=b"", headers=""):
+    head = "%s %s HTTP/1.1\r\nHost: %s:%d\r\nConnection: close\r\n%s" % (
+        method, path, LOOPBACK, PORT, headers)
     if method == "POST":
         head += ("Origin: http://%s:%d\r\nContent-Type: application/json\r\n"
                  "Content-Length: %d\r\n" % (LOOPBACK, PORT, len(body)))
-    return exchange(source, head.encode() + b"\r\n" + body, timeout)
+    return head.encode() + b"\r\n" + body
 
 
 def exchange(source, data, timeout=5.0):
     """Sends `data` as it is from `source`; the answer's status, or 0."""
+    return status_of(answer(source, data, timeout))
+
+
+def answer(source, data, timeout=5.0):
+    """Sends `data` as it is from `source`; the whole answer, or b"" when
+    there is none (refused, timed out, or not HTTP)."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     sock.settimeout(timeout)
+    received = b""
     try:
         sock.bind((source, 0))
         sock.connect((LOOPBACK, PORT))
         sock.sendall(data)
-        answer = b""
         while True:
             chunk = sock.recv(65536)
             if not chunk:
                 break
-            answer += chunk
-        return int(answer.split(b" ", 2)[1]) if answer.startswith(b"HTTP/1.") else 0
-    except (OSError, ValueError, IndexError):
+            received += chunk
+    except OSError:
+        return b""
+    finally:
+        sock.close()
+    return received if received.startswith(b"HTTP/1.") else b""
+
+
+def status_of(received):
+    """The status of an answer, or 0."""
+    try:
+        return int(received.split(b" ", 2)[1]) if received else 0
+    except (ValueError, IndexError):
         return 0
+
+
+def trickle_headers(source, going):
+    """A connection from `source` that sends its headers a byte a second for
+    as long as `going()` says, or until the display closes it."""
+    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sock.settimeout(1.0)
+    try:
+        sock.bind((source, 0))
+        sock.connect((LOOPBACK, PORT))
+        sock.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ")
+        while going():
+            try:
+                if sock.recv(1) == b"":
+                    break  # closed by the display
+            except socket.timeout:
+                pass
+            sock.sendall(b"x")
+    except OSError:
+        pass
     finally:
         sock.close()
 
@@ -66,24 +107,8 @@ def slow_headers(rig):
     lock = threading.Lock()
 
     def slow_client(source):
-        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        sock.settimeout(1.0)
         start = time.time()
-        try:
-            sock.bind((source, 0))
-            sock.connect((LOOPBACK, PORT))
-            sock.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ")
-            while time.time() - start < 25:
-                try:
-                    if sock.recv(1) == b"":
-                        break  # closed by the display
-                except socket.timeout:
-                    pass
-                sock.sendall(b"x")
-        except OSError:
-            pass
-        finally:
-            sock.close()
+        trickle_headers(source, lambda: time.time() - start < 25)
         seconds = time.time() - start
         with lock:
             held.append(seconds)
