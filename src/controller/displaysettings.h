@@ -111,6 +111,9 @@ inline constexpr IntSetting rowHeight{"rowHeight", 30, 15, 150, 1};
 inline constexpr IntSetting screenMargin{"screenMargin", 0, 0, 5, 1};
 // Height of the advert banner in rows (the banner is centred on an odd count).
 inline constexpr IntSetting advertLineCount{"advertLineCount", 5, 5, 31, 2};
+// How long, in seconds of being on screen, a row a new document changed
+// stands out; 0: never.
+inline constexpr IntSetting highlightSeconds{"highlightSeconds", 5, 0, 30, 1};
 
 inline constexpr BoolSetting positionChecked{"positionChecked", true};
 inline constexpr BoolSetting progressChecked{"progressChecked", true};

@@ -30,6 +30,7 @@ DocumentPicture DocumentConverter::picture(const QJsonObject &root, DocumentType
     DocumentPicture picture;
     picture.title = descriptor.title(document);
     picture.rows = descriptor.rows(document);
+    picture.listName = descriptor.titleNamesTheList ? picture.title : QString();
     // A screen whose choice leaves nothing of the document says so rather
     // than going black.
     if (picture.rows.isEmpty() && removedAny)

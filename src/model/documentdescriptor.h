@@ -37,6 +37,10 @@ struct DocumentDescriptor
     // whose categories the screen's choice has already filtered.
     QString (*title)(const JsonReader &document);
     DisplayRows (*rows)(const JsonReader &document);
+    // Whether the title names the list, so that a document of another title
+    // starts another list, or counts how far the list went (a ranking's
+    // volleys).
+    bool titleNamesTheList = true;
 };
 
 namespace DocumentType {

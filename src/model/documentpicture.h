@@ -10,6 +10,10 @@
 struct DocumentPicture
 {
     QString title;
+    // What names the list: a document of another name starts another list
+    // rather than bringing news of the one on screen. A ranking's title
+    // counts its volleys: it stays one list as they go by.
+    QString listName;
     DisplayRows rows;
     QStringList categories;
 };

@@ -63,7 +63,8 @@ constexpr std::array<DocumentDescriptor, Count> kDescriptors{{
      // A team category is chosen by its own name, as the document keys it.
      {{{kRanking, "categName"}, {kTeam, nullptr}}},
      rankingTitle,
-     rankingRows},
+     rankingRows,
+     false},
     {Position,
      "position",
      "Positions",

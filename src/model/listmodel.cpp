@@ -23,6 +23,10 @@ ListModel::ListModel(QObject *parent, const Clock &clock)
                      [this](int first, int last, const QVector<int> &roles) {
                          emit dataChanged(index(first), index(last), roles);
                      })
+    , m_marks(clock,
+              [this](int first, int last) {
+                  emit dataChanged(index(first), index(last), {Roles::StandsOut});
+              })
     // The choice applies to the sample too.
     , m_contentChoice(m_settings)
 {
@@ -32,6 +36,8 @@ ListModel::ListModel(QObject *parent, const Clock &clock)
     loadDocumentFile(QStringLiteral(":/json/democontent.json"));
 
     m_rowHeight.readStored(m_settings);
+    m_marks.setDurationMs(DisplaySettings::read(m_settings, DisplaySettings::highlightSeconds) *
+                          1000);
     m_advert = AdvertBlock(DisplaySettings::read(m_settings, DisplaySettings::displayAdvert),
                            DisplaySettings::read(m_settings, DisplaySettings::advertLineCount),
                            DisplaySettings::read(m_settings, DisplaySettings::advertFile));
@@ -53,7 +59,11 @@ int ListModel::rowCount(const QModelIndex &parent) const
 QVariant ListModel::data(const QModelIndex &index, int role) const
 {
     const DisplayRow *row = rowAt(index.row());
-    return row ? row->value(role) : QVariant();
+    if (!row)
+        return QVariant();
+    if (role == Roles::StandsOut)
+        return standsOut(index.row());
+    return row->value(role);
 }
 
 QHash<int, QByteArray> ListModel::roleNames() const
@@ -64,7 +74,7 @@ QHash<int, QByteArray> ListModel::roleNames() const
 const DisplayRow *ListModel::rowAt(int row) const
 {
     if (m_signallingRows)
-        return row >= 0 && row < m_shownRows.size() ? m_shownRows.at(row) : nullptr;
+        return row >= 0 && row < m_shownRows.size() ? m_shownRows.at(row).row : nullptr;
     const int resultCount = m_resultRows.size();
     if (row < 0 || row >= rowCount())
         return nullptr;
@@ -73,7 +83,19 @@ const DisplayRow *ListModel::rowAt(int row) const
     return &m_advert.rows().at(row - resultCount);
 }
 
+bool ListModel::standsOut(int row) const
+{
+    if (m_signallingRows)
+        return row >= 0 && row < m_shownRows.size() && m_shownRows.at(row).standsOut;
+    return row < m_resultRows.size() && m_marks.standsOut(row);
+}
+
 void ListModel::processJsonDocument(QJsonDocument jsonDoc)
+{
+    acceptDocument(jsonDoc, true);
+}
+
+void ListModel::acceptDocument(const QJsonDocument &jsonDoc, bool newDocument)
 {
     // An array root counts as an empty object.
     const QJsonObject root = jsonDoc.object();
@@ -96,7 +118,7 @@ void ListModel::processJsonDocument(QJsonDocument jsonDoc)
     }
     m_documentType = *type;
     m_shownDocument = root;
-    showDocument();
+    showDocument(newDocument);
 }
 
 void ListModel::convertIn(ConversionWorker &worker)
@@ -106,10 +128,11 @@ void ListModel::convertIn(ConversionWorker &worker)
             [this](const ConvertedDocumentPointer &converted) { showConverted(*converted); });
 }
 
-void ListModel::showDocument()
+void ListModel::showDocument(bool newDocument)
 {
     ConversionJob job{++m_lastJob,     m_shownJob,      m_resultRows,
-                      m_shownDocument, *m_documentType, m_contentChoice.filter()};
+                      m_shownDocument, *m_documentType, m_contentChoice.filter(),
+                      newDocument};
     if (m_converter)
         m_converter->post(std::move(job));
     else
@@ -123,13 +146,22 @@ void ListModel::showConverted(const ConvertedDocument &converted)
     if (converted.sequence <= m_shownJob)
         return;
     DisplayRows rows = converted.picture.rows;
+    const bool marks = marksChanges(converted);
     if (converted.baseSequence == m_shownJob) {
-        replaceResultRows(rows, converted.hunks, converted.changes);
+        replaceResultRows(rows, converted.hunks, converted.changes,
+                          marks ? RowMarks::changedRows(rows, converted.hunks, converted.changes)
+                                : QVector<int>());
     } else {
         // Lined up with other rows than those on screen: done again here.
         const RowDiff diff(m_resultRows, rows);
-        replaceResultRows(rows, diff.hunks(), diff.changes());
+        const QVector<RowDiff::Hunk> hunks = diff.hunks();
+        const QVector<RowDiff::Change> changes = diff.changes();
+        replaceResultRows(rows, hunks, changes,
+                          marks ? RowMarks::changedRows(rows, hunks, changes) : QVector<int>());
     }
+    m_shownType = converted.type;
+    m_shownListName = converted.picture.listName;
+    m_serverRowsShown = m_serverRowsShown || converted.newDocument;
     // The rows taken off the screen.
     if (m_converter)
         m_converter->release(std::move(rows));
@@ -142,8 +174,15 @@ void ListModel::showConverted(const ConvertedDocument &converted)
     updateScrolling();
 }
 
+bool ListModel::marksChanges(const ConvertedDocument &converted) const
+{
+    return m_marks.durationMs() > 0 && converted.newDocument && m_serverRowsShown &&
+           m_shownType == converted.type && converted.picture.listName == m_shownListName;
+}
+
 void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk> &hunks,
-                                  const QVector<RowDiff::Change> &changes)
+                                  const QVector<RowDiff::Change> &changes,
+                                  const QVector<int> &marked)
 {
     // Their row numbers hold only until rows come or go.
     m_changeSlicer.flush();
@@ -155,6 +194,7 @@ void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk
     if (qint64(hunks.size()) * std::max(countBefore, rows.size()) > kMaxRowsMoved) {
         beginResetModel();
         m_resultRows.swap(rows);
+        m_marks.replaceRows(hunks, marked);
         endResetModel();
         return;
     }
@@ -162,7 +202,7 @@ void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk
     m_shownRows.clear();
     m_shownRows.reserve(std::max(countBefore, rows.size() + m_advert.rows().size()));
     for (int row = 0; row < countBefore; ++row)
-        m_shownRows.append(rowAt(row));
+        m_shownRows.append({rowAt(row), standsOut(row)});
     m_signallingRows = true;
     // From the end backwards: the places of the hunks still to come stay
     // those of the old rows.
@@ -175,9 +215,12 @@ void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk
         }
         if (hunk->inserted > 0) {
             beginInsertRows(QModelIndex(), first, first + hunk->inserted - 1);
-            m_shownRows.insert(first, hunk->inserted, nullptr);
-            for (int i = 0; i < hunk->inserted; ++i)
-                m_shownRows[first + i] = &rows.at(hunk->after + i);
+            m_shownRows.insert(first, hunk->inserted, {nullptr, false});
+            for (int i = 0; i < hunk->inserted; ++i) {
+                const int after = hunk->after + i;
+                m_shownRows[first + i] = {
+                    &rows.at(after), std::binary_search(marked.cbegin(), marked.cend(), after)};
+            }
             endInsertRows();
         }
     }
@@ -186,13 +229,28 @@ void ListModel::replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk
 
     // The kept rows take their new values.
     m_resultRows.swap(rows);
-    signalChangedValues(changes);
+    m_marks.replaceRows(hunks, marked);
+    signalChangedValues(changes, marked);
 }
 
-void ListModel::signalChangedValues(const QVector<RowDiff::Change> &changes)
+void ListModel::signalChangedValues(QVector<RowDiff::Change> changes, const QVector<int> &marked)
 {
-    const int shown = m_scrollAreaHeight / std::max(1, m_rowHeight.height()) + 1;
-    m_changeSlicer.signal(changes, {rowCount(), m_topRow, shown});
+    // A kept row that stands out now, or again, says so with its new values.
+    for (RowDiff::Change &change : changes) {
+        if (std::binary_search(marked.cbegin(), marked.cend(), change.after))
+            change.roles.append(Roles::StandsOut);
+    }
+    m_changeSlicer.signal(changes, {rowCount(), m_topRow, rowsShown()});
+}
+
+int ListModel::rowsShown() const
+{
+    return m_scrollAreaHeight / std::max(1, m_rowHeight.height()) + 1;
+}
+
+void ListModel::showMarksTheView()
+{
+    m_marks.setView({rowCount(), m_topRow, rowsShown(), m_scroll});
 }
 
 void ListModel::loadDocumentFile(const QString &path)
@@ -212,7 +270,7 @@ void ListModel::loadDocumentFile(const QString &path)
         qWarning() << "Json doc is null after parsing. Abort.";
         return;
     }
-    processJsonDocument(document);
+    acceptDocument(document, false);
 }
 
 void ListModel::setScrollAreaHeight(int scrollAreaHeight)
@@ -282,6 +340,7 @@ void ListModel::updateScrolling()
         setScroll(scroll);
     if (!m_scroll)
         showSubtitleOfStandingList();
+    showMarksTheView();
 }
 
 void ListModel::showSubtitleOfStandingList()
@@ -299,6 +358,7 @@ void ListModel::setScroll(bool scroll)
 void ListModel::setCurrentRowIndex(int index)
 {
     m_topRow = std::max(0, index);
+    showMarksTheView();
     // A list that stands still shows no subtitle, whichever row the scene
     // reports as its top while it stops.
     if (!m_scroll)
@@ -329,6 +389,26 @@ void ListModel::setAdvertLineCount(int count)
     DisplaySettings::write(m_settings, DisplaySettings::advertLineCount, count);
     changeAdvertBlock([count](AdvertBlock &block) { block.setLineCount(count); });
     emit advertLineCountChanged(m_advert.lineCount());
+}
+
+void ListModel::setHighlightSeconds(int seconds)
+{
+    seconds = DisplaySettings::highlightSeconds.bounded(seconds);
+    if (seconds == highlightSeconds())
+        return;
+    DisplaySettings::write(m_settings, DisplaySettings::highlightSeconds, seconds);
+    m_marks.setDurationMs(seconds * 1000);
+    emit highlightSecondsChanged(seconds);
+}
+
+void ListModel::decHighlightSeconds()
+{
+    setHighlightSeconds(DisplaySettings::highlightSeconds.stepDown(highlightSeconds()));
+}
+
+void ListModel::incHighlightSeconds()
+{
+    setHighlightSeconds(DisplaySettings::highlightSeconds.stepUp(highlightSeconds()));
 }
 
 void ListModel::setAdvertFile(QString advertFile)

@@ -9,6 +9,7 @@
 #include "pipeline/converteddocument.h"
 #include "rowdiff.h"
 #include "rowheight.h"
+#include "rowmarks.h"
 #include "storedcontentchoice.h"
 #include "subtitlefollower.h"
 
@@ -37,7 +38,9 @@ class ConversionWorker;
 // scrolls from ScrollDecision, the rows after the results from AdvertBlock,
 // the height of the rows from RowHeight, the subtitle from SubtitleFollower,
 // the stored choice of content from StoredContentChoice; the changed values
-// of the rows out of sight are signalled in slices by ChangeSlicer.
+// of the rows out of sight are signalled in slices by ChangeSlicer. The rows
+// a new document of the list on screen changed stand out a while (the role
+// `standsOut`), as RowMarks keeps them.
 class ListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -57,6 +60,8 @@ class ListModel : public QAbstractListModel
     // The categories of the document on screen, whether shown or not.
     Q_PROPERTY(
         QStringList documentCategories READ documentCategories NOTIFY documentCategoriesChanged)
+    // Seconds on screen a changed row stands out; 0: never.
+    Q_PROPERTY(int highlightSeconds READ highlightSeconds NOTIFY highlightSecondsChanged)
 
 public:
     // The clock times the slices in which rows out of sight are signalled.
@@ -82,6 +87,7 @@ public:
     QStringList shownCategories() const { return m_contentChoice.filter().categories(); }
     QStringList shownDocumentTypes() const { return m_contentChoice.filter().types(); }
     QStringList documentCategories() const { return m_documentCategories; }
+    int highlightSeconds() const { return m_marks.durationMs() / 1000; }
 
     // From now on documents are converted in the worker's thread, which must
     // end before the model does.
@@ -110,6 +116,7 @@ signals:
     void shownCategoriesChanged(QStringList categories);
     void shownDocumentTypesChanged(QStringList types);
     void documentCategoriesChanged(QStringList categories);
+    void highlightSecondsChanged(int seconds);
     // Once for each document shown.
     void longestTextsChanged();
 
@@ -135,14 +142,36 @@ public slots:
     // kept and comes back on a wider scene.
     void setRowHeightCeiling(int ceiling);
     void setAdvertLineCount(int count);
+    // Out-of-range values are brought to the nearest bound.
+    void setHighlightSeconds(int seconds);
+    void decHighlightSeconds();
+    void incHighlightSeconds();
 
 private:
+    // A row as the scene knows it while a new document is signalled.
+    struct ShownRow
+    {
+        const DisplayRow *row;
+        bool standsOut;
+    };
+
     const DisplayRow *rowAt(int row) const;
+    bool standsOut(int row) const;
+    // `newDocument`: received now, not the sample.
+    void acceptDocument(const QJsonDocument &jsonDoc, bool newDocument);
     void convert();
     void showConverted(const ConvertedDocument &converted);
+    // Whether what `converted` changed stands out: a new document of the
+    // list on screen, which came from the results server too. The first one,
+    // or the first of another list, would mark every row.
+    bool marksChanges(const ConvertedDocument &converted) const;
+    // `marked`: the rows of `rows` that stand out from now on.
     void replaceResultRows(DisplayRows &rows, const QVector<RowDiff::Hunk> &hunks,
-                           const QVector<RowDiff::Change> &changes);
-    void signalChangedValues(const QVector<RowDiff::Change> &changes);
+                           const QVector<RowDiff::Change> &changes, const QVector<int> &marked);
+    void signalChangedValues(QVector<RowDiff::Change> changes, const QVector<int> &marked);
+    // The rows the scroll area shows, the one leaving it at the top included.
+    int rowsShown() const;
+    void showMarksTheView();
     void loadDocumentFile(const QString &path);
     void updateScrolling();
     void setScroll(bool scroll);
@@ -150,7 +179,7 @@ private:
     // Applies a change of the advert block as a reset, then decides scrolling.
     void changeAdvertBlock(const std::function<void(AdvertBlock &)> &change);
     void checkStoredAdvertFile();
-    void showDocument();
+    void showDocument(bool newDocument = false);
     // Signals the drawn row height if it is no longer `before`.
     void showRowHeight(int before);
     void setDocumentCategories(const QStringList &categories);
@@ -158,9 +187,15 @@ private:
     QSettings m_settings;
     // While a new document is signalled row by row, the rows as the scene
     // knows them so far (old and new ones mixed); empty otherwise.
-    QVector<const DisplayRow *> m_shownRows;
+    QVector<ShownRow> m_shownRows;
     bool m_signallingRows = false;
     ChangeSlicer m_changeSlicer;
+    RowMarks m_marks;
+    // The list on screen: its type, and whether its rows came from the
+    // results server (not the sample).
+    std::optional<DocumentType::Type> m_shownType;
+    QString m_shownListName;
+    bool m_serverRowsShown = false;
     int m_topRow = 0;
     DisplayRows m_resultRows;
     AdvertBlock m_advert;

@@ -35,6 +35,9 @@ enum Role : int {
     MatchMarker3,
     MatchMarker4,
     MatchMarker5, // 281
+    // The list model's own: whether the row stands out because a new
+    // document changed it.
+    StandsOut,
 };
 
 // The roles of the values a display row holds. Roles after Last, if any, are
@@ -79,6 +82,7 @@ inline constexpr NamedRole kNames[] = {
     {MatchMarker3, "matchMarker3"},
     {MatchMarker4, "matchMarker4"},
     {MatchMarker5, "matchMarker5"},
+    {StandsOut, "standsOut"},
 };
 static_assert(sizeof kNames / sizeof *kNames >= Count, "every role of the rows has a name");
 

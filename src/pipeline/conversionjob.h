@@ -23,4 +23,8 @@ struct ConversionJob
     QJsonObject document;
     DocumentType::Type type = DocumentType::Ranking;
     ContentFilter filter;
+    // A document just received, rather than the sample or the document on
+    // screen converted again for a new choice of content: what it changes
+    // stands out.
+    bool newDocument = false;
 };

@@ -8,6 +8,8 @@ ConvertedDocument ConvertedDocument::of(const ConversionJob &job, quint64 baseSe
     ConvertedDocument converted;
     converted.sequence = job.sequence;
     converted.baseSequence = baseSequence;
+    converted.type = job.type;
+    converted.newDocument = job.newDocument;
     converted.picture = DocumentConverter::picture(job.document, job.type, job.filter);
     const RowDiff diff(baseRows, converted.picture.rows);
     converted.hunks = diff.hunks();

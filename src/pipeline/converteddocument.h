@@ -18,6 +18,9 @@ struct ConvertedDocument
     quint64 sequence = 0;
     // The job whose rows the hunks and changes start from.
     quint64 baseSequence = 0;
+    // As the job said.
+    DocumentType::Type type = DocumentType::Ranking;
+    bool newDocument = false;
     DocumentPicture picture;
     QVector<RowDiff::Hunk> hunks;
     QVector<RowDiff::Change> changes;
