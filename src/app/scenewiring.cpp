@@ -7,6 +7,7 @@
 #include "model/matchoutcome.h"
 #include "model/rowtype.h"
 #include "remote/remotecontrol.h"
+#include "scene/columnshare.h"
 #include "scene/columntexts.h"
 #include "scene/loopingrows.h"
 #include "scene/paceclock.h"
@@ -40,6 +41,7 @@ void SceneWiring::registerTypes()
 
         const char *scene = "Kolven.Scene";
         qmlRegisterType<LoopingRows>(scene, 1, 0, "LoopingRows");
+        qmlRegisterType<ColumnShare>(scene, 1, 0, "ColumnShare");
         qmlRegisterType<ColumnTexts>(scene, 1, 0, "ColumnTexts");
         qmlRegisterType<RowPicture>(scene, 1, 0, "RowPicture");
         qmlRegisterSingletonType<PaceClock>(

@@ -7,16 +7,7 @@ bool SubtitleFollower::follow(const DisplayRow *rowBelowTop)
 {
     if (!rowBelowTop)
         return false;
-    switch (rowBelowTop->rowType()) {
-    case RowType::Categ:
-        m_text = rowBelowTop->value(Roles::Name).toString();
-        return true;
-    case RowType::Blank:
-        m_text.clear();
-        return true;
-    default:
-        return false;
-    }
+    return follow(rowBelowTop->rowType(), rowBelowTop->value(Roles::Name).toString(), m_text);
 }
 
 bool SubtitleFollower::clear()

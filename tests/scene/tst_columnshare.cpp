@@ -1,0 +1,233 @@
+#include "model/roles.h"
+#include "model/rowtype.h"
+#include "scene/columnshare.h"
+
+#include <QAbstractItemModelTester>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+// The columns of a list laid out side by side: each shows its contiguous
+// share of the rows, follows every change of the rows as the rows that come,
+// go or change in its share, and a looping list's columns have laps of one
+// length, each ending with the tail.
+class TestColumnShare : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sharesTheRows_data();
+    void sharesTheRows();
+    void changedValueReachesItsColumnOnly();
+    void subtitleFollowsTheColumnsOwnRows();
+};
+
+namespace {
+
+QStringList letters(const QString &text)
+{
+    QStringList rows;
+    for (const QChar c : text)
+        rows << QString(c);
+    return rows;
+}
+
+// Each column's rows, "." for a blank row of the column's own, columns
+// apart by "|".
+QString shown(const std::vector<std::unique_ptr<ColumnShare>> &columns)
+{
+    QStringList all;
+    for (const auto &column : columns) {
+        QString rows;
+        for (int row = 0; row < column->rowCount(); ++row) {
+            const QString text = column->index(row).data().toString();
+            rows += text.isEmpty() ? QStringLiteral(".") : text;
+        }
+        all << rows;
+    }
+    return all.join('|');
+}
+
+} // namespace
+
+void TestColumnShare::sharesTheRows_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("looping");
+    // The last rows, repeated by every column of a looping list.
+    QTest::addColumn<int>("tail");
+    // "insert N TEXT", "remove N COUNT", "reset TEXT", "columns N", "stop",
+    // or "" for none.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("standing, two columns, the first the longer") << "ABCDE" << 2 << false << 0 << ""
+                                                                 << "ABC|DE"
+                                                                 << "ABC|DE";
+    QTest::newRow("standing, the tail shared like any row") << "ABCDExy" << 3 << false << 2 << ""
+                                                            << "ABC|DEx|y"
+                                                            << "ABC|DEx|y";
+    QTest::newRow("looping: laps levelled with blank rows, the tail in each")
+        << "ABCDExy" << 2 << true << 2 << ""
+        << "ABCxy|DE.xy"
+        << "ABCxy|DE.xy";
+    QTest::newRow("looping, no tail: levelled") << "ABCDEFG" << 3 << true << 0 << ""
+                                                << "ABC|DEF|G.."
+                                                << "ABC|DEF|G..";
+    QTest::newRow("a row inserted at the top moves one along each share")
+        << "ABCDEF" << 2 << true << 0 << "insert 0 x"
+        << "ABC|DEF"
+        << "xABC|DEF.";
+    QTest::newRow("a row inserted in the last share") << "ABCDEF" << 2 << true << 0 << "insert 5 x"
+                                                      << "ABC|DEF"
+                                                      << "ABCD|ExF.";
+    QTest::newRow("rows removed across two shares") << "ABCDEFGH" << 2 << true << 0 << "remove 2 4"
+                                                    << "ABCD|EFGH"
+                                                    << "AB|GH";
+    QTest::newRow("rows removed before the tail") << "ABCDExy" << 2 << true << 2 << "remove 0 2"
+                                                  << "ABCxy|DE.xy"
+                                                  << "CDxy|E.xy";
+    QTest::newRow("every row removed") << "ABCD" << 2 << true << 0 << "remove 0 4"
+                                       << "AB|CD"
+                                       << "|";
+    QTest::newRow("rows into an empty list") << "" << 2 << true << 0 << "insert 0 x"
+                                             << "|"
+                                             << "x|.";
+    QTest::newRow("a new list") << "ABCD" << 2 << true << 0 << "reset xyz"
+                                << "AB|CD"
+                                << "xy|z.";
+    QTest::newRow("a third column") << "ABCDEF" << 2 << true << 0 << "columns 3"
+                                    << "ABC|DEF"
+                                    << "AB|CD|EF";
+    QTest::newRow("a looping list that stops") << "ABCDExy" << 2 << true << 2 << "stop"
+                                               << "ABCxy|DE.xy"
+                                               << "ABCD|Exy";
+    QTest::newRow("one column: the rows as they are") << "ABCxy" << 1 << true << 2 << "insert 1 z"
+                                                      << "ABCxy"
+                                                      << "AzBCxy";
+}
+
+void TestColumnShare::sharesTheRows()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, columns);
+    QFETCH(bool, looping);
+    QFETCH(int, tail);
+    QFETCH(QString, change);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    QStringListModel model(letters(rows));
+    std::vector<std::unique_ptr<ColumnShare>> shares;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    const auto addColumn = [&](int column, int count) {
+        auto share = std::make_unique<ColumnShare>();
+        share->setColumn(column);
+        share->setColumns(count);
+        share->setLooping(looping);
+        share->setTailRows(tail);
+        share->setSourceModel(&model);
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            share.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+        shares.push_back(std::move(share));
+    };
+    for (int column = 0; column < columns; ++column)
+        addColumn(column, columns);
+    QCOMPARE(shown(shares), before);
+
+    const QStringList words = change.split(' ');
+    const int at = words.value(1).toInt();
+    if (words.first() == "insert") {
+        model.insertRows(at, 1);
+        model.setData(model.index(at), words.value(2));
+    } else if (words.first() == "remove") {
+        model.removeRows(at, words.value(2).toInt());
+    } else if (words.first() == "reset") {
+        model.setStringList(letters(words.value(1)));
+    } else if (words.first() == "columns") {
+        for (auto &share : shares)
+            share->setColumns(at);
+        for (int column = columns; column < at; ++column)
+            addColumn(column, at);
+    } else if (words.first() == "stop") {
+        for (auto &share : shares)
+            share->setLooping(false);
+    }
+    QCOMPARE(shown(shares), after);
+}
+
+void TestColumnShare::changedValueReachesItsColumnOnly()
+{
+    QStringListModel model(letters("ABCDEF"));
+    ColumnShare first;
+    ColumnShare second;
+    for (ColumnShare *share : {&first, &second}) {
+        share->setColumns(2);
+        share->setLooping(true);
+        share->setSourceModel(&model);
+    }
+    second.setColumn(1);
+    QSignalSpy firstChanges(&first, &QAbstractItemModel::dataChanged);
+    QSignalSpy secondChanges(&second, &QAbstractItemModel::dataChanged);
+
+    model.setData(model.index(4), "x");
+
+    QCOMPARE(firstChanges.count(), 0);
+    QCOMPARE(secondChanges.count(), 1);
+    QCOMPARE(secondChanges.first().at(0).toModelIndex().row(), 1);
+    QCOMPARE(secondChanges.first().at(1).toModelIndex().row(), 1);
+    QCOMPARE(second.index(1).data().toString(), QStringLiteral("x"));
+    QCOMPARE(second.sourceRow(1), 4);
+}
+
+void TestColumnShare::subtitleFollowsTheColumnsOwnRows()
+{
+    // The second column starts among the rows of the first category, whose
+    // heading is in the first column; a blank row of its own ends its lap.
+    const std::vector<std::pair<int, QString>> rows = {
+        {RowType::Categ, "Femmes"}, {RowType::Rank, "a"}, {RowType::Rank, "b"},
+        {RowType::Rank, "c"},       {RowType::Rank, "d"}, {RowType::Categ, "Hommes"},
+        {RowType::Rank, "e"}};
+    QStandardItemModel model;
+    for (const auto &[type, name] : rows) {
+        auto *item = new QStandardItem;
+        item->setData(type, Roles::RowType);
+        item->setData(name, Roles::Name);
+        model.appendRow(item);
+    }
+    ColumnShare first;
+    ColumnShare second;
+    for (ColumnShare *share : {&first, &second}) {
+        share->setColumns(2);
+        share->setLooping(true);
+        share->setSourceModel(&model);
+    }
+    second.setColumn(1);
+    QCOMPARE(second.index(3).data(Roles::RowType).toInt(), int(RowType::Blank));
+    QSignalSpy announced(&second, &ColumnShare::subtitleChanged);
+
+    // Round the lap: the row below the last one is the column's first.
+    second.followTopRow(3);
+    QCOMPARE(second.subtitle(), QStringLiteral("Femmes"));
+    second.followTopRow(0);
+    QCOMPARE(second.subtitle(), QStringLiteral("Hommes"));
+    second.followTopRow(1);
+    QCOMPARE(second.subtitle(), QStringLiteral("Hommes"));
+    second.followTopRow(2);
+    QCOMPARE(second.subtitle(), QString());
+    QCOMPARE(announced.count(), 3);
+
+    first.followTopRow(3);
+    QCOMPARE(first.subtitle(), QStringLiteral("Femmes"));
+    // A jump lands among the rows of the category.
+    first.followTopRow(1);
+    QCOMPARE(first.subtitle(), QStringLiteral("Femmes"));
+}
+
+QTEST_GUILESS_MAIN(TestColumnShare)
+#include "tst_columnshare.moc"
