@@ -22,6 +22,16 @@ Loader {
 
     height: sourceComponent ? view.listRowHeight : 0
 
+    // Behind the texts of the row's item, whichever it is: the model marks
+    // only the rows that may stand out. Hidden, it costs no drawing.
+    RowMark {
+        parent: row.item
+        z: -1
+        width: row.width
+        height: row.height
+        visible: row.values !== null && row.values.standsOut === true
+    }
+
     sourceComponent: {
         switch (rowType) {
         case RowType.Rank: return rankRow

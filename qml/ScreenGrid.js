@@ -325,7 +325,7 @@ function panelScale(screenHeight) {
 function panel(pixels, screenHeight) {
     return Math.round(pixels * panelScale(screenHeight))
 }
-var pageHeight = 300
+var pageHeight = 360
 var panelWidth = 800
 var tabWidth = 150
 var pageWidth = 650

@@ -3,8 +3,9 @@ import QtQuick.Window 2.2
 import Kolven.Model 1.0
 import "ScreenGrid.js" as ScreenGrid
 
-// Display settings: scrolling speed, row height, font size, screen margin and
-// the four column switches. Every control calls the controller or the model directly;
+// Display settings: scrolling speed, row height, font size, screen margin, how
+// long changed rows stand out and the four column switches. Every control
+// calls the controller or the model directly;
 // the values shown are bound to what they store, the texts are the settings'
 // own labels and units (SettingLabels), which the remote page shows too.
 FocusScope {
@@ -20,7 +21,7 @@ FocusScope {
     Column {
         x: 40
         y: 20
-        spacing: 15
+        spacing: 12
 
         StepperRow {
             id: speedRow
@@ -68,10 +69,24 @@ FocusScope {
             figure: controller.screenMargin
             minusAbove: fontRow.minus
             plusAbove: fontRow.plus
-            minusBelow: trendCheck
-            plusBelow: positionCheck
+            minusBelow: highlightRow.minus
+            plusBelow: highlightRow.plus
             onMinusClicked: controller.decScreenMargin()
             onPlusClicked: controller.incScreenMargin()
+        }
+
+        // How long a row a new document changed stands out; 0: never.
+        StepperRow {
+            id: highlightRow
+            name: "highlight"
+            setting: "highlightSeconds"
+            figure: listModel.highlightSeconds
+            minusAbove: marginRow.minus
+            plusAbove: marginRow.plus
+            minusBelow: trendCheck
+            plusBelow: positionCheck
+            onMinusClicked: listModel.decHighlightSeconds()
+            onPlusClicked: listModel.incHighlightSeconds()
         }
 
         // Left and Right wrap around the four check boxes; Down leaves the
@@ -88,7 +103,7 @@ FocusScope {
                 objectName: "progressCheck"
                 text: SettingLabels.label("progressChecked")
                 checked: controller.progressChecked
-                KeyNavigation.up: marginRow.minus
+                KeyNavigation.up: highlightRow.minus
                 KeyNavigation.left: clubCheck
                 KeyNavigation.right: trendCheck
                 onCheckboxClicked: controller.setProgressChecked(!checked)
@@ -98,7 +113,7 @@ FocusScope {
                 objectName: "trendCheck"
                 text: SettingLabels.label("trendChecked")
                 checked: controller.trendChecked
-                KeyNavigation.up: marginRow.minus
+                KeyNavigation.up: highlightRow.minus
                 KeyNavigation.left: progressCheck
                 KeyNavigation.right: positionCheck
                 onCheckboxClicked: controller.setTrendChecked(!checked)
@@ -108,7 +123,7 @@ FocusScope {
                 objectName: "positionCheck"
                 text: SettingLabels.label("positionChecked")
                 checked: controller.positionChecked
-                KeyNavigation.up: marginRow.plus
+                KeyNavigation.up: highlightRow.plus
                 KeyNavigation.left: trendCheck
                 KeyNavigation.right: clubCheck
                 onCheckboxClicked: controller.setPositionChecked(!checked)
@@ -118,7 +133,7 @@ FocusScope {
                 objectName: "clubCheck"
                 text: SettingLabels.label("clubChecked")
                 checked: controller.clubChecked
-                KeyNavigation.up: marginRow.plus
+                KeyNavigation.up: highlightRow.plus
                 KeyNavigation.left: positionCheck
                 KeyNavigation.right: progressCheck
                 onCheckboxClicked: controller.setClubChecked(!checked)

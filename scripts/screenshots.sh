@@ -61,6 +61,10 @@ convert "$out/matches-4k.png" -resize 50% "$out/matches-4k.png"
 shot 1280x720 --document "$data/matches-cumulative.json" --set rowHeight=150 \
     "$out/matches-1280-highest.png"
 
+# The rows the next volley changed standing out, at 1920x1080.
+shot 1920x1080 --document "$data/ranking-national.json" \
+    --document "$data/ranking-national-next.json" "$out/ranking-changed.png"
+
 # The configuration panel's four pages.
 shot 1920x1080 --keys x "$out/panel-help.png"
 shot 1920x1080 --keys x,Down "$out/panel-settings.png"

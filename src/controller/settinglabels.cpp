@@ -26,7 +26,7 @@ const Entry kTable[] = {
     {DS::rowHeight.key, "Hauteur des lignes", "", Ending::Colon},
     {DS::fontRatio.key, "Taille de police", "%", Ending::Colon},
     {DS::screenMargin.key, "Marge d'écran", "%", Ending::Colon},
-    {DS::highlightSeconds.key, "Surligner les changements", " s", Ending::Colon},
+    {DS::highlightSeconds.key, "Durée du surlignage", " s", Ending::Colon},
     {DS::progressChecked.key, "Progression", "", Ending::None},
     {DS::trendChecked.key, "Smileys", "", Ending::None},
     {DS::positionChecked.key, "Position", "", Ending::None},

@@ -52,6 +52,10 @@ std::vector<RemoteSetting> makeTable()
             DS::screenMargin, [](const C &c, const M &) { return QJsonValue(c.screenMargin()); },
             [](C &c, M &, const V &v) { c.setScreenMargin(v.toInt()); }),
         number(
+            DS::highlightSeconds,
+            [](const C &, const M &m) { return QJsonValue(m.highlightSeconds()); },
+            [](C &, M &m, const V &v) { m.setHighlightSeconds(v.toInt()); }),
+        number(
             DS::advertLineCount,
             [](const C &, const M &m) { return QJsonValue(m.advertLineCount()); },
             [](C &, M &m, const V &v) { m.setAdvertLineCount(v.toInt()); }),

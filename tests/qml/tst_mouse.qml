@@ -50,6 +50,7 @@ PanelTestCase {
             { tag: "fontPlus", owner: "controller", property: "fontRatio", after: 95 },
             { tag: "fontMinus", owner: "controller", property: "fontRatio", after: 85 },
             { tag: "marginPlus", owner: "controller", property: "screenMargin", after: 1 },
+            { tag: "highlightMinus", owner: "listModel", property: "highlightSeconds", after: 4 },
             { tag: "adHeightPlus", owner: "listModel", property: "advertLineCount", after: 7 }
         ]
     }
@@ -74,6 +75,8 @@ PanelTestCase {
             { tag: "heightLabel", text: "Hauteur des lignes :" },
             { tag: "fontLabel", text: "Taille de police :" },
             { tag: "marginLabel", text: "Marge d'écran :" },
+            { tag: "highlightLabel", text: "Durée du surlignage :" },
+            { tag: "highlightValue", text: "5 s" },
             { tag: "progressCheck", text: "Progression" },
             { tag: "trendCheck", text: "Smileys" },
             { tag: "positionCheck", text: "Position" },

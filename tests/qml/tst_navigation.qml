@@ -39,26 +39,34 @@ PanelTestCase {
             ["fontPlus", "Left", "fontMinus", 1],
             ["fontPlus", "Right", "fontPlus", 1],
             ["marginMinus", "Up", "fontMinus", 1],
-            ["marginMinus", "Down", "trendCheck", 1],
+            ["marginMinus", "Down", "highlightMinus", 1],
             ["marginMinus", "Left", "marginMinus", 1],
             ["marginMinus", "Right", "marginPlus", 1],
             ["marginPlus", "Up", "fontPlus", 1],
-            ["marginPlus", "Down", "positionCheck", 1],
+            ["marginPlus", "Down", "highlightPlus", 1],
             ["marginPlus", "Left", "marginMinus", 1],
             ["marginPlus", "Right", "marginPlus", 1],
-            ["progressCheck", "Up", "marginMinus", 1],
+            ["highlightMinus", "Up", "marginMinus", 1],
+            ["highlightMinus", "Down", "trendCheck", 1],
+            ["highlightMinus", "Left", "highlightMinus", 1],
+            ["highlightMinus", "Right", "highlightPlus", 1],
+            ["highlightPlus", "Up", "marginPlus", 1],
+            ["highlightPlus", "Down", "positionCheck", 1],
+            ["highlightPlus", "Left", "highlightMinus", 1],
+            ["highlightPlus", "Right", "highlightPlus", 1],
+            ["progressCheck", "Up", "highlightMinus", 1],
             ["progressCheck", "Down", "marqueeCheckbox", 2],
             ["progressCheck", "Left", "clubCheck", 1],
             ["progressCheck", "Right", "trendCheck", 1],
-            ["trendCheck", "Up", "marginMinus", 1],
+            ["trendCheck", "Up", "highlightMinus", 1],
             ["trendCheck", "Down", "marqueeCheckbox", 2],
             ["trendCheck", "Left", "progressCheck", 1],
             ["trendCheck", "Right", "positionCheck", 1],
-            ["positionCheck", "Up", "marginPlus", 1],
+            ["positionCheck", "Up", "highlightPlus", 1],
             ["positionCheck", "Down", "marqueeCheckbox", 2],
             ["positionCheck", "Left", "trendCheck", 1],
             ["positionCheck", "Right", "clubCheck", 1],
-            ["clubCheck", "Up", "marginPlus", 1],
+            ["clubCheck", "Up", "highlightPlus", 1],
             ["clubCheck", "Down", "marqueeCheckbox", 2],
             ["clubCheck", "Left", "positionCheck", 1],
             ["clubCheck", "Right", "progressCheck", 1],
@@ -137,14 +145,15 @@ PanelTestCase {
         var downs = [
             [Qt.Key_Down, "speedMinus", 1], [Qt.Key_Down, "heightMinus", 1],
             [Qt.Key_Down, "fontMinus", 1], [Qt.Key_Down, "marginMinus", 1],
-            [Qt.Key_Down, "trendCheck", 1],
+            [Qt.Key_Down, "highlightMinus", 1], [Qt.Key_Down, "trendCheck", 1],
             [Qt.Key_Down, "marqueeCheckbox", 2], [Qt.Key_Down, "textInput", 2],
             [Qt.Key_Down, "advertCheckbox", 3], [Qt.Key_Down, "adHeightMinus", 3],
             [Qt.Key_Down, "chooseButton", 3], [Qt.Key_Down, "devicePanel", 4],
             [Qt.Key_Down, "devicePanel", 4], [Qt.Key_Up, "chooseButton", 3],
             [Qt.Key_Up, "adHeightPlus", 3], [Qt.Key_Up, "advertCheckbox", 3],
             [Qt.Key_Up, "textInput", 2], [Qt.Key_Up, "marqueeCheckbox", 2],
-            [Qt.Key_Up, "trendCheck", 1], [Qt.Key_Up, "marginMinus", 1],
+            [Qt.Key_Up, "trendCheck", 1], [Qt.Key_Up, "highlightMinus", 1],
+            [Qt.Key_Up, "marginMinus", 1],
             [Qt.Key_Up, "fontMinus", 1],
             [Qt.Key_Up, "heightMinus", 1], [Qt.Key_Up, "speedMinus", 1],
             [Qt.Key_Up, "helpPanel", 0], [Qt.Key_Up, "helpPanel", 0]
@@ -229,7 +238,7 @@ PanelTestCase {
         harness.panel.forceActiveFocus()
         verify(control("heightMinus").activeFocus)
         compare(currentTab(), 1)
-        compare(control("flickablePanel").contentY, 300)
+        compare(control("flickablePanel").contentY, 360)
     }
 
     function test_dragScrollsWithoutChangingTabOrFocus() {

@@ -161,6 +161,7 @@ void TestRemoteBrowser::pageWritesWhatThePanelWrites_data()
     stepper("rowHeight", "height");
     stepper("fontRatio", "font");
     stepper("screenMargin", "margin");
+    stepper("highlightSeconds", "highlight");
     stepper("advertLineCount", "advertLineCount");
     const auto box = [](const char *setting, const char *panelBox) {
         QTest::addRow("%s", setting) << QStringLiteral("input[data-setting=%1] + span").arg(setting)

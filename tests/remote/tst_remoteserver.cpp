@@ -456,6 +456,8 @@ void TestRemoteServer::settingIsAccepted_data()
                                 << QVariant(150);
     QTest::newRow("screen margin")
         << QByteArray("{\"screenMargin\": 5}") << "screenMargin" << QVariant(5);
+    QTest::newRow("highlight off")
+        << QByteArray("{\"highlightSeconds\": 0}") << "highlightSeconds" << QVariant(0);
     QTest::newRow("advert rows") << QByteArray("{\"advertLineCount\": 31}") << "advertLineCount"
                                  << QVariant(31);
     QTest::newRow("position") << QByteArray("{\"positionChecked\": false}") << "positionChecked"
@@ -523,6 +525,8 @@ void TestRemoteServer::settingIsRefusedAndNothingChanges_data()
         << QByteArray("{\"advertLineCount\": 32}") << 400 << "hors limites";
     QTest::newRow("screen margin too high")
         << QByteArray("{\"screenMargin\": 6}") << 400 << "hors limites";
+    QTest::newRow("highlight too long")
+        << QByteArray("{\"highlightSeconds\": 31}") << 400 << "hors limites";
     QTest::newRow("speed off the panel's steps") << QByteArray("{\"speed\": 705}") << 400 << "pas";
     QTest::newRow("advert rows even") << QByteArray("{\"advertLineCount\": 6}") << 400 << "pas";
     QTest::newRow("speed as text") << QByteArray("{\"speed\": \"500\"}") << 400 << "entier";

@@ -38,7 +38,8 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("PNG file to write"));
     const QCommandLineOption documentOption(
         {QStringLiteral("d"), QStringLiteral("document")},
-        QStringLiteral("Results document (JSON); default: the built-in sample."),
+        QStringLiteral("Results document (JSON); default: the built-in sample. Repeated: the "
+                       "documents in order, the last one's changes standing out."),
         QStringLiteral("file"));
     const QCommandLineOption sizeOption({QStringLiteral("s"), QStringLiteral("size")},
                                         QStringLiteral("Window size, default 1920x1080."),
@@ -81,7 +82,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     options.outputPath = parser.positionalArguments().constFirst();
-    options.documentPath = parser.value(documentOption);
+    options.documentPaths = parser.values(documentOption);
     for (const QString &setting : parser.values(setOption)) {
         const int equals = setting.indexOf(QLatin1Char('='));
         if (equals <= 0) {

@@ -89,8 +89,10 @@ int SceneSnapshot::run(const Options &options)
     RemoteControl remote(controller, listModel);
     if (options.connected)
         controller.connected();
-    if (!options.documentPath.isEmpty() && !loadDocument(options.documentPath, listModel))
-        return 1;
+    for (const QString &path : options.documentPaths) {
+        if (!loadDocument(path, listModel))
+            return 1;
+    }
 
     QQmlApplicationEngine engine;
     QQuickWindow *window = SceneWiring::load(engine, listModel, controller, remote);

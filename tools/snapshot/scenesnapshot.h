@@ -13,7 +13,9 @@ class SceneSnapshot
 public:
     struct Options
     {
-        QString documentPath; // empty: the built-in sample
+        // Shown in order, as the results server sends them (the last one's
+        // changes stand out); none: the built-in sample.
+        QStringList documentPaths;
         QSize size{1920, 1080};
         QList<QPair<QString, QString>> settings; // stored before the scene starts
         QStringList keys;                        // pressed in order once the scene stands
