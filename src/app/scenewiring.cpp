@@ -56,6 +56,7 @@ void SceneWiring::publish(QQmlContext *context, ListModel &listModel, Controller
     registerTypes();
     context->setContextProperty(QStringLiteral("listModel"), &listModel);
     context->setContextProperty(QStringLiteral("controller"), &controller);
+    context->setContextProperty(QStringLiteral("settings"), &controller.settings());
     context->setContextProperty(QStringLiteral("remote"), &remote);
 }
 

@@ -4,6 +4,8 @@
 #include "displaysettings.h"
 
 #include <QDebug>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QQmlEngine>
 #include <QStringList>
 
@@ -15,31 +17,35 @@ constexpr int kStatusCheckInterval = 3000;
 
 } // namespace
 
-Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces)
+Controller::Controller(QObject *parent, NetworkInterfaceSource interfaces,
+                       std::shared_ptr<SettingsStore> store)
     : QObject(parent)
+    , m_store(std::move(store))
     , m_statusTimer(this)
     , m_interfaces(std::move(interfaces))
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
-
-    m_positionChecked = DisplaySettings::read(m_settings, DisplaySettings::positionChecked);
-    m_progressChecked = DisplaySettings::read(m_settings, DisplaySettings::progressChecked);
-    m_trendChecked = DisplaySettings::read(m_settings, DisplaySettings::trendChecked);
-    m_clubChecked = DisplaySettings::read(m_settings, DisplaySettings::clubChecked);
-    m_fullScreen = DisplaySettings::read(m_settings, DisplaySettings::fullScreen);
-    m_keepScreenOn = DisplaySettings::read(m_settings, DisplaySettings::keepScreenOn);
-    m_fontRatio = DisplaySettings::read(m_settings, DisplaySettings::fontRatio);
-    m_speed = DisplaySettings::read(m_settings, DisplaySettings::speed);
-    m_screenMargin = DisplaySettings::read(m_settings, DisplaySettings::screenMargin);
-    m_marquee = DisplaySettings::read(m_settings, DisplaySettings::marquee);
-    m_displayMarquee = DisplaySettings::read(m_settings, DisplaySettings::displayMarquee);
-    m_pinnedServer = DisplaySettings::read(m_settings, DisplaySettings::pinnedServer);
+    connect(m_store.get(), &SettingsStore::changed, this, &Controller::notify);
 
     // A named child, so that tests can watch the checks being paced.
     m_statusTimer.setObjectName(QStringLiteral("statusTimer"));
     m_statusTimer.setSingleShot(true);
     connect(&m_statusTimer, &QTimer::timeout, this, &Controller::checkConnectionStatus);
     checkConnectionStatus();
+}
+
+void Controller::notify(const QString &key, const QVariant &value)
+{
+    const int index = metaObject()->indexOfProperty(key.toLatin1().constData());
+    if (index < 0)
+        return;
+    const QMetaMethod signal = metaObject()->property(index).notifySignal();
+    if (signal.parameterCount() == 1)
+        signal.invoke(this, Qt::DirectConnection,
+                      QGenericArgument(value.typeName(), value.constData()));
+    // The status line tells the operator whether the display is pinned.
+    if (key == QLatin1String(DisplaySettings::pinnedServer.key))
+        setConnectedFlag(m_connected);
 }
 
 QString Controller::defaultMarquee()
@@ -49,7 +55,7 @@ QString Controller::defaultMarquee()
 
 int Controller::speedFigure() const
 {
-    return DisplaySettings::speedFigure(m_speed);
+    return m_store->figure(QStringLiteral("speed"));
 }
 
 int Controller::marqueeMaxLength() const
@@ -62,125 +68,94 @@ QString Controller::versionText()
     return QStringLiteral("v") + ApplicationIdentity::version();
 }
 
-template <typename T, typename Signal>
-void Controller::store(T &member, const T &value, const QString &key, Signal signal)
-{
-    if (member == value)
-        return;
-    member = value;
-    m_settings.setValue(key, value);
-    emit(this->*signal)(value);
-}
-
 void Controller::setFontRatio(int fontRatio)
 {
-    store(m_fontRatio, DisplaySettings::fontRatio.bounded(fontRatio),
-          DisplaySettings::fontRatio.key, &Controller::fontRatioChanged);
+    m_store->set(QStringLiteral("fontRatio"), fontRatio);
 }
 
 void Controller::setSpeed(int speed)
 {
-    store(m_speed, DisplaySettings::speed.bounded(speed), DisplaySettings::speed.key,
-          &Controller::speedChanged);
+    m_store->set(QStringLiteral("speed"), speed);
 }
 
 void Controller::setScreenMargin(int screenMargin)
 {
-    store(m_screenMargin, DisplaySettings::screenMargin.bounded(screenMargin),
-          DisplaySettings::screenMargin.key, &Controller::screenMarginChanged);
+    m_store->set(QStringLiteral("screenMargin"), screenMargin);
 }
 
 void Controller::decScreenMargin()
 {
-    setScreenMargin(DisplaySettings::screenMargin.stepDown(m_screenMargin));
+    m_store->minus(QStringLiteral("screenMargin"));
 }
 
 void Controller::incScreenMargin()
 {
-    setScreenMargin(DisplaySettings::screenMargin.stepUp(m_screenMargin));
+    m_store->plus(QStringLiteral("screenMargin"));
 }
 
 void Controller::decFontRatio()
 {
-    setFontRatio(DisplaySettings::fontRatio.stepDown(m_fontRatio));
+    m_store->minus(QStringLiteral("fontRatio"));
 }
 
 void Controller::incFontRatio()
 {
-    setFontRatio(DisplaySettings::fontRatio.stepUp(m_fontRatio));
+    m_store->plus(QStringLiteral("fontRatio"));
 }
 
 void Controller::speedPlus()
 {
-    setSpeed(DisplaySettings::speed.plus(m_speed));
+    m_store->plus(QStringLiteral("speed"));
 }
 
 void Controller::speedMinus()
 {
-    setSpeed(DisplaySettings::speed.minus(m_speed));
+    m_store->minus(QStringLiteral("speed"));
 }
 
 void Controller::setMarquee(QString marquee)
 {
-    store(m_marquee, DisplaySettings::bounded(DisplaySettings::marquee, marquee),
-          DisplaySettings::marquee.key, &Controller::marqueeChanged);
+    m_store->set(QStringLiteral("marquee"), marquee);
 }
 
 void Controller::setDisplayMarquee(bool displayMarquee)
 {
-    store(m_displayMarquee, displayMarquee, DisplaySettings::displayMarquee.key,
-          &Controller::displayMarqueeChanged);
+    m_store->set(QStringLiteral("displayMarquee"), displayMarquee);
 }
 
 void Controller::setPositionChecked(bool checked)
 {
-    store(m_positionChecked, checked, DisplaySettings::positionChecked.key,
-          &Controller::positionCheckedChanged);
+    m_store->set(QStringLiteral("positionChecked"), checked);
 }
 
 void Controller::setProgressChecked(bool checked)
 {
-    store(m_progressChecked, checked, DisplaySettings::progressChecked.key,
-          &Controller::progressCheckedChanged);
+    m_store->set(QStringLiteral("progressChecked"), checked);
 }
 
 void Controller::setTrendChecked(bool checked)
 {
-    store(m_trendChecked, checked, DisplaySettings::trendChecked.key,
-          &Controller::trendCheckedChanged);
+    m_store->set(QStringLiteral("trendChecked"), checked);
 }
 
 void Controller::setFullScreen(bool fullScreen)
 {
-    store(m_fullScreen, fullScreen, DisplaySettings::fullScreen.key,
-          &Controller::fullScreenChanged);
+    m_store->set(QStringLiteral("fullScreen"), fullScreen);
 }
 
 void Controller::setKeepScreenOn(bool keepScreenOn)
 {
-    store(m_keepScreenOn, keepScreenOn, DisplaySettings::keepScreenOn.key,
-          &Controller::keepScreenOnChanged);
+    m_store->set(QStringLiteral("keepScreenOn"), keepScreenOn);
 }
 
 void Controller::setClubChecked(bool checked)
 {
-    store(m_clubChecked, checked, DisplaySettings::clubChecked.key,
-          &Controller::clubCheckedChanged);
+    m_store->set(QStringLiteral("clubChecked"), checked);
 }
 
 void Controller::setPinnedServer(QString host)
 {
-    if (host.size() > DisplaySettings::pinnedServer.maxLength) {
-        qWarning() << "pinnedServer longer than" << DisplaySettings::pinnedServer.maxLength
-                   << "characters is refused";
-        return;
-    }
-    if (host == m_pinnedServer)
-        return;
-    store(m_pinnedServer, host, DisplaySettings::pinnedServer.key,
-          &Controller::pinnedServerChanged);
-    // The status line tells the operator whether the display is pinned.
-    setConnectedFlag(m_connected);
+    m_store->set(QStringLiteral("pinnedServer"), host);
 }
 
 void Controller::pinToConnectedServer()
@@ -267,8 +242,8 @@ void Controller::checkConnectionStatus()
             m_busy = true;
         }
     }
-    if (!m_pinnedServer.isEmpty())
-        m_status += QStringLiteral(" | Épinglé au serveur ") + m_pinnedServer;
+    if (!pinnedServer().isEmpty())
+        m_status += QStringLiteral(" | Épinglé au serveur ") + pinnedServer();
     // Emitted on every check, whether the values changed or not.
     emit messageChanged(m_message);
     emit statusChanged(m_status);

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "networkinterfaces.h"
+#include "settingsstore.h"
 
 #include <QObject>
-#include <QSettings>
 #include <QString>
 #include <QTimer>
 
-// The scene's handle on everything that is not results data: the display
-// settings the operator adjusts, the connection status shown to the operator,
-// and the request to quit.
+#include <memory>
+
+// The scene's handle on everything that is not results data: the connection
+// status shown to the operator, the pin to a results server, and the request
+// to quit. The settings are the store's (SettingsStore); the properties,
+// signals and slots of the settings below are the names the scene used before
+// it bound to the store, and only pass through to it.
 class Controller : public QObject
 {
     Q_OBJECT
@@ -43,30 +47,32 @@ public:
     // The interface source is injectable so that tests need not depend on the
     // machine's network.
     explicit Controller(QObject *parent = nullptr,
-                        NetworkInterfaceSource interfaces = &NetworkInterfaces::system);
+                        NetworkInterfaceSource interfaces = &NetworkInterfaces::system,
+                        std::shared_ptr<SettingsStore> store = SettingsStore::shared());
 
     static QString defaultMarquee();
     static QString versionText();
 
-    int fontRatio() const { return m_fontRatio; }
-    int speed() const { return m_speed; }
+    int fontRatio() const { return m_store->get<int>(QStringLiteral("fontRatio")); }
+    int speed() const { return m_store->get<int>(QStringLiteral("speed")); }
     int speedFigure() const;
-    int screenMargin() const { return m_screenMargin; }
+    int screenMargin() const { return m_store->get<int>(QStringLiteral("screenMargin")); }
     QString message() const { return m_message; }
     QString status() const { return m_status; }
     bool busy() const { return m_busy; }
     bool isConnected() const { return m_connected; }
-    QString marquee() const { return m_marquee; }
+    QString marquee() const { return m_store->get<QString>(QStringLiteral("marquee")); }
     int marqueeMaxLength() const;
-    bool displayMarquee() const { return m_displayMarquee; }
-    bool positionChecked() const { return m_positionChecked; }
-    bool progressChecked() const { return m_progressChecked; }
-    bool trendChecked() const { return m_trendChecked; }
-    bool clubChecked() const { return m_clubChecked; }
-    bool fullScreen() const { return m_fullScreen; }
-    bool keepScreenOn() const { return m_keepScreenOn; }
-    QString pinnedServer() const { return m_pinnedServer; }
+    bool displayMarquee() const { return m_store->get<bool>(QStringLiteral("displayMarquee")); }
+    bool positionChecked() const { return m_store->get<bool>(QStringLiteral("positionChecked")); }
+    bool progressChecked() const { return m_store->get<bool>(QStringLiteral("progressChecked")); }
+    bool trendChecked() const { return m_store->get<bool>(QStringLiteral("trendChecked")); }
+    bool clubChecked() const { return m_store->get<bool>(QStringLiteral("clubChecked")); }
+    bool fullScreen() const { return m_store->get<bool>(QStringLiteral("fullScreen")); }
+    bool keepScreenOn() const { return m_store->get<bool>(QStringLiteral("keepScreenOn")); }
+    QString pinnedServer() const { return m_store->get<QString>(QStringLiteral("pinnedServer")); }
     QString connectedServer() const { return m_connectedServer; }
+    SettingsStore &settings() const { return *m_store; }
 
 signals:
     void fontRatioChanged(int fontRatio);
@@ -121,16 +127,12 @@ private slots:
     void checkConnectionStatus();
 
 private:
-    // Store-and-notify: an unchanged value writes nothing and emits nothing.
-    template <typename T, typename Signal>
-    void store(T &member, const T &value, const QString &key, Signal signal);
+    // Emits the signal of the property named `key`, if there is one.
+    void notify(const QString &key, const QVariant &value);
     void setConnectedFlag(bool connected);
     void setConnectedServer(const QString &host);
 
-    // The display settings are read from the store in the constructor; their
-    // defaults and ranges are in displaysettings.h.
-    QSettings m_settings;
-    int m_fontRatio = 0;
+    std::shared_ptr<SettingsStore> m_store;
     QString m_message;
     QString m_status;
     QTimer m_statusTimer;
@@ -139,17 +141,6 @@ private:
     // The organiser's log says once that the display waits, not at every
     // failed attempt.
     bool m_toldWaiting = false;
-    int m_speed = 0;
-    int m_screenMargin = 0;
-    QString m_marquee;
-    bool m_displayMarquee = false;
-    bool m_positionChecked = false;
-    bool m_progressChecked = false;
-    bool m_trendChecked = false;
-    bool m_clubChecked = false;
-    bool m_fullScreen = false;
-    bool m_keepScreenOn = true;
-    QString m_pinnedServer;
     QString m_connectedServer;
     NetworkInterfaceSource m_interfaces;
 };

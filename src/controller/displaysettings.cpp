@@ -141,7 +141,7 @@ QString bounded(const MessageSetting &, const QString &text)
 
 int speedFigure(int stepMs)
 {
-    return stepMs > 0 ? int(std::lround(100000.0 / stepMs)) : 0;
+    return SettingsTable::rowsPer100Seconds(stepMs);
 }
 
 void write(QSettings &settings, const IntSetting &setting, int value)

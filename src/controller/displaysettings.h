@@ -1,9 +1,11 @@
 #pragma once
 
-#include "model/documenttype.h"
 #include "model/jsonreader.h"
+#include "settingstable.h"
 
 #include <QtGlobal>
+
+#include <string_view>
 
 class QSettings;
 class QString;
@@ -90,59 +92,74 @@ struct MessageSetting
     static constexpr int maxLength = JsonReader::kMaxShownLength;
 };
 
-// The one definition of the display settings stored as numbers, switches,
-// bounded texts, messages and lists: the controller, the list model, the
-// remote page and anything else that reads, writes or checks them use these.
-// Not here: the remote page's own settings (RemoteControl).
+// The typed descriptions of the settings of the table (settingstable.h): the
+// controller, the list model, the remote page and anything else that reads,
+// writes or checks a setting use these, or the table itself.
 namespace DisplaySettings {
 
-// Duration in milliseconds of the scroll step that moves the list by one row:
-// smaller is faster, so the operator's "+" shortens it.
-inline constexpr IntSetting speed{"speed", 700, 100, 2000, 10, true};
+constexpr IntSetting intSetting(std::string_view key)
+{
+    const SettingsTable::Entry &e = SettingsTable::entry(key);
+    return e.type == SettingsTable::Type::Number
+               ? IntSetting{e.key, e.defaultNumber, e.minimum, e.maximum, e.step, e.plusLowers}
+               : throw "not a number";
+}
+
+constexpr BoolSetting boolSetting(std::string_view key)
+{
+    const SettingsTable::Entry &e = SettingsTable::entry(key);
+    return e.type == SettingsTable::Type::Switch
+               ? BoolSetting{e.key, e.defaultSwitch, e.unreadableSwitch}
+               : throw "not a switch";
+}
+
+constexpr TextSetting textSetting(std::string_view key)
+{
+    const SettingsTable::Entry &e = SettingsTable::entry(key);
+    return e.type == SettingsTable::Type::Text ? TextSetting{e.key, e.maxLength}
+                                               : throw "not a text";
+}
+
+constexpr ListSetting listSetting(std::string_view key)
+{
+    const SettingsTable::Entry &e = SettingsTable::entry(key);
+    return e.type == SettingsTable::Type::List ? ListSetting{e.key, e.maxLength}
+                                               : throw "not a list";
+}
+
+constexpr MessageSetting messageSetting(std::string_view key)
+{
+    const SettingsTable::Entry &e = SettingsTable::entry(key);
+    return e.type == SettingsTable::Type::Message ? MessageSetting{e.key, e.defaultText}
+                                                  : throw "not a message";
+}
+
+inline constexpr IntSetting speed = intSetting("speed");
 // What the operator sees of the speed, on the panel, in its notice and on the
 // remote page: rows per 100 seconds rather than the duration of a step.
 int speedFigure(int stepMs);
-// Text size as a percentage of the row height.
-inline constexpr IntSetting fontRatio{"fontRatio", 90, 30, 100, 5};
-// Row height in pixels.
-inline constexpr IntSetting rowHeight{"rowHeight", 30, 15, 150, 1};
-// The share of each edge of the screen, in percent, that the picture leaves
-// empty: TVs that overscan cut that much of their input away.
-inline constexpr IntSetting screenMargin{"screenMargin", 0, 0, 5, 1};
-// Height of the advert banner in rows (the banner is centred on an odd count).
-inline constexpr IntSetting advertLineCount{"advertLineCount", 5, 5, 31, 2};
-// How long, in seconds of being on screen, a row a new document changed
-// stands out; 0: never.
-inline constexpr IntSetting highlightSeconds{"highlightSeconds", 5, 0, 30, 1};
+inline constexpr IntSetting fontRatio = intSetting("fontRatio");
+inline constexpr IntSetting rowHeight = intSetting("rowHeight");
+inline constexpr IntSetting screenMargin = intSetting("screenMargin");
+inline constexpr IntSetting advertLineCount = intSetting("advertLineCount");
+inline constexpr IntSetting highlightSeconds = intSetting("highlightSeconds");
 
-inline constexpr BoolSetting positionChecked{"positionChecked", true};
-inline constexpr BoolSetting progressChecked{"progressChecked", true};
-inline constexpr BoolSetting trendChecked{"trendChecked", true};
-inline constexpr BoolSetting clubChecked{"clubChecked", false};
-inline constexpr BoolSetting displayMarquee{"displayMarquee", true};
-inline constexpr BoolSetting displayAdvert{"displayAdvert", false};
-// Whether the window is full screen: a display that comes back after a crash
-// or a power cut comes back as the operator left it.
-inline constexpr BoolSetting fullScreen{"fullScreen", false};
-// Whether the display keeps the screen from blanking while it runs: a hall
-// leaves it alone all day.
-inline constexpr BoolSetting keepScreenOn{"keepScreenOn", true};
+inline constexpr BoolSetting positionChecked = boolSetting("positionChecked");
+inline constexpr BoolSetting progressChecked = boolSetting("progressChecked");
+inline constexpr BoolSetting trendChecked = boolSetting("trendChecked");
+inline constexpr BoolSetting clubChecked = boolSetting("clubChecked");
+inline constexpr BoolSetting displayMarquee = boolSetting("displayMarquee");
+inline constexpr BoolSetting displayAdvert = boolSetting("displayAdvert");
+inline constexpr BoolSetting fullScreen = boolSetting("fullScreen");
+inline constexpr BoolSetting keepScreenOn = boolSetting("keepScreenOn");
+inline constexpr BoolSetting remoteEnabled = boolSetting("remoteEnabled");
+inline constexpr IntSetting remotePort = intSetting("remotePort");
 
-// The announced host of the results server the display is pinned to; empty:
-// any announced server is followed. No host name is longer.
-inline constexpr TextSetting pinnedServer{"pinnedServer", 255};
-// The picture of the advert banner, as a file URL; empty: the built-in banner.
-// No path is longer.
-inline constexpr TextSetting advertFile{"advertFile", 4096};
-// The header's scrolling message.
-inline constexpr MessageSetting marquee{
-    "marquee", "Retrouvez les résultats en direct sur internet à l'adresse: resultats.kolven.fr"};
-// The categories this screen shows; empty: all of them. More than any
-// competition holds.
-inline constexpr ListSetting shownCategories{"shownCategories", 256};
-// The document types this screen shows, by their wire names
-// (DocumentType::wireName); empty: all of them.
-inline constexpr ListSetting shownDocumentTypes{"shownDocumentTypes", DocumentType::Count};
+inline constexpr TextSetting pinnedServer = textSetting("pinnedServer");
+inline constexpr TextSetting advertFile = textSetting("advertFile");
+inline constexpr MessageSetting marquee = messageSetting("marquee");
+inline constexpr ListSetting shownCategories = listSetting("shownCategories");
+inline constexpr ListSetting shownDocumentTypes = listSetting("shownDocumentTypes");
 
 // The stored value of `setting`, within its range. Nothing stored gives the
 // default. A stored value outside the range gives the nearest bound, and one

@@ -7,51 +7,21 @@
 namespace {
 
 namespace DS = DisplaySettings;
-
-// Whether the label introduces what follows it (a value between its
-// buttons, a text field, a picture) and so ends with " :", or names the
-// check box it stands beside.
-enum class Ending { None, Colon };
-
-struct Entry
-{
-    const char *key;
-    const char *name; // UTF-8
-    const char *unit; // UTF-8, written right after the figure, spacing included
-    Ending ending;
-};
-
-const Entry kTable[] = {
-    {DS::speed.key, "Vitesse de défilement", "", Ending::Colon},
-    {DS::rowHeight.key, "Hauteur des lignes", "", Ending::Colon},
-    {DS::fontRatio.key, "Taille de police", "%", Ending::Colon},
-    {DS::screenMargin.key, "Marge d'écran", "%", Ending::Colon},
-    {DS::highlightSeconds.key, "Durée du surlignage", " s", Ending::Colon},
-    {DS::progressChecked.key, "Progression", "", Ending::None},
-    {DS::trendChecked.key, "Smileys", "", Ending::None},
-    {DS::positionChecked.key, "Position", "", Ending::None},
-    {DS::clubChecked.key, "Club", "", Ending::None},
-    {DS::fullScreen.key, "Plein écran", "", Ending::None},
-    {DS::keepScreenOn.key, "Garder l'écran allumé", "", Ending::None},
-    {DS::displayMarquee.key, "Faire défiler ce message", "", Ending::Colon},
-    {DS::displayAdvert.key, "Afficher ce bandeau d'annonce à chaque boucle", "", Ending::Colon},
-    {DS::advertLineCount.key, "Hauteur", " lignes", Ending::Colon},
-};
+using Entry = SettingsTable::Entry;
 
 QString labelOf(const Entry &entry)
 {
     const QString name = QString::fromUtf8(entry.name);
-    return entry.ending == Ending::Colon ? name + QStringLiteral(" :") : name;
+    return entry.ending == SettingsTable::Ending::Colon ? name + QStringLiteral(" :") : name;
 }
 
 // The entry of `key`; none, with a warning that names the key, for a
 // setting nobody gave a label: a misspelt key in the scene shows in the log.
 const Entry *find(const QString &key)
 {
-    for (const Entry &entry : kTable) {
-        if (key == QLatin1String(entry.key))
-            return &entry;
-    }
+    const Entry *entry = SettingsTable::find(key.toStdString());
+    if (entry && entry->name)
+        return entry;
     qWarning().noquote() << QStringLiteral("No label for the setting \"%1\"").arg(key.left(100));
     return nullptr;
 }
@@ -84,7 +54,9 @@ QString SettingLabels::marqueeLimitNotice()
 QJsonObject SettingLabels::json()
 {
     QJsonObject labels;
-    for (const Entry &entry : kTable) {
+    for (const Entry &entry : SettingsTable::kSettings) {
+        if (!entry.name)
+            continue;
         labels.insert(QLatin1String(entry.key),
                       QJsonObject{{QStringLiteral("label"), labelOf(entry)},
                                   {QStringLiteral("name"), QString::fromUtf8(entry.name)},

@@ -17,8 +17,21 @@
 
 #include <algorithm>
 
-ListModel::ListModel(QObject *parent, const Clock &clock)
+namespace {
+
+namespace DS = DisplaySettings;
+
+const QString &rowHeightKey()
+{
+    static const QString key = QLatin1String(DS::rowHeight.key);
+    return key;
+}
+
+} // namespace
+
+ListModel::ListModel(QObject *parent, const Clock &clock, std::shared_ptr<SettingsStore> store)
     : QAbstractListModel(parent)
+    , m_store(std::move(store))
     , m_changeSlicer(clock,
                      [this](int first, int last, const QVector<int> &roles) {
                          emit dataChanged(index(first), index(last), roles);
@@ -28,19 +41,22 @@ ListModel::ListModel(QObject *parent, const Clock &clock)
                   emit dataChanged(index(first), index(last), {Roles::StandsOut});
               })
     // The choice applies to the sample too.
-    , m_contentChoice(m_settings)
+    , m_contentChoice(*m_store)
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 
     // The sample is shown until the first live document arrives.
     loadDocumentFile(QStringLiteral(":/json/democontent.json"));
 
-    m_rowHeight.readStored(m_settings);
-    m_marks.setDurationMs(DisplaySettings::read(m_settings, DisplaySettings::highlightSeconds) *
-                          1000);
-    m_advert = AdvertBlock(DisplaySettings::read(m_settings, DisplaySettings::displayAdvert),
-                           DisplaySettings::read(m_settings, DisplaySettings::advertLineCount),
-                           DisplaySettings::read(m_settings, DisplaySettings::advertFile));
+    m_marks.setDurationMs(m_store->get<int>(QLatin1String(DS::highlightSeconds.key)) * 1000);
+    m_advert = AdvertBlock(m_store->get<bool>(QLatin1String(DS::displayAdvert.key)),
+                           m_store->get<int>(QLatin1String(DS::advertLineCount.key)),
+                           m_store->get<QString>(QLatin1String(DS::advertFile.key)));
+    connect(m_store.get(), &SettingsStore::changed, this, &ListModel::followSetting);
+    connect(m_store.get(), &SettingsStore::atCeiling, this, [this](const QString &key) {
+        if (key == rowHeightKey())
+            emit rowHeightAtCeiling();
+    });
 
     checkStoredAdvertFile();
     changeAdvertBlock([](AdvertBlock &) {});
@@ -245,7 +261,7 @@ void ListModel::signalChangedValues(QVector<RowDiff::Change> changes, const QVec
 
 int ListModel::rowsShown() const
 {
-    return m_scrollAreaHeight / std::max(1, m_rowHeight.height()) + 1;
+    return m_scrollAreaHeight / std::max(1, rowHeight()) + 1;
 }
 
 void ListModel::showMarksTheView()
@@ -283,59 +299,83 @@ void ListModel::setScrollAreaHeight(int scrollAreaHeight)
     updateScrolling();
 }
 
+int ListModel::rowHeight() const
+{
+    return m_store->get<int>(rowHeightKey());
+}
+
+int ListModel::rowHeightCeiling() const
+{
+    return m_store->ceiling(rowHeightKey());
+}
+
 void ListModel::decRowHeight()
 {
-    const int before = m_rowHeight.height();
-    m_rowHeight.chooseStepDown(m_settings);
-    showRowHeight(before);
+    m_store->minus(rowHeightKey());
 }
 
 void ListModel::incRowHeight()
 {
-    if (m_rowHeight.atCeiling()) {
-        emit rowHeightAtCeiling();
-        return;
-    }
-    const int before = m_rowHeight.height();
-    m_rowHeight.chooseStepUp(m_settings);
-    showRowHeight(before);
+    m_store->plus(rowHeightKey());
 }
 
 void ListModel::setRowHeight(int rowHeight)
 {
-    const int before = m_rowHeight.height();
-    m_rowHeight.choose(m_settings, rowHeight);
-    showRowHeight(before);
+    m_store->set(rowHeightKey(), rowHeight);
 }
 
 void ListModel::setScreenHeight(int screenHeight)
 {
-    const int before = m_rowHeight.height();
-    m_rowHeight.followScreen(screenHeight);
-    showRowHeight(before);
+    if (screenHeight > 0)
+        m_store->follow(rowHeightKey(), qRound(screenHeight / 36.0));
 }
 
 void ListModel::setRowHeightCeiling(int ceiling)
 {
-    const int before = m_rowHeight.height();
-    if (!m_rowHeight.setCeiling(ceiling))
-        return;
-    emit rowHeightCeilingChanged(m_rowHeight.ceiling());
-    showRowHeight(before);
+    const int before = rowHeightCeiling();
+    m_store->setCeiling(rowHeightKey(), ceiling);
+    if (rowHeightCeiling() != before)
+        emit rowHeightCeilingChanged(rowHeightCeiling());
 }
 
-void ListModel::showRowHeight(int before)
+void ListModel::followSetting(const QString &key, const QVariant &value)
 {
-    if (m_rowHeight.height() == before)
-        return;
-    emit rowHeightChanged(m_rowHeight.height());
-    updateScrolling();
+    if (key == rowHeightKey()) {
+        emit rowHeightChanged(value.toInt());
+        updateScrolling();
+    } else if (key == QLatin1String(DS::highlightSeconds.key)) {
+        m_marks.setDurationMs(value.toInt() * 1000);
+        emit highlightSecondsChanged(value.toInt());
+    } else if (key == QLatin1String(DS::advertLineCount.key)) {
+        const int count = value.toInt();
+        changeAdvertBlock([count](AdvertBlock &block) { block.setLineCount(count); });
+        emit advertLineCountChanged(m_advert.lineCount());
+    } else if (key == QLatin1String(DS::advertFile.key)) {
+        const QString file = value.toString();
+        changeAdvertBlock([&file](AdvertBlock &block) { block.setFile(file); });
+        emit advertFileChanged(file);
+    } else if (key == QLatin1String(DS::displayAdvert.key)) {
+        const bool display = value.toBool();
+        changeAdvertBlock([display](AdvertBlock &block) { block.setDisplay(display); });
+        emit displayAdvertChanged(display);
+    } else if (key == QLatin1String(DS::shownCategories.key)) {
+        if (!m_contentChoice.followCategories(value.toStringList()))
+            return;
+        emit shownCategoriesChanged(shownCategories());
+        if (!m_shownDocument.isEmpty())
+            showDocument();
+    } else if (key == QLatin1String(DS::shownDocumentTypes.key)) {
+        // The document on screen stays until one of a shown type arrives: a
+        // screen is never left without results.
+        if (m_contentChoice.followTypes(value.toStringList()))
+            emit shownDocumentTypesChanged(shownDocumentTypes());
+    }
 }
 
 void ListModel::updateScrolling()
 {
     const bool scroll =
-        ScrollDecision::decide(rowCount(), m_rowHeight.height(), m_scrollAreaHeight, m_scroll);
+        ScrollDecision::decide(rowCount(), rowHeight(), m_scrollAreaHeight, m_scroll);
     if (scroll != m_scroll)
         setScroll(scroll);
     if (!m_scroll)
@@ -373,57 +413,45 @@ void ListModel::setCurrentRowIndex(int index)
 
 void ListModel::decAdvertLineCount()
 {
-    setAdvertLineCount(DisplaySettings::advertLineCount.stepDown(m_advert.lineCount()));
+    setAdvertLineCount(DS::advertLineCount.stepDown(m_advert.lineCount()));
 }
 
 void ListModel::incAdvertLineCount()
 {
-    setAdvertLineCount(DisplaySettings::advertLineCount.stepUp(m_advert.lineCount()));
+    setAdvertLineCount(DS::advertLineCount.stepUp(m_advert.lineCount()));
 }
 
 void ListModel::setAdvertLineCount(int count)
 {
-    count = DisplaySettings::advertLineCount.bounded(count);
-    if (count == m_advert.lineCount())
-        return;
-    DisplaySettings::write(m_settings, DisplaySettings::advertLineCount, count);
-    changeAdvertBlock([count](AdvertBlock &block) { block.setLineCount(count); });
-    emit advertLineCountChanged(m_advert.lineCount());
+    count = DS::advertLineCount.bounded(count);
+    if (count != m_advert.lineCount())
+        m_store->set(QLatin1String(DS::advertLineCount.key), count, SettingsStore::Write::Always);
 }
 
 void ListModel::setHighlightSeconds(int seconds)
 {
-    seconds = DisplaySettings::highlightSeconds.bounded(seconds);
-    if (seconds == highlightSeconds())
-        return;
-    DisplaySettings::write(m_settings, DisplaySettings::highlightSeconds, seconds);
-    m_marks.setDurationMs(seconds * 1000);
-    emit highlightSecondsChanged(seconds);
+    m_store->set(QLatin1String(DS::highlightSeconds.key), seconds);
 }
 
 void ListModel::decHighlightSeconds()
 {
-    setHighlightSeconds(DisplaySettings::highlightSeconds.stepDown(highlightSeconds()));
+    m_store->minus(QLatin1String(DS::highlightSeconds.key));
 }
 
 void ListModel::incHighlightSeconds()
 {
-    setHighlightSeconds(DisplaySettings::highlightSeconds.stepUp(highlightSeconds()));
+    m_store->plus(QLatin1String(DS::highlightSeconds.key));
 }
 
 void ListModel::setAdvertFile(QString advertFile)
 {
     qDebug() << "Setting advertFile to " << advertFile;
-    DisplaySettings::write(m_settings, DisplaySettings::advertFile, advertFile);
-    changeAdvertBlock([&advertFile](AdvertBlock &block) { block.setFile(advertFile); });
-    emit advertFileChanged(advertFile);
+    m_store->set(QLatin1String(DS::advertFile.key), advertFile, SettingsStore::Write::Always);
 }
 
 void ListModel::setDisplayAdvert(bool display)
 {
-    DisplaySettings::write(m_settings, DisplaySettings::displayAdvert, display);
-    changeAdvertBlock([display](AdvertBlock &block) { block.setDisplay(display); });
-    emit displayAdvertChanged(display);
+    m_store->set(QLatin1String(DS::displayAdvert.key), display, SettingsStore::Write::Always);
 }
 
 void ListModel::checkStoredAdvertFile()
@@ -446,20 +474,12 @@ void ListModel::changeAdvertBlock(const std::function<void(AdvertBlock &)> &chan
 
 void ListModel::setShownCategories(QStringList categories)
 {
-    if (!m_contentChoice.setCategories(categories))
-        return;
-    emit shownCategoriesChanged(shownCategories());
-    if (!m_shownDocument.isEmpty())
-        showDocument();
+    m_store->set(QLatin1String(DS::shownCategories.key), categories);
 }
 
 void ListModel::setShownDocumentTypes(QStringList types)
 {
-    // The document on screen stays until one of a shown type arrives: a
-    // screen is never left without results.
-    if (!m_contentChoice.setTypes(types))
-        return;
-    emit shownDocumentTypesChanged(shownDocumentTypes());
+    m_store->set(QLatin1String(DS::shownDocumentTypes.key), types);
 }
 
 namespace {

@@ -3,12 +3,12 @@
 #include "advertblock.h"
 #include "changeslicer.h"
 #include "clock/clock.h"
+#include "controller/settingsstore.h"
 #include "displayrow.h"
 #include "documenttype.h"
 #include "longesttexts.h"
 #include "pipeline/converteddocument.h"
 #include "rowdiff.h"
-#include "rowheight.h"
 #include "rowmarks.h"
 #include "storedcontentchoice.h"
 #include "subtitlefollower.h"
@@ -17,9 +17,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ConversionWorker;
@@ -36,7 +36,8 @@ class ConversionWorker;
 //
 // What a document shows comes from DocumentConverter, whether the list
 // scrolls from ScrollDecision, the rows after the results from AdvertBlock,
-// the height of the rows from RowHeight, the subtitle from SubtitleFollower,
+// the height of the rows from the settings (SettingsStore), which the model
+// follows for the rows and the advert block; the subtitle from SubtitleFollower,
 // the stored choice of content from StoredContentChoice; the changed values
 // of the rows out of sight are signalled in slices by ChangeSlicer. The rows
 // a new document of the list on screen changed stand out a while (the role
@@ -65,14 +66,15 @@ class ListModel : public QAbstractListModel
 
 public:
     // The clock times the slices in which rows out of sight are signalled.
-    explicit ListModel(QObject *parent = nullptr, const Clock &clock = Clock::machine());
+    explicit ListModel(QObject *parent = nullptr, const Clock &clock = Clock::machine(),
+                       std::shared_ptr<SettingsStore> store = SettingsStore::shared());
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int rowHeight() const { return m_rowHeight.height(); }
-    int rowHeightCeiling() const { return m_rowHeight.ceiling(); }
+    int rowHeight() const;
+    int rowHeightCeiling() const;
     bool scroll() const { return m_scroll; }
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle.text(); }
@@ -180,11 +182,11 @@ private:
     void changeAdvertBlock(const std::function<void(AdvertBlock &)> &change);
     void checkStoredAdvertFile();
     void showDocument(bool newDocument = false);
-    // Signals the drawn row height if it is no longer `before`.
-    void showRowHeight(int before);
+    // Applies a change of a setting the model follows.
+    void followSetting(const QString &key, const QVariant &value);
     void setDocumentCategories(const QStringList &categories);
 
-    QSettings m_settings;
+    std::shared_ptr<SettingsStore> m_store;
     // While a new document is signalled row by row, the rows as the scene
     // knows them so far (old and new ones mixed); empty otherwise.
     QVector<ShownRow> m_shownRows;
@@ -201,7 +203,6 @@ private:
     AdvertBlock m_advert;
     std::optional<DocumentType::Type> m_documentType;
     QString m_title;
-    RowHeight m_rowHeight;
     int m_scrollAreaHeight = 9999;
     bool m_scroll = true;
     SubtitleFollower m_subtitle;

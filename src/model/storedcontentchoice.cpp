@@ -1,38 +1,35 @@
 #include "storedcontentchoice.h"
 
 #include "controller/displaysettings.h"
+#include "controller/settingsstore.h"
 
-#include <QSettings>
+namespace {
 
-StoredContentChoice::StoredContentChoice(QSettings &settings)
-    : m_settings(settings)
+namespace DS = DisplaySettings;
+
+} // namespace
+
+StoredContentChoice::StoredContentChoice(SettingsStore &store)
+    : m_store(store)
 {
-    const QStringList categories =
-        DisplaySettings::read(m_settings, DisplaySettings::shownCategories);
-    const QStringList types =
-        DisplaySettings::read(m_settings, DisplaySettings::shownDocumentTypes);
-    // What the filter drops has been warned about: the corrected choice is
-    // written back.
-    m_filter.setCategories(categories);
+    followCategories(m_store.get<QStringList>(QLatin1String(DS::shownCategories.key)));
+    followTypes(m_store.get<QStringList>(QLatin1String(DS::shownDocumentTypes.key)));
+}
+
+// What the filter drops has been warned about: the corrected choice is
+// written back.
+bool StoredContentChoice::followCategories(const QStringList &categories)
+{
+    const bool changed = m_filter.setCategories(categories);
     if (m_filter.categories() != categories)
-        DisplaySettings::write(m_settings, DisplaySettings::shownCategories, m_filter.categories());
-    m_filter.setTypes(types);
+        m_store.set(QLatin1String(DS::shownCategories.key), m_filter.categories());
+    return changed;
+}
+
+bool StoredContentChoice::followTypes(const QStringList &types)
+{
+    const bool changed = m_filter.setTypes(types);
     if (m_filter.types() != types)
-        DisplaySettings::write(m_settings, DisplaySettings::shownDocumentTypes, m_filter.types());
-}
-
-bool StoredContentChoice::setCategories(const QStringList &categories)
-{
-    if (!m_filter.setCategories(categories))
-        return false;
-    DisplaySettings::write(m_settings, DisplaySettings::shownCategories, m_filter.categories());
-    return true;
-}
-
-bool StoredContentChoice::setTypes(const QStringList &types)
-{
-    if (!m_filter.setTypes(types))
-        return false;
-    DisplaySettings::write(m_settings, DisplaySettings::shownDocumentTypes, m_filter.types());
-    return true;
+        m_store.set(QLatin1String(DS::shownDocumentTypes.key), m_filter.types());
+    return changed;
 }

@@ -4,24 +4,24 @@
 
 #include <QStringList>
 
-class QSettings;
+class SettingsStore;
 
 // What this screen shows (the chosen categories and document types), kept in
-// the settings: read at start, a choice the filter corrected written back
-// once, and every change stored.
+// the settings: read at start, and a choice the filter corrected written back.
 class StoredContentChoice
 {
 public:
-    // Reads the stored choice; `settings` must outlive this object.
-    explicit StoredContentChoice(QSettings &settings);
+    // Reads the stored choice; `store` must outlive this object.
+    explicit StoredContentChoice(SettingsStore &store);
 
     const ContentFilter &filter() const { return m_filter; }
 
-    // Each returns whether the choice changed, and stores it then.
-    bool setCategories(const QStringList &categories);
-    bool setTypes(const QStringList &types);
+    // Follow a new choice in the store. Each returns whether the filter
+    // changed; what it corrected is stored.
+    bool followCategories(const QStringList &categories);
+    bool followTypes(const QStringList &types);
 
 private:
-    QSettings &m_settings;
+    SettingsStore &m_store;
     ContentFilter m_filter;
 };

@@ -55,21 +55,21 @@ QByteArray cookie(const HttpRequest &request, const QByteArray &name)
 }
 
 // The highest value of a number the display can show now.
-int highestOf(const RemoteSetting &setting, const ListModel &listModel)
+int highestOf(const RemoteSetting &setting, const Controller &controller)
 {
     const IntSetting &number = *setting.limits;
-    return setting.highest ? qBound(number.minimum, setting.highest(listModel), number.maximum)
+    return setting.highest ? qBound(number.minimum, setting.highest(controller), number.maximum)
                            : number.maximum;
 }
 
 // What the page's steppers and fields need to offer only what the display
 // accepts: a number's range, its step and the change its "+" makes; a text's
 // length.
-QJsonObject limitsOf(const RemoteSetting &setting, const ListModel &listModel)
+QJsonObject limitsOf(const RemoteSetting &setting, const Controller &controller)
 {
     if (setting.limits) {
         const IntSetting &number = *setting.limits;
-        const int highest = highestOf(setting, listModel);
+        const int highest = highestOf(setting, controller);
         return {{QStringLiteral("min"), number.minimum},
                 {QStringLiteral("max"), highest},
                 {QStringLiteral("step"), number.step},
@@ -320,13 +320,13 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
             shownText.insert(setting.name, SettingLabels::valueText(setting.name, figure));
             const IntSetting &number = *setting.limits;
             const int value = setting.read(m_controller, m_listModel).toInt();
-            const int highest = highestOf(setting, m_listModel);
+            const int highest = highestOf(setting, m_controller);
             steps.insert(
                 setting.name,
                 QJsonObject{{QStringLiteral("minus"), number.remoteTarget(value, false, highest)},
                             {QStringLiteral("plus"), number.remoteTarget(value, true, highest)}});
         }
-        const QJsonObject settingLimits = limitsOf(setting, m_listModel);
+        const QJsonObject settingLimits = limitsOf(setting, m_controller);
         if (!settingLimits.isEmpty())
             limits.insert(setting.name, settingLimits);
     }

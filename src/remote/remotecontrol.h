@@ -24,10 +24,9 @@ class RemoteControl : public QObject
     Q_PROPERTY(QStringList addresses READ addresses NOTIFY addressesChanged)
 
 public:
-    // On unless switched off; a stored value that is not understood keeps the
-    // page off rather than open it to the hall.
-    static constexpr BoolSetting kEnabled{"remoteEnabled", true, false};
-    static constexpr IntSetting kPort{"remotePort", 5480, 1, 65535, 1};
+    // Read when the page starts (settingstable.h).
+    static constexpr BoolSetting kEnabled = DisplaySettings::remoteEnabled;
+    static constexpr IntSetting kPort = DisplaySettings::remotePort;
 
     RemoteControl(Controller &controller, ListModel &listModel, QObject *parent = nullptr,
                   NetworkInterfaceSource interfaces = &NetworkInterfaces::system,

@@ -1,7 +1,6 @@
 #include "remotesetting.h"
 
 #include "controller/controller.h"
-#include "controller/displaysettings.h"
 #include "model/listmodel.h"
 
 #include <QJsonArray>
@@ -9,110 +8,71 @@
 namespace {
 
 using Kind = RemoteSetting::Kind;
-namespace DS = DisplaySettings;
+using SettingsTable::Entry;
+using SettingsTable::Type;
+using C = Controller;
+using M = ListModel;
+using V = QVariant;
 
-RemoteSetting number(const IntSetting &setting, RemoteSetting::Reader read,
-                     RemoteSetting::Writer write, RemoteSetting::Reader shown = nullptr,
-                     RemoteSetting::Bound highest = nullptr)
+Kind kindOf(const Entry &entry)
 {
-    return {QLatin1String(setting.key), Kind::Number, &setting, 0, read, write, shown, highest};
+    switch (entry.type) {
+    case Type::Number:
+        return Kind::Number;
+    case Type::Switch:
+        return Kind::Switch;
+    case Type::Text:
+    case Type::Message:
+        return Kind::Text;
+    case Type::List:
+        break;
+    }
+    return entry.names == SettingsTable::Names::DocumentTypes ? Kind::DocumentTypeList
+                                                              : Kind::TextList;
 }
 
-RemoteSetting toggle(const BoolSetting &setting, RemoteSetting::Reader read,
-                     RemoteSetting::Writer write)
+// A setting of the table as the page reads and changes it: through the store.
+RemoteSetting fromTable(const Entry &entry)
 {
-    return {QLatin1String(setting.key), Kind::Switch, nullptr, 0, read, write};
-}
-
-RemoteSetting list(const ListSetting &setting, Kind kind, RemoteSetting::Reader read,
-                   RemoteSetting::Writer write)
-{
-    return {QLatin1String(setting.key), kind, nullptr, setting.maxCount, read, write};
+    const QString key = QLatin1String(entry.key);
+    RemoteSetting setting{QLatin1String(entry.key), kindOf(entry), {}};
+    setting.read = [key](const C &c, const M &) {
+        return QJsonValue::fromVariant(c.settings().value(key));
+    };
+    if (entry.shows(SettingsTable::Page))
+        setting.write = [key](C &c, M &, const V &v) { c.settings().set(key, v); };
+    if (entry.type == Type::Number) {
+        setting.limits = DisplaySettings::intSetting(entry.key);
+        // The rows are drawn no taller than the window's width allows.
+        setting.highest = [key](const C &c) { return c.settings().ceiling(key); };
+        if (entry.figure)
+            setting.shown = [key](const C &c, const M &) {
+                return QJsonValue(c.settings().figure(key));
+            };
+    } else {
+        setting.maxSize = entry.maxLength;
+    }
+    return setting;
 }
 
 std::vector<RemoteSetting> makeTable()
 {
-    using C = Controller;
-    using M = ListModel;
-    using V = QVariant;
-    return {
-        number(
-            DS::speed, [](const C &c, const M &) { return QJsonValue(c.speed()); },
-            [](C &c, M &, const V &v) { c.setSpeed(v.toInt()); },
-            [](const C &c, const M &) { return QJsonValue(c.speedFigure()); }),
-        // Rows are drawn no taller than the window's width allows.
-        number(
-            DS::rowHeight, [](const C &, const M &m) { return QJsonValue(m.rowHeight()); },
-            [](C &, M &m, const V &v) { m.setRowHeight(v.toInt()); }, nullptr,
-            [](const M &m) { return m.rowHeightCeiling(); }),
-        number(
-            DS::fontRatio, [](const C &c, const M &) { return QJsonValue(c.fontRatio()); },
-            [](C &c, M &, const V &v) { c.setFontRatio(v.toInt()); }),
-        number(
-            DS::screenMargin, [](const C &c, const M &) { return QJsonValue(c.screenMargin()); },
-            [](C &c, M &, const V &v) { c.setScreenMargin(v.toInt()); }),
-        number(
-            DS::highlightSeconds,
-            [](const C &, const M &m) { return QJsonValue(m.highlightSeconds()); },
-            [](C &, M &m, const V &v) { m.setHighlightSeconds(v.toInt()); }),
-        number(
-            DS::advertLineCount,
-            [](const C &, const M &m) { return QJsonValue(m.advertLineCount()); },
-            [](C &, M &m, const V &v) { m.setAdvertLineCount(v.toInt()); }),
-        toggle(
-            DS::positionChecked,
-            [](const C &c, const M &) { return QJsonValue(c.positionChecked()); },
-            [](C &c, M &, const V &v) { c.setPositionChecked(v.toBool()); }),
-        toggle(
-            DS::progressChecked,
-            [](const C &c, const M &) { return QJsonValue(c.progressChecked()); },
-            [](C &c, M &, const V &v) { c.setProgressChecked(v.toBool()); }),
-        toggle(
-            DS::trendChecked, [](const C &c, const M &) { return QJsonValue(c.trendChecked()); },
-            [](C &c, M &, const V &v) { c.setTrendChecked(v.toBool()); }),
-        toggle(
-            DS::clubChecked, [](const C &c, const M &) { return QJsonValue(c.clubChecked()); },
-            [](C &c, M &, const V &v) { c.setClubChecked(v.toBool()); }),
-        toggle(
-            DS::displayMarquee,
-            [](const C &c, const M &) { return QJsonValue(c.displayMarquee()); },
-            [](C &c, M &, const V &v) { c.setDisplayMarquee(v.toBool()); }),
-        {QLatin1String(DS::marquee.key), Kind::Text, nullptr, DS::marquee.maxLength,
-         [](const C &c, const M &) { return QJsonValue(c.marquee()); },
-         [](C &c, M &, const V &v) { c.setMarquee(v.toString()); }},
-        toggle(
-            DS::displayAdvert, [](const C &, const M &m) { return QJsonValue(m.displayAdvert()); },
-            [](C &, M &m, const V &v) { m.setDisplayAdvert(v.toBool()); }),
-        list(
-            DS::shownCategories, Kind::TextList,
-            [](const C &, const M &m) {
-                return QJsonValue(QJsonArray::fromStringList(m.shownCategories()));
-            },
-            [](C &, M &m, const V &v) { m.setShownCategories(v.toStringList()); }),
-        list(
-            DS::shownDocumentTypes, Kind::DocumentTypeList,
-            [](const C &, const M &m) {
-                return QJsonValue(QJsonArray::fromStringList(m.shownDocumentTypes()));
-            },
-            [](C &, M &m, const V &v) { m.setShownDocumentTypes(v.toStringList()); }),
-        toggle(
-            DS::fullScreen, [](const C &c, const M &) { return QJsonValue(c.fullScreen()); },
-            [](C &c, M &, const V &v) { c.setFullScreen(v.toBool()); }),
-        toggle(
-            DS::keepScreenOn, [](const C &c, const M &) { return QJsonValue(c.keepScreenOn()); },
-            [](C &c, M &, const V &v) { c.setKeepScreenOn(v.toBool()); }),
-        // The pin is shown as the server it holds, and changed only by
-        // pinning to the server connected now, or unpinning.
-        {QLatin1String(DS::pinnedServer.key), Kind::Text, nullptr, DS::pinnedServer.maxLength,
-         [](const C &c, const M &) { return QJsonValue(c.pinnedServer()); }, nullptr},
-        {QLatin1String("pinned"), Kind::Switch, nullptr, 0, nullptr,
-         [](C &c, M &, const V &v) {
-             if (v.toBool())
-                 c.pinToConnectedServer();
-             else
-                 c.unpin();
-         }},
+    std::vector<RemoteSetting> table;
+    for (const Entry &entry : SettingsTable::kSettings) {
+        if (!entry.shows(SettingsTable::Page | SettingsTable::PageReads))
+            continue;
+        table.push_back(fromTable(entry));
+    }
+    // The page pins the display to the server connected now, or unpins it.
+    RemoteSetting pinned{QLatin1String("pinned"), Kind::Switch, {}};
+    pinned.write = [](C &c, M &, const V &v) {
+        if (v.toBool())
+            c.pinToConnectedServer();
+        else
+            c.unpin();
     };
+    table.push_back(pinned);
+    return table;
 }
 
 } // namespace

@@ -1,19 +1,23 @@
 #pragma once
 
+#include "controller/displaysettings.h"
+
 #include <QJsonValue>
 #include <QLatin1String>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class Controller;
 class ListModel;
-struct IntSetting;
 
 // One setting the remote page reads or changes: its name in requests and in
 // the state, the kind of value a request carries, and how the display reads
 // and changes it. The table of all of them is the one list of names that
-// checking a request, applying it and reporting the state go through.
+// checking a request, applying it and reporting the state go through: the
+// settings the settings table puts on the page, and the pin.
 struct RemoteSetting
 {
     enum class Kind {
@@ -24,16 +28,16 @@ struct RemoteSetting
         DocumentTypeList, // the same, each a known document type
     };
 
-    using Reader = QJsonValue (*)(const Controller &, const ListModel &);
-    using Writer = void (*)(Controller &, ListModel &, const QVariant &);
-    using Bound = int (*)(const ListModel &);
+    using Reader = std::function<QJsonValue(const Controller &, const ListModel &)>;
+    using Writer = std::function<void(Controller &, ListModel &, const QVariant &)>;
+    using Bound = std::function<int(const Controller &)>;
 
     QLatin1String name;
     Kind kind;
-    const IntSetting *limits = nullptr; // Number only
-    int maxSize = 0;                    // Text, TextList, DocumentTypeList
-    Reader read = nullptr;              // absent: not part of the state
-    Writer write = nullptr;             // absent: requests may not change it
+    std::optional<IntSetting> limits; // Number only
+    int maxSize = 0;                  // Text, TextList, DocumentTypeList
+    Reader read = nullptr;            // absent: not part of the state
+    Writer write = nullptr;           // absent: requests may not change it
     // Number only. The figure the operator sees for the value; absent: the
     // value itself.
     Reader shown = nullptr;

@@ -51,9 +51,12 @@ void SceneFixture::reset()
     }
     m_addresses.clear();
     // The new objects are published before the old ones go, so no binding
-    // ever reads a deleted object.
-    auto listModel = std::make_unique<ListModel>();
-    auto controller = std::make_unique<Controller>(nullptr, [this] { return interfaces(); });
+    // ever reads a deleted object. They read the cleared settings into a
+    // store of their own.
+    auto store = std::make_shared<SettingsStore>();
+    auto listModel = std::make_unique<ListModel>(nullptr, Clock::machine(), store);
+    auto controller = std::make_unique<Controller>(
+        nullptr, [this] { return interfaces(); }, store);
     auto remote = std::make_unique<RemoteControl>(*controller, *listModel, nullptr,
                                                   [this] { return interfaces(); });
     SceneWiring::publish(m_engine->rootContext(), *listModel, *controller, *remote);

@@ -703,7 +703,8 @@ void TestDocumentConversion::choiceIsStoredCleanedAndReadBack()
     // A hand-edited store: the unknown type is dropped and the choice written back.
     QSettings().setValue("shownDocumentTypes", QStringList{"ranking", "podium"});
     capture.clear();
-    ListModel edited;
+    // Read anew, while the model above still holds the store it read.
+    ListModel edited(nullptr, Clock::machine(), std::make_shared<SettingsStore>());
     QCOMPARE(edited.shownDocumentTypes(), QStringList{"ranking"});
     QCOMPARE(QSettings().value("shownDocumentTypes").toStringList(), QStringList{"ranking"});
     QCOMPARE(capture.messages(QtWarningMsg),

@@ -1,0 +1,314 @@
+#pragma once
+
+#include "model/documenttype.h"
+#include "model/jsonreader.h"
+
+#include <string_view>
+
+// Every setting of the display, each written once: its key in the settings
+// file, its type, default, range and step, what the operator reads of it,
+// where it shows and who acts on it. The store (SettingsStore) holds the
+// values and keeps them within these rules, the labels (SettingLabels) and
+// the remote page's reader, writer and checks follow from here, and the
+// typed descriptions of displaysettings.h are taken from here.
+//
+// To add a setting:
+//  1. add its entry to kSettings below: a number, switch, text, message or
+//     list, with its label (`.label`), where it shows (`.on`) and who acts on
+//     it (`.observedBy`). With `Page` the remote page reads and changes it,
+//     with its label and its unit.
+//  2. use it: QML binds `settings.<key>` and changes it with
+//     `settings.set(key, value)`, `settings.plus(key)` and `settings.minus(key)`;
+//     C++ reads SettingsStore::value(key) and follows SettingsStore::changed.
+//  3. on the page of the panel `.on` names, place its control, named after
+//     `.on`'s second argument.
+// tst_settingstable walks this table: store, file, remote page and panel.
+namespace SettingsTable {
+
+enum class Type { Number, Switch, Text, Message, List };
+
+// Whether the label introduces what follows it (a value between its
+// buttons, a text field) and so ends with " :", or names the check box it
+// stands beside.
+enum class Ending { None, Colon };
+
+// The pages of the operator's panel that show settings, and the remote page.
+// A setting on the panel's Display page gets a row there from this table; on
+// the other pages its control is placed by hand.
+enum Where : unsigned {
+    Nowhere = 0,
+    Display = 1 << 0,   // the panel's settings page: a stepper or a check box
+    Marquee = 1 << 1,   // the panel's message page
+    Advert = 1 << 2,    // the panel's advert page
+    Keys = 1 << 3,      // only the operator's keys (full screen)
+    Page = 1 << 4,      // read and changed on the remote page
+    PageReads = 1 << 5, // read on the remote page, changed by other requests
+};
+
+// Who acts on a change; the scene binds to whatever it shows itself.
+enum class Observer {
+    Scene,         // only bound in QML
+    Controller,    // the connection status and pinning
+    ListModel,     // the rows, their height and what the screen shows
+    Application,   // the window and the screen's power
+    RemoteControl, // read when the remote page starts
+};
+
+// A list's names: free texts, or document types by their wire names.
+enum class Names { Texts, DocumentTypes };
+
+struct Entry
+{
+    const char *key = nullptr;
+    Type type = Type::Number;
+    // Number
+    int defaultNumber = 0;
+    int minimum = 0;
+    int maximum = 0;
+    int step = 1;
+    // The operator's "+" lowers the stored value, where a lower value is more
+    // of what the operator sees.
+    bool plusLowers = false;
+    // What the operator sees of the value; absent: the value itself.
+    int (*figure)(int value) = nullptr;
+    // Switch. A stored value that is not understood gives `unreadableSwitch`.
+    bool defaultSwitch = false;
+    bool unreadableSwitch = false;
+    // Text and Message: the most characters; List: the most names.
+    int maxLength = 0;
+    const char *defaultText = ""; // Message, UTF-8
+    Names names = Names::Texts;   // List
+    // What the operator reads, UTF-8: the name alone ("Taille de police"),
+    // and the unit written right after the figure, spacing included. No
+    // name: the setting has no label.
+    const char *name = nullptr;
+    const char *unit = "";
+    Ending ending = Ending::None;
+    // The panel's objects of the setting are named after this ("font":
+    // "fontMinus", "fontValue", "fontPlus"; "clubCheck").
+    const char *panelName = nullptr;
+    unsigned where = Nowhere;
+    Observer observer = Observer::Scene;
+
+    constexpr Entry label(const char *n, Ending e = Ending::None) const
+    {
+        Entry copy = *this;
+        copy.name = n;
+        copy.ending = e;
+        return copy;
+    }
+    constexpr Entry withUnit(const char *u) const
+    {
+        Entry copy = *this;
+        copy.unit = u;
+        return copy;
+    }
+    constexpr Entry on(unsigned w, const char *objectName = nullptr) const
+    {
+        Entry copy = *this;
+        copy.where = w;
+        copy.panelName = objectName;
+        return copy;
+    }
+    constexpr Entry observedBy(Observer o) const
+    {
+        Entry copy = *this;
+        copy.observer = o;
+        return copy;
+    }
+    constexpr Entry plusLowersIt() const
+    {
+        Entry copy = *this;
+        copy.plusLowers = true;
+        return copy;
+    }
+    constexpr Entry shownAs(int (*f)(int)) const
+    {
+        Entry copy = *this;
+        copy.figure = f;
+        return copy;
+    }
+    constexpr Entry unreadableGives(bool value) const
+    {
+        Entry copy = *this;
+        copy.unreadableSwitch = value;
+        return copy;
+    }
+    constexpr Entry of(Names n) const
+    {
+        Entry copy = *this;
+        copy.names = n;
+        return copy;
+    }
+    constexpr bool shows(unsigned w) const { return (where & w) != 0; }
+};
+
+constexpr Entry number(const char *key, int defaultValue, int minimum, int maximum, int step)
+{
+    Entry entry;
+    entry.key = key;
+    entry.type = Type::Number;
+    entry.defaultNumber = defaultValue;
+    entry.minimum = minimum;
+    entry.maximum = maximum;
+    entry.step = step;
+    return entry;
+}
+
+constexpr Entry toggle(const char *key, bool defaultValue)
+{
+    Entry entry;
+    entry.key = key;
+    entry.type = Type::Switch;
+    entry.defaultSwitch = defaultValue;
+    entry.unreadableSwitch = defaultValue;
+    return entry;
+}
+
+constexpr Entry text(const char *key, int maxLength)
+{
+    Entry entry;
+    entry.key = key;
+    entry.type = Type::Text;
+    entry.maxLength = maxLength;
+    return entry;
+}
+
+// A line of the big screen: it holds no more than any text the screen shows.
+constexpr Entry message(const char *key, const char *defaultText)
+{
+    Entry entry;
+    entry.key = key;
+    entry.type = Type::Message;
+    entry.defaultText = defaultText;
+    entry.maxLength = JsonReader::kMaxShownLength;
+    return entry;
+}
+
+constexpr Entry list(const char *key, int maxCount)
+{
+    Entry entry;
+    entry.key = key;
+    entry.type = Type::List;
+    entry.maxLength = maxCount;
+    return entry;
+}
+
+// What the operator sees of the speed: rows per 100 seconds rather than the
+// duration of a step.
+constexpr int rowsPer100Seconds(int stepMs)
+{
+    return stepMs > 0 ? int((100000 + stepMs / 2) / stepMs) : 0;
+}
+
+// The table. The order is the panel's order of rows on its Display page.
+inline constexpr Entry kSettings[] = {
+    // Duration in milliseconds of the scroll step that moves the list by
+    // one row: smaller is faster, so the operator's "+" shortens it.
+    number("speed", 700, 100, 2000, 10)
+        .plusLowersIt()
+        .shownAs(rowsPer100Seconds)
+        .label("Vitesse de défilement", Ending::Colon)
+        .on(Display | Page, "speed"),
+    // Row height in pixels. With none stored, the rows follow the screen.
+    number("rowHeight", 30, 15, 150, 1)
+        .label("Hauteur des lignes", Ending::Colon)
+        .on(Display | Page, "height")
+        .observedBy(Observer::ListModel),
+    // Text size as a percentage of the row height.
+    number("fontRatio", 90, 30, 100, 5)
+        .withUnit("%")
+        .label("Taille de police", Ending::Colon)
+        .on(Display | Page, "font"),
+    // The share of each edge of the screen, in percent, that the picture
+    // leaves empty: TVs that overscan cut that much of their input away.
+    number("screenMargin", 0, 0, 5, 1)
+        .withUnit("%")
+        .label("Marge d'écran", Ending::Colon)
+        .on(Display | Page, "margin"),
+    // How long, in seconds of being on screen, a row a new document changed
+    // stands out; 0: never.
+    number("highlightSeconds", 5, 0, 30, 1)
+        .withUnit(" s")
+        .label("Durée du surlignage", Ending::Colon)
+        .on(Display | Page, "highlight")
+        .observedBy(Observer::ListModel),
+    toggle("progressChecked", true).label("Progression").on(Display | Page, "progressCheck"),
+    toggle("trendChecked", true).label("Smileys").on(Display | Page, "trendCheck"),
+    toggle("positionChecked", true).label("Position").on(Display | Page, "positionCheck"),
+    toggle("clubChecked", false).label("Club").on(Display | Page, "clubCheck"),
+    // Whether the window is full screen: a display that comes back after a
+    // crash or a power cut comes back as the operator left it.
+    toggle("fullScreen", false)
+        .label("Plein écran")
+        .on(Keys | Page)
+        .observedBy(Observer::Application),
+    // Whether the display keeps the screen from blanking while it runs: a
+    // hall leaves it alone all day.
+    toggle("keepScreenOn", true)
+        .label("Garder l'écran allumé")
+        .on(Page)
+        .observedBy(Observer::Application),
+    // The header's scrolling message.
+    message("marquee",
+            "Retrouvez les résultats en direct sur internet à l'adresse: resultats.kolven.fr")
+        .on(Marquee | Page, "textInput"),
+    toggle("displayMarquee", true)
+        .label("Faire défiler ce message", Ending::Colon)
+        .on(Marquee | Page, "marqueeCheckbox"),
+    toggle("displayAdvert", false)
+        .label("Afficher ce bandeau d'annonce à chaque boucle", Ending::Colon)
+        .on(Advert | Page, "advertCheckbox")
+        .observedBy(Observer::ListModel),
+    // Height of the advert banner in rows (the banner is centred on an odd
+    // count).
+    number("advertLineCount", 5, 5, 31, 2)
+        .withUnit(" lignes")
+        .label("Hauteur", Ending::Colon)
+        .on(Advert | Page, "adHeight")
+        .observedBy(Observer::ListModel),
+    // The picture of the advert banner, as a file URL; empty: the built-in
+    // banner. No path is longer.
+    text("advertFile", 4096).on(Advert, "advertPreview").observedBy(Observer::ListModel),
+    // The categories this screen shows; empty: all of them. More than any
+    // competition holds.
+    list("shownCategories", 256).on(Page).observedBy(Observer::ListModel),
+    // The document types this screen shows, by their wire names; empty: all
+    // of them.
+    list("shownDocumentTypes", DocumentType::Count)
+        .of(Names::DocumentTypes)
+        .on(Page)
+        .observedBy(Observer::ListModel),
+    // The announced host of the results server the display is pinned to;
+    // empty: any announced server is followed. No host name is longer. The
+    // page changes it by pinning to the server connected now, or unpinning.
+    text("pinnedServer", 255).on(PageReads).observedBy(Observer::Controller),
+    // The remote page is on unless switched off; a stored value that is not
+    // understood keeps it off rather than open it to the hall.
+    toggle("remoteEnabled", true).unreadableGives(false).observedBy(Observer::RemoteControl),
+    number("remotePort", 5480, 1, 65535, 1).observedBy(Observer::RemoteControl),
+};
+
+constexpr bool sameKey(const char *a, std::string_view b)
+{
+    return std::string_view(a) == b;
+}
+
+// The entry of `key`; a key that is not in the table does not compile where
+// it is looked up at compile time, and is null at run time (find()).
+constexpr const Entry *find(std::string_view key)
+{
+    for (const Entry &entry : kSettings) {
+        if (sameKey(entry.key, key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+constexpr const Entry &entry(std::string_view key)
+{
+    const Entry *found = find(key);
+    return found ? *found : throw "no such setting";
+}
+
+} // namespace SettingsTable

@@ -1,0 +1,319 @@
+#include "controller/controller.h"
+#include "controller/settinglabels.h"
+#include "controller/settingsstore.h"
+#include "isolatedsettings.h"
+#include "logcapture.h"
+#include "model/listmodel.h"
+#include "programscene.h"
+#include "remote/pairing.h"
+#include "remote/remoteapi.h"
+#include "remote/remotesetting.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+// Every setting of the table, walked: it round-trips through the store and
+// the settings file, an unreadable stored value gives what the table says,
+// and it shows on the panel and on the remote page where the table says.
+namespace {
+
+using SettingsTable::Entry;
+using SettingsTable::Type;
+
+NetworkInterfaceList noInterfaces()
+{
+    return {};
+}
+
+QVariant defaultOf(const Entry &entry)
+{
+    switch (entry.type) {
+    case Type::Number:
+        return entry.defaultNumber;
+    case Type::Switch:
+        return entry.defaultSwitch;
+    case Type::Text:
+        return QString();
+    case Type::Message:
+        return QString::fromUtf8(entry.defaultText);
+    case Type::List:
+        return QStringList();
+    }
+    return {};
+}
+
+// A value the setting accepts as it is, other than its default; `second`
+// gives another one, other than the first.
+QVariant otherValue(const Entry &entry, bool second = false)
+{
+    switch (entry.type) {
+    case Type::Number: {
+        const int steps = second ? 2 : 1;
+        const int up = entry.defaultNumber + steps * entry.step;
+        return up <= entry.maximum ? up : entry.defaultNumber - steps * entry.step;
+    }
+    case Type::Switch:
+        return !entry.defaultSwitch;
+    case Type::Text:
+    case Type::Message:
+        return second ? QStringLiteral("Finale à 14h") : QStringLiteral("Pause déjeuner");
+    case Type::List:
+        if (entry.names == SettingsTable::Names::DocumentTypes)
+            return QStringList{DocumentType::wireName(DocumentType::all().at(second ? 1 : 0))};
+        return second ? QStringList{QStringLiteral("Cadet Femme")}
+                      : QStringList{QStringLiteral("Senior Homme"), QStringLiteral("U15")};
+    }
+    return {};
+}
+
+void addRowPerSetting()
+{
+    QTest::addColumn<QString>("key");
+    for (const Entry &entry : SettingsTable::kSettings)
+        QTest::newRow(entry.key) << QString::fromLatin1(entry.key);
+}
+
+const Entry &entryOf(const QString &key)
+{
+    return *SettingsTable::find(key.toStdString());
+}
+
+// The items under `root`, whatever their depth, whose "text" is `text`.
+int itemsWithText(QQuickItem *root, const QString &text)
+{
+    int found = root->property("text").toString() == text ? 1 : 0;
+    for (QQuickItem *child : root->childItems())
+        found += itemsWithText(child, text);
+    return found;
+}
+
+// The item named `name` under `root`, whatever its depth.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestSettingsTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tableIsWhole();
+    void roundTripsThroughStoreAndFile_data() { addRowPerSetting(); }
+    void roundTripsThroughStoreAndFile();
+    void unreadableStoredValue_data();
+    void unreadableStoredValue();
+    void showsOnThePageWhereTheTableSays_data() { addRowPerSetting(); }
+    void showsOnThePageWhereTheTableSays();
+    void showsOnThePanelWhereTheTableSays();
+
+private:
+    std::unique_ptr<IsolatedSettings> m_settings;
+};
+
+void TestSettingsTable::init()
+{
+    m_settings = std::make_unique<IsolatedSettings>();
+}
+
+void TestSettingsTable::cleanup()
+{
+    m_settings.reset();
+}
+
+// What the rest of the table relies on: unique keys, numbers whose default
+// is in their range and on their steps, labels wherever a control shows.
+void TestSettingsTable::tableIsWhole()
+{
+    QSet<QString> keys;
+    for (const Entry &entry : SettingsTable::kSettings) {
+        const QString key = QString::fromLatin1(entry.key);
+        QVERIFY2(!keys.contains(key), entry.key);
+        keys.insert(key);
+        if (entry.type == Type::Number) {
+            QVERIFY2(entry.minimum <= entry.defaultNumber && entry.defaultNumber <= entry.maximum,
+                     entry.key);
+            QVERIFY2(entry.step > 0 && (entry.defaultNumber - entry.minimum) % entry.step == 0,
+                     entry.key);
+        }
+        const bool control = entry.type == Type::Number || entry.type == Type::Switch;
+        if (control && entry.shows(SettingsTable::Display | SettingsTable::Marquee |
+                                   SettingsTable::Advert | SettingsTable::Page))
+            QVERIFY2(entry.name, entry.key);
+        if (entry.shows(SettingsTable::Display | SettingsTable::Marquee | SettingsTable::Advert))
+            QVERIFY2(entry.panelName, entry.key);
+    }
+}
+
+void TestSettingsTable::roundTripsThroughStoreAndFile()
+{
+    QFETCH(QString, key);
+    const Entry &entry = entryOf(key);
+    const QVariant value = otherValue(entry);
+    {
+        auto store = std::make_shared<SettingsStore>();
+        QCOMPARE(store->value(key), defaultOf(entry));
+        QVERIFY(!store->isStored(key));
+        QSignalSpy changed(store.get(), &SettingsStore::changed);
+
+        QVERIFY(store->set(key, value));
+        QCOMPARE(store->value(key), value);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(1), value);
+        // The same value again is no change.
+        QVERIFY(!store->set(key, value));
+        QCOMPARE(changed.count(), 1);
+    }
+    // Stored as the settings file has always held it.
+    const QVariant stored = QSettings().value(key);
+    if (entry.type == Type::List)
+        QCOMPARE(stored.toStringList(), value.toStringList());
+    else
+        QCOMPARE(stored.toString(), value.toString());
+
+    // The next start reads it back, without a word.
+    LogCapture log;
+    SettingsStore next;
+    QCOMPARE(next.value(key), value);
+    QVERIFY(next.isStored(key));
+    QCOMPARE(log.messages(QtWarningMsg), QStringList());
+}
+
+void TestSettingsTable::unreadableStoredValue_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("used");
+
+    for (const Entry &entry : SettingsTable::kSettings) {
+        switch (entry.type) {
+        case Type::Number:
+            QTest::newRow(entry.key) << entry.key << "lots" << QVariant(entry.defaultNumber);
+            break;
+        case Type::Switch:
+            // A switch that opens the display to others fails closed.
+            QTest::newRow(entry.key) << entry.key << "maybe" << QVariant(entry.unreadableSwitch);
+            break;
+        case Type::Text:
+            QTest::newRow(entry.key)
+                << entry.key << QString(entry.maxLength + 1, QLatin1Char('h')) << QVariant("");
+            break;
+        case Type::Message:
+            QTest::newRow(entry.key) << entry.key << QString(entry.maxLength + 1, QLatin1Char('m'))
+                                     << QVariant(QString(entry.maxLength, QLatin1Char('m')));
+            break;
+        case Type::List:
+            break; // read as they are; the filter checks the names
+        }
+    }
+    QCOMPARE(SettingsTable::entry("remoteEnabled").unreadableSwitch, false);
+}
+
+// Warned about once, and the value used stored, so that the file is mended.
+void TestSettingsTable::unreadableStoredValue()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QVariant, used);
+
+    QSettings().setValue(key, stored);
+    LogCapture log;
+    SettingsStore store;
+    QCOMPARE(store.value(key), used);
+    QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+    QVERIFY(log.messages(QtWarningMsg).first().contains(QStringLiteral("\"%1\"").arg(key)));
+    QCOMPARE(QSettings().value(key).toString(), used.toString());
+    SettingsStore next;
+    QCOMPARE(next.value(key), used);
+    QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+}
+
+// The page's state holds the settings the table puts on the page, and a
+// request changes those it may change, through the display's objects into
+// the store and the file.
+void TestSettingsTable::showsOnThePageWhereTheTableSays()
+{
+    QFETCH(QString, key);
+    const Entry &entry = entryOf(key);
+    auto store = std::make_shared<SettingsStore>();
+    Controller controller(nullptr, noInterfaces, store);
+    ListModel listModel(nullptr, Clock::machine(), store);
+    Pairing pairing;
+    RemoteApi api(controller, listModel, pairing);
+
+    const bool read = entry.shows(SettingsTable::Page | SettingsTable::PageReads);
+    const QJsonObject state = api.state().value(QStringLiteral("settings")).toObject();
+    QCOMPARE(state.contains(key), read);
+    if (read)
+        QCOMPARE(state.value(key).toVariant(), store->value(key));
+    const QJsonObject labels = api.state().value(QStringLiteral("labels")).toObject();
+    if (entry.name)
+        QVERIFY(labels.contains(key));
+
+    const RemoteSetting *writable = RemoteSetting::writable(key);
+    QCOMPARE(writable != nullptr, entry.shows(SettingsTable::Page));
+    if (!writable)
+        return;
+    const QVariant value = otherValue(entry, true);
+    writable->write(controller, listModel, value);
+    QCOMPARE(store->value(key), value);
+    QCOMPARE(api.state().value(QStringLiteral("settings")).toObject().value(key).toVariant(),
+             value);
+    if (entry.type == Type::List)
+        QCOMPARE(QSettings().value(key).toStringList(), value.toStringList());
+    else
+        QCOMPARE(QSettings().value(key).toString(), value.toString());
+}
+
+// Each setting the table puts on a page of the panel has its control there,
+// named after it, with its label and, for a number, its figure and unit.
+void TestSettingsTable::showsOnThePanelWhereTheTableSays()
+{
+    ProgramScene scene;
+    QQuickWindow *window = scene.show(QSize(1920, 1080));
+    QVERIFY(window);
+    const struct
+    {
+        SettingsTable::Where where;
+        const char *page;
+    } pages[] = {{SettingsTable::Display, "settingPanel"},
+                 {SettingsTable::Marquee, "marqueePanel"},
+                 {SettingsTable::Advert, "advertPanel"}};
+    SettingsStore &store = scene.controller().settings();
+    for (const Entry &entry : SettingsTable::kSettings) {
+        for (const auto &page : pages) {
+            QQuickItem *pageItem = findItem(window->contentItem(), page.page);
+            QVERIFY(pageItem);
+            const QString name = QString::fromLatin1(entry.panelName ? entry.panelName : "");
+            const bool here = entry.shows(page.where);
+            if (entry.type == Type::Number) {
+                QCOMPARE(findItem(pageItem, name + "Minus") != nullptr, here);
+                QCOMPARE(findItem(pageItem, name + "Plus") != nullptr, here);
+                if (here)
+                    QVERIFY2(itemsWithText(pageItem, store.valueText(entry.key)) > 0, entry.key);
+            } else if (entry.panelName) {
+                QCOMPARE(findItem(pageItem, name) != nullptr, here);
+            }
+            if (entry.name)
+                QCOMPARE(itemsWithText(pageItem, SettingLabels::label(entry.key)) > 0, here);
+        }
+    }
+}
+
+QTEST_MAIN(TestSettingsTable)
+#include "tst_settingstable.moc"
