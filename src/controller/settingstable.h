@@ -3,6 +3,7 @@
 #include "model/documenttype.h"
 #include "model/jsonreader.h"
 
+#include <iterator>
 #include <string_view>
 
 // Every setting of the display, each written once: its key in the settings
@@ -294,21 +295,30 @@ constexpr bool sameKey(const char *a, std::string_view b)
     return std::string_view(a) == b;
 }
 
+// Where `key` stands in the table; -1 when it is not there. (By index rather
+// than by pointer: the sanitizers' null checks on pointers make the compiler
+// refuse them in constant expressions.)
+constexpr int indexOf(std::string_view key)
+{
+    for (int i = 0; i < int(std::size(kSettings)); ++i) {
+        if (sameKey(kSettings[i].key, key))
+            return i;
+    }
+    return -1;
+}
+
 // The entry of `key`; a key that is not in the table does not compile where
 // it is looked up at compile time, and is null at run time (find()).
 constexpr const Entry *find(std::string_view key)
 {
-    for (const Entry &entry : kSettings) {
-        if (sameKey(entry.key, key))
-            return &entry;
-    }
-    return nullptr;
+    const int i = indexOf(key);
+    return i < 0 ? nullptr : &kSettings[i];
 }
 
 constexpr const Entry &entry(std::string_view key)
 {
-    const Entry *found = find(key);
-    return found ? *found : throw "no such setting";
+    const int i = indexOf(key);
+    return i >= 0 ? kSettings[i] : throw "no such setting";
 }
 
 } // namespace SettingsTable
