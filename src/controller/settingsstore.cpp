@@ -2,6 +2,7 @@
 
 #include "displaysettings.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QStringList>
 
@@ -37,6 +38,11 @@ std::shared_ptr<SettingsStore> SettingsStore::shared()
     if (!store) {
         store = std::make_shared<SettingsStore>();
         current = store;
+        // The lookup ends with the application: a model or controller that
+        // outlives it has been leaked, and the store's connections to it,
+        // reachable from this global, would hide it from the leak check.
+        if (QCoreApplication *application = QCoreApplication::instance())
+            QObject::connect(application, &QObject::destroyed, [] { current.reset(); });
     }
     return store;
 }
