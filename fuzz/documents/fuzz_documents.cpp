@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -25,7 +26,9 @@ ListModel &model()
     static ListModel *instance = [] {
         qInstallMessageHandler(discardMessages);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        return new ListModel;
+        // A store of its own, held for the whole run as the model is.
+        static const std::shared_ptr<SettingsStore> store = std::make_shared<SettingsStore>();
+        return new ListModel(nullptr, Clock::machine(), store);
     }();
     return *instance;
 }
