@@ -38,6 +38,7 @@ private slots:
 
 private:
     bool pointerHidden() const;
+    void checkPanelKeepsItShown(QQuickItem *panel);
     void show(QQuickView &view);
 
     std::unique_ptr<TestClock> m_clock;
@@ -135,10 +136,12 @@ void TestPointerHider::use()
     QVERIFY(pointerHidden());
 }
 
-void TestPointerHider::openPanelKeepsItShown()
+// While a panel is open the pointer stays shown however long it stands
+// still; closed, the pointer hides again after the usual delay.
+void TestPointerHider::checkPanelKeepsItShown(QQuickItem *panel)
 {
-    auto *panel = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("panel"));
     QVERIFY(panel);
+    QVERIFY(!panel->isVisible());
     m_hider->followPanel(panel);
     m_clock->advanceMs(kStillMs);
     QVERIFY(pointerHidden());
@@ -155,24 +158,18 @@ void TestPointerHider::openPanelKeepsItShown()
     QVERIFY(pointerHidden());
 }
 
-// The program's own scene: its panel is found, and keeps the pointer shown
-// while it is open.
+void TestPointerHider::openPanelKeepsItShown()
+{
+    checkPanelKeepsItShown(m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("panel")));
+}
+
+// The program's own scene: its panel is found through the wiring.
 void TestPointerHider::programPanelKeepsItShown()
 {
     ProgramScene scene;
     QQuickWindow *window = scene.show(QSize(800, 600));
     QVERIFY(window);
-    QQuickItem *panel = SceneWiring::operatorPanel(window);
-    QVERIFY(panel);
-    QVERIFY(!panel->isVisible());
-    m_hider->followPanel(panel);
-    m_clock->advanceMs(kStillMs);
-    QVERIFY(pointerHidden());
-
-    panel->setVisible(true);
-    QVERIFY(!pointerHidden());
-    m_clock->advanceMs(10 * kStillMs);
-    QVERIFY(!pointerHidden());
+    checkPanelKeepsItShown(SceneWiring::operatorPanel(window));
 }
 
 // A click while the pointer is hidden reaches the scene, and shows it.
