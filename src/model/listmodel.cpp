@@ -1,9 +1,9 @@
 #include "listmodel.h"
 
 #include "controller/displaysettings.h"
+#include "conversionqueue.h"
 #include "documentconverter.h"
 #include "jsonreader.h"
-#include "pipeline/conversionworker.h"
 #include "roles.h"
 #include "rowdiff.h"
 #include "scrolldecision.h"
@@ -137,10 +137,10 @@ void ListModel::acceptDocument(const QJsonDocument &jsonDoc, bool newDocument)
     showDocument(newDocument);
 }
 
-void ListModel::convertIn(ConversionWorker &worker)
+void ListModel::convertIn(ConversionQueue &queue)
 {
-    m_converter = &worker;
-    connect(&worker, &ConversionWorker::converted, this,
+    m_converter = &queue;
+    connect(&queue, &ConversionQueue::converted, this,
             [this](const ConvertedDocumentPointer &converted) { showConverted(*converted); });
 }
 

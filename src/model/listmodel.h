@@ -4,10 +4,10 @@
 #include "changeslicer.h"
 #include "clock/clock.h"
 #include "controller/settingsstore.h"
+#include "converteddocument.h"
 #include "displayrow.h"
 #include "documenttype.h"
 #include "longesttexts.h"
-#include "pipeline/converteddocument.h"
 #include "rowdiff.h"
 #include "rowmarks.h"
 #include "storedcontentchoice.h"
@@ -22,7 +22,7 @@
 #include <memory>
 #include <optional>
 
-class ConversionWorker;
+class ConversionQueue;
 
 // The rows the scene's scrolling list draws: the rows of the last results
 // document followed by the advert block, each once: the scene loops them
@@ -91,9 +91,9 @@ public:
     QStringList documentCategories() const { return m_documentCategories; }
     int highlightSeconds() const { return m_marks.durationMs() / 1000; }
 
-    // From now on documents are converted in the worker's thread, which must
-    // end before the model does.
-    void convertIn(ConversionWorker &worker);
+    // From now on documents are converted by `queue` (in its worker's
+    // thread), which must end before the model does.
+    void convertIn(ConversionQueue &queue);
     // Whether a document or a choice is still being converted.
     bool converting() const { return m_shownJob != m_lastJob; }
 
@@ -213,7 +213,7 @@ private:
     QStringList m_documentCategories;
     LongestTexts m_longest;
     // Null while documents are converted in the model's own thread.
-    ConversionWorker *m_converter = nullptr;
+    ConversionQueue *m_converter = nullptr;
     // The last job made, and the job whose rows are on screen.
     quint64 m_lastJob = 0;
     quint64 m_shownJob = 0;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "conversionjob.h"
-#include "converteddocument.h"
-
-#include <QObject>
+#include "model/conversionqueue.h"
 
 #include <chrono>
 #include <functional>
@@ -26,7 +23,7 @@
 // After freeing a large set of rows or a large document the worker gives the
 // memory back to the system: a huge document replaced by a normal one must
 // not leave the program hundreds of megabytes larger.
-class ConversionWorker : public QObject
+class ConversionWorker : public ConversionQueue
 {
     Q_OBJECT
 
@@ -42,19 +39,12 @@ public:
     // the middle of its conversion.
     explicit ConversionWorker(Conversion conversion = &ConvertedDocument::of);
 
-    // Safe from any thread.
-    void post(ConversionJob job);
-    // Releases rows taken off the screen in the worker's thread: a long list
-    // takes a while to free. Safe from any thread.
-    void release(DisplayRows rows);
+    void post(ConversionJob job) override;
+    void release(DisplayRows rows) override;
 
     // WorkerThread's hooks: nothing is made in the thread but the results.
     void threadStarted() {}
     void threadFinished();
-
-signals:
-    // Emitted in the worker's thread.
-    void converted(ConvertedDocumentPointer document);
 
 private:
     void convertWaiting();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "conversionjob.h"
-#include "model/documentpicture.h"
-#include "model/longesttexts.h"
-#include "model/rowdiff.h"
+#include "documentpicture.h"
+#include "longesttexts.h"
+#include "rowdiff.h"
 
 #include <QMetaType>
 #include <QVector>

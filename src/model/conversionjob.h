@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/contentfilter.h"
-#include "model/displayrow.h"
-#include "model/documenttype.h"
+#include "contentfilter.h"
+#include "displayrow.h"
+#include "documenttype.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
 #include "converteddocument.h"
 
-#include "model/documentconverter.h"
+#include "documentconverter.h"
 
 ConvertedDocument ConvertedDocument::of(const ConversionJob &job, quint64 baseSequence,
                                         const DisplayRows &baseRows)
