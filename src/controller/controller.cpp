@@ -1,7 +1,7 @@
 #include "controller.h"
 
-#include "app/applicationidentity.h"
 #include "displaysettings.h"
+#include "version.h"
 
 #include <QDebug>
 #include <QMetaMethod>
@@ -65,7 +65,7 @@ int Controller::marqueeMaxLength() const
 
 QString Controller::versionText()
 {
-    return QStringLiteral("v") + ApplicationIdentity::version();
+    return QStringLiteral("v" KOLVEN_VERSION);
 }
 
 void Controller::setFontRatio(int fontRatio)
