@@ -15,8 +15,13 @@
 // thread that converts it, answers for its rows: it has the signal
 // longestTextsChanged() and the methods longestTexts(int, QStringList) and
 // rolesInUse(int, QStringList), and its rows are never walked here. Any other
-// model's rows are looked at again once per batch of changes of the model,
-// never while the list scrolls.
+// model's rows are walked once when rows come, go or move (a new document, a
+// new row count), once for all the changes of one turn of the event loop;
+// values changed in place, which a long list signals in many slices, are
+// looked at in the changed rows alone, never in a walk. A changed value can
+// only widen the column then: one that became shorter leaves it as wide as
+// it was until the next walk, so that no text is ever cut. Never while the
+// list scrolls.
 //
 // In the scene it is ColumnTexts of the module Kolven.Scene.
 class ColumnTexts : public QObject
@@ -54,10 +59,25 @@ signals:
     void usedRolesChanged();
 
 private:
+    // The model's numbers of the rows' type and of the column's roles.
+    struct RoleNumbers
+    {
+        int type = -1;
+        QVector<int> roles;
+    };
+
     void schedule();
+    void takeChangedValues(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                           const QVector<int> &roles);
     // Whether the model answers for its longest texts.
     bool modelMeasures() const;
+    RoleNumbers roleNumbers() const;
     void walkRows(QStringList &texts, QStringList &used) const;
+    // Adds the texts of `row` to `texts`, and the roles it holds a value of
+    // to `used`.
+    void readRow(int row, const RoleNumbers &numbers, QStringList &texts,
+                 QVector<bool> &used) const;
+    void show(const QStringList &texts, const QStringList &used);
 
     QPointer<QAbstractItemModel> m_model;
     QStringList m_roles;
