@@ -3,13 +3,49 @@ import QtQuick.Window 2.2
 import Kolven.Model 1.0
 import "ScreenGrid.js" as ScreenGrid
 
-// Display settings: scrolling speed, row height, font size, screen margin, how
-// long changed rows stand out and the four column switches. Every control
-// calls the controller or the model directly;
-// the values shown are bound to what they store, the texts are the settings'
-// own labels and units (SettingLabels), which the remote page shows too.
+// Display settings: one row for each setting the settings table puts on this
+// page, in the table's order (settings.displayRows()): a stepper for a number,
+// then the switches side by side. Every control changes the store, the values
+// shown are bound to it, and the texts are the settings' own labels and units
+// (SettingLabels), which the remote page shows too.
 FocusScope {
     id: settingRoot
+
+    readonly property var steppers: settings.displayRows().filter(function (row) {
+        return row.kind === "stepper"
+    })
+    readonly property var checks: settings.displayRows().filter(function (row) {
+        return row.kind === "check"
+    })
+    // The rows' items as they are made, so that each control's keys can lead
+    // to its neighbours, the one below included.
+    property var stepperItems: []
+    property var checkItems: []
+    readonly property Item lastStepper: stepperItems.length === steppers.length
+                                        && steppers.length > 0
+                                        ? stepperItems[steppers.length - 1] : null
+    // The switches on the left half lie under the last stepper's "-", the
+    // others under its "+".
+    readonly property int firstUnderPlus: Math.min(Math.ceil(checks.length / 2),
+                                                   checks.length - 1)
+
+    function made(items, index, item) {
+        var copy = items.slice()
+        copy[index] = item
+        return copy
+    }
+
+    function checkAt(index) {
+        var item = checkItems[(index + checks.length) % checks.length]
+        return item === undefined ? null : item
+    }
+
+    function checksWidth() {
+        var width = 0
+        for (var i = 0; i < checkItems.length; ++i)
+            width += checkItems[i] ? checkItems[i].width : 0
+        return width
+    }
 
     height: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
 
@@ -23,120 +59,62 @@ FocusScope {
         y: 20
         spacing: 12
 
-        StepperRow {
-            id: speedRow
-            name: "speed"
-            setting: "speed"
-            figure: controller.speedFigure
-            minusFocus: true
-            minusBelow: heightRow.minus
-            plusBelow: heightRow.plus
-            onMinusClicked: controller.speedMinus()
-            onPlusClicked: controller.speedPlus()
+        Repeater {
+            model: settingRoot.steppers
+            onItemAdded: settingRoot.stepperItems = settingRoot.made(settingRoot.stepperItems,
+                                                                     index, item)
+
+            StepperRow {
+                readonly property StepperRow above: index > 0 && settingRoot.stepperItems[index - 1]
+                                                    ? settingRoot.stepperItems[index - 1] : null
+                readonly property StepperRow below: settingRoot.stepperItems[index + 1] || null
+                readonly property bool last: index === settingRoot.steppers.length - 1
+
+                name: modelData.name
+                setting: modelData.key
+                valueText: settings.valueTextOf(modelData.key, settings[modelData.key])
+                minusFocus: index === 0
+                minusAbove: above ? above.minus : null
+                plusAbove: above ? above.plus : null
+                minusBelow: below ? below.minus
+                                  : last ? settingRoot.checkAt(settingRoot.firstUnderPlus - 1)
+                                         : null
+                plusBelow: below ? below.plus
+                                 : last ? settingRoot.checkAt(settingRoot.firstUnderPlus) : null
+                onMinusClicked: settings.minus(modelData.key)
+                onPlusClicked: settings.plus(modelData.key)
+            }
         }
 
-        StepperRow {
-            id: heightRow
-            name: "height"
-            setting: "rowHeight"
-            figure: listModel.rowHeight
-            minusAbove: speedRow.minus
-            plusAbove: speedRow.plus
-            minusBelow: fontRow.minus
-            plusBelow: fontRow.plus
-            onMinusClicked: listModel.decRowHeight()
-            onPlusClicked: listModel.incRowHeight()
-        }
-
-        StepperRow {
-            id: fontRow
-            name: "font"
-            setting: "fontRatio"
-            figure: controller.fontRatio
-            minusAbove: heightRow.minus
-            plusAbove: heightRow.plus
-            minusBelow: marginRow.minus
-            plusBelow: marginRow.plus
-            onMinusClicked: controller.decFontRatio()
-            onPlusClicked: controller.incFontRatio()
-        }
-
-        // The share of each screen edge left empty, for TVs that overscan.
-        StepperRow {
-            id: marginRow
-            name: "margin"
-            setting: "screenMargin"
-            figure: controller.screenMargin
-            minusAbove: fontRow.minus
-            plusAbove: fontRow.plus
-            minusBelow: highlightRow.minus
-            plusBelow: highlightRow.plus
-            onMinusClicked: controller.decScreenMargin()
-            onPlusClicked: controller.incScreenMargin()
-        }
-
-        // How long a row a new document changed stands out; 0: never.
-        StepperRow {
-            id: highlightRow
-            name: "highlight"
-            setting: "highlightSeconds"
-            figure: listModel.highlightSeconds
-            minusAbove: marginRow.minus
-            plusAbove: marginRow.plus
-            minusBelow: trendCheck
-            plusBelow: positionCheck
-            onMinusClicked: listModel.decHighlightSeconds()
-            onPlusClicked: listModel.incHighlightSeconds()
-        }
-
-        // Left and Right wrap around the four check boxes; Down leaves the
-        // page (the key travels on to the page).
+        // Left and Right wrap around the check boxes; Down leaves the page
+        // (the key travels on to the page).
         Row {
             // 40 between the boxes, less when the platform's font is too wide
-            // for all four to fit on the page: the last one must stay readable.
-            spacing: Math.max(10, Math.min(40, (settingRoot.width - 2 * 40 - progressCheck.width
-                                                - trendCheck.width - positionCheck.width
-                                                - clubCheck.width) / 3))
+            // for all of them to fit on the page: the last one must stay
+            // readable.
+            spacing: Math.max(10, Math.min(40, (settingRoot.width - 2 * 40
+                                                - settingRoot.checksWidth())
+                                               / Math.max(1, settingRoot.checks.length - 1)))
 
-            TCheckbox {
-                id: progressCheck
-                objectName: "progressCheck"
-                text: SettingLabels.label("progressChecked")
-                checked: controller.progressChecked
-                KeyNavigation.up: highlightRow.minus
-                KeyNavigation.left: clubCheck
-                KeyNavigation.right: trendCheck
-                onCheckboxClicked: controller.setProgressChecked(!checked)
-            }
-            TCheckbox {
-                id: trendCheck
-                objectName: "trendCheck"
-                text: SettingLabels.label("trendChecked")
-                checked: controller.trendChecked
-                KeyNavigation.up: highlightRow.minus
-                KeyNavigation.left: progressCheck
-                KeyNavigation.right: positionCheck
-                onCheckboxClicked: controller.setTrendChecked(!checked)
-            }
-            TCheckbox {
-                id: positionCheck
-                objectName: "positionCheck"
-                text: SettingLabels.label("positionChecked")
-                checked: controller.positionChecked
-                KeyNavigation.up: highlightRow.plus
-                KeyNavigation.left: trendCheck
-                KeyNavigation.right: clubCheck
-                onCheckboxClicked: controller.setPositionChecked(!checked)
-            }
-            TCheckbox {
-                id: clubCheck
-                objectName: "clubCheck"
-                text: SettingLabels.label("clubChecked")
-                checked: controller.clubChecked
-                KeyNavigation.up: highlightRow.plus
-                KeyNavigation.left: positionCheck
-                KeyNavigation.right: progressCheck
-                onCheckboxClicked: controller.setClubChecked(!checked)
+            Repeater {
+                model: settingRoot.checks
+                onItemAdded: settingRoot.checkItems = settingRoot.made(settingRoot.checkItems,
+                                                                       index, item)
+
+                TCheckbox {
+                    objectName: modelData.name
+                    text: SettingLabels.label(modelData.key)
+                    checked: settings[modelData.key]
+                    focus: index === 0 && settingRoot.steppers.length === 0
+                    KeyNavigation.up: settingRoot.lastStepper
+                                      ? (index < settingRoot.firstUnderPlus
+                                         ? settingRoot.lastStepper.minus
+                                         : settingRoot.lastStepper.plus)
+                                      : null
+                    KeyNavigation.left: settingRoot.checkAt(index - 1)
+                    KeyNavigation.right: settingRoot.checkAt(index + 1)
+                    onCheckboxClicked: settings.set(modelData.key, !checked)
+                }
             }
         }
     }

@@ -3,17 +3,18 @@ import QtQuick.Window 2.2
 import Kolven.Model 1.0
 import "ScreenGrid.js" as ScreenGrid
 
-// One setting of the settings page: its label, a minus button, its figure
-// with the setting's unit and a plus button; the texts are the setting's
-// own (SettingLabels), named by its key in `setting`. The buttons are named after `name` ("speedMinus",
-// "speedValue", "speedPlus"); the keys lead from each button to the ones
-// given as its neighbours above and below, Left and Right stay in the row.
+// One setting of the settings page: its label, a minus button, its value as
+// the operator reads it and a plus button; the texts are the setting's own
+// (SettingLabels, the store's valueTextOf), named by its key in `setting`.
+// The buttons are named after `name` ("speedMinus", "speedValue",
+// "speedPlus"); the keys lead from each button to the ones given as its
+// neighbours above and below, Left and Right stay in the row.
 Row {
     id: stepperRow
 
     property string name
     property string setting
-    property int figure
+    property string valueText
     property Item minusAbove: null
     property Item plusAbove: null
     property Item minusBelow: null
@@ -53,7 +54,7 @@ Row {
         width: ScreenGrid.panel(30, Screen.height)
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignHCenter
-        text: SettingLabels.valueText(stepperRow.setting, stepperRow.figure)
+        text: stepperRow.valueText
         textFormat: Text.PlainText
         font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
         color: "white"

@@ -43,7 +43,13 @@ QString SettingLabels::name(const QString &key)
 QString SettingLabels::valueText(const QString &key, int figure)
 {
     const Entry *entry = find(key);
-    return QString::number(figure) + (entry ? QString::fromUtf8(entry->unit) : QString());
+    if (!entry)
+        return QString::number(figure);
+    const int step = figure - entry->minimum;
+    if (entry->valueNames && step >= 0 && step % entry->step == 0 &&
+        step / entry->step < entry->valueNameCount)
+        return QString::fromUtf8(entry->valueNames[step / entry->step]);
+    return QString::number(figure) + QString::fromUtf8(entry->unit);
 }
 
 QString SettingLabels::marqueeLimitNotice()

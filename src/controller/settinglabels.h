@@ -24,7 +24,8 @@ public:
     // rather than standing before it.
     Q_INVOKABLE static QString name(const QString &key);
     // The figure as the operator reads it, followed by the setting's unit:
-    // "90%", "5 lignes", "143".
+    // "90%", "5 lignes", "143"; or the name the table gives the value
+    // ("auto").
     Q_INVOKABLE static QString valueText(const QString &key, int figure);
     // Why the message field takes no more characters.
     Q_INVOKABLE static QString marqueeLimitNotice();

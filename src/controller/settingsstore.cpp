@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "displaysettings.h"
+#include "settinglabels.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -159,17 +160,31 @@ void SettingsStore::minus(const QString &key)
         setNumber(*entry, numberOf(*entry).minus(value(key).toInt()), Write::IfChanged);
 }
 
-int SettingsStore::figure(const QString &key) const
+int SettingsStore::figureOf(const QString &key, const QVariant &value) const
 {
     const Entry *entry = entryOf(key);
-    const int used = value(key).toInt();
+    const int used = value.toInt();
     return entry && entry->figure ? entry->figure(used) : used;
 }
 
-QString SettingsStore::valueText(const QString &key) const
+QString SettingsStore::valueTextOf(const QString &key, const QVariant &value) const
 {
-    const Entry *entry = entryOf(key);
-    return QString::number(figure(key)) + (entry ? QString::fromUtf8(entry->unit) : QString());
+    return SettingLabels::valueText(key, figureOf(key, value));
+}
+
+QVariantList SettingsStore::displayRows() const
+{
+    QVariantList rows;
+    for (const Entry &entry : SettingsTable::kSettings) {
+        if (!entry.shows(SettingsTable::Display))
+            continue;
+        const bool check = entry.type == Type::Switch;
+        rows.append(QVariantMap{
+            {QStringLiteral("key"), QLatin1String(entry.key)},
+            {QStringLiteral("name"), QLatin1String(entry.panelName)},
+            {QStringLiteral("kind"), check ? QStringLiteral("check") : QStringLiteral("stepper")}});
+    }
+    return rows;
 }
 
 void SettingsStore::follow(const QString &key, int value)

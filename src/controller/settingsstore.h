@@ -61,10 +61,21 @@ public:
     Q_INVOKABLE void plus(const QString &key);
     Q_INVOKABLE void minus(const QString &key);
     // What the operator reads of a number's value: its figure (the speed's
-    // rows per 100 seconds) followed by its unit, "90%".
-    Q_INVOKABLE QString valueText(const QString &key) const;
+    // rows per 100 seconds) followed by its unit, "90%", or the name of the
+    // value (SettingLabels::valueText).
+    Q_INVOKABLE QString valueText(const QString &key) const { return valueTextOf(key, value(key)); }
+    // The same of `value`: a binding on valueTextOf(key, settings[key])
+    // follows the setting.
+    Q_INVOKABLE QString valueTextOf(const QString &key, const QVariant &value) const;
     // The figure alone.
-    Q_INVOKABLE int figure(const QString &key) const;
+    Q_INVOKABLE int figure(const QString &key) const { return figureOf(key, value(key)); }
+    int figureOf(const QString &key, const QVariant &value) const;
+
+    // The rows of the panel's settings page, one for each setting the table
+    // puts there, in the table's order: {key, name, kind}, where `name` names
+    // the row's objects and `kind` is "stepper" for a number (a value between
+    // a "-" and a "+") and "check" for a switch.
+    Q_INVOKABLE QVariantList displayRows() const;
 
     // The value used while none is stored or chosen, instead of the
     // default: the rows follow the screen. Nothing is stored.

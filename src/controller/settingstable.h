@@ -72,6 +72,10 @@ struct Entry
     bool plusLowers = false;
     // What the operator sees of the value; absent: the value itself.
     int (*figure)(int value) = nullptr;
+    // A choice among a few values: what each reads as, from `minimum` by
+    // `step` ("auto", "1", "2", "3"), in place of its figure and unit.
+    const char *const *valueNames = nullptr;
+    int valueNameCount = 0;
     // Switch. A stored value that is not understood gives `unreadableSwitch`.
     bool defaultSwitch = false;
     bool unreadableSwitch = false;
@@ -127,6 +131,13 @@ struct Entry
     {
         Entry copy = *this;
         copy.figure = f;
+        return copy;
+    }
+    template <int N> constexpr Entry readAs(const char *const (&names)[N]) const
+    {
+        Entry copy = *this;
+        copy.valueNames = names;
+        copy.valueNameCount = N;
         return copy;
     }
     constexpr Entry unreadableGives(bool value) const

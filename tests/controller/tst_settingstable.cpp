@@ -123,6 +123,8 @@ private slots:
     void showsOnThePanelWhereTheTableSays();
 
 private:
+    void showsTheTableOnTheSettingsPage(QQuickItem *page, SettingsStore &store);
+
     std::unique_ptr<IsolatedSettings> m_settings;
 };
 
@@ -312,6 +314,41 @@ void TestSettingsTable::showsOnThePanelWhereTheTableSays()
             if (entry.name)
                 QCOMPARE(itemsWithText(pageItem, SettingLabels::label(entry.key)) > 0, here);
         }
+    }
+    showsTheTableOnTheSettingsPage(findItem(window->contentItem(), "settingPanel"), store);
+}
+
+// The settings page is made from the table: its steppers top to bottom and
+// its check boxes left to right in the table's order, each following the
+// store.
+void TestSettingsTable::showsTheTableOnTheSettingsPage(QQuickItem *page, SettingsStore &store)
+{
+    QVERIFY(page);
+    QPointF previous(-1, -1);
+    Type previousType = Type::Number;
+    for (const Entry &entry : SettingsTable::kSettings) {
+        if (!entry.shows(SettingsTable::Display))
+            continue;
+        QVERIFY2(entry.type == Type::Number || entry.type == Type::Switch, entry.key);
+        const QString name = QString::fromLatin1(entry.panelName);
+        const bool number = entry.type == Type::Number;
+        QQuickItem *control = findItem(page, number ? name + "Minus" : name);
+        QVERIFY2(control, entry.key);
+        const QPointF at = control->mapToItem(page, QPointF(0, 0));
+        // The numbers first, top to bottom, then the switches side by side.
+        QVERIFY2(!(number && previousType == Type::Switch), entry.key);
+        const bool sideBySide = !number && previousType == Type::Switch;
+        QVERIFY2(sideBySide ? at.x() > previous.x() : at.y() > previous.y(), entry.key);
+        previous = at;
+        previousType = entry.type;
+
+        const QVariant value = otherValue(entry);
+        QVERIFY(store.set(entry.key, value));
+        if (number)
+            QCOMPARE(findItem(page, name + "Value")->property("text").toString(),
+                     store.valueText(entry.key));
+        else
+            QCOMPARE(control->property("checked"), value);
     }
 }
 
