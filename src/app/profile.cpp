@@ -1,7 +1,6 @@
 #include "profile.h"
 
 #include "controller/displaysettings.h"
-#include "remote/remotecontrol.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +20,7 @@ constexpr int kClaimWaitMs = 5000;
 int storedPort(const QString &fileName)
 {
     const QSettings settings(fileName, QSettings::IniFormat);
-    return settings.value(QLatin1String(RemoteControl::kPort.key)).toInt();
+    return settings.value(QLatin1String(DisplaySettings::remotePort.key)).toInt();
 }
 
 } // namespace
@@ -39,8 +38,8 @@ void Profile::use(const QString &name)
 int Profile::claimRemotePort()
 {
     QSettings own;
-    if (own.contains(QLatin1String(RemoteControl::kPort.key)))
-        return DisplaySettings::read(own, RemoteControl::kPort);
+    if (own.contains(QLatin1String(DisplaySettings::remotePort.key)))
+        return DisplaySettings::read(own, DisplaySettings::remotePort);
 
     const QFileInfo ownFile(own.fileName());
     QDir folder = ownFile.dir();
@@ -50,10 +49,10 @@ int Profile::claimRemotePort()
     QLockFile claiming(folder.filePath(kBaseName + QStringLiteral("-ports.lock")));
     claiming.tryLock(kClaimWaitMs);
     own.sync();
-    if (own.contains(QLatin1String(RemoteControl::kPort.key)))
-        return DisplaySettings::read(own, RemoteControl::kPort);
+    if (own.contains(QLatin1String(DisplaySettings::remotePort.key)))
+        return DisplaySettings::read(own, DisplaySettings::remotePort);
     // The default display takes the usual port when it stores none.
-    QSet<int> claimed{RemoteControl::kPort.defaultValue};
+    QSet<int> claimed{DisplaySettings::remotePort.defaultValue};
     const QStringList others = folder.entryList(
         {kBaseName + QStringLiteral(".conf"), kBaseName + QStringLiteral("-*.conf")}, QDir::Files);
     for (const QString &other : others) {
@@ -61,9 +60,9 @@ int Profile::claimRemotePort()
             claimed.insert(storedPort(folder.filePath(other)));
     }
     int port = kFirstProfilePort;
-    while (claimed.contains(port) && port < RemoteControl::kPort.maximum)
+    while (claimed.contains(port) && port < DisplaySettings::remotePort.maximum)
         ++port;
-    DisplaySettings::write(own, RemoteControl::kPort, port);
+    DisplaySettings::write(own, DisplaySettings::remotePort, port);
     own.sync();
     return port;
 }

@@ -52,7 +52,7 @@ enum class Observer {
     Controller,    // the connection status and pinning
     ListModel,     // the rows, their height and what the screen shows
     Application,   // the window and the screen's power
-    RemoteControl, // read when the remote page starts
+    RemoteControl, // whether the remote page is served, and on which port
 };
 
 // A list's names: free texts, or document types by their wire names.

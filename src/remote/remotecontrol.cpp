@@ -1,7 +1,8 @@
 #include "remotecontrol.h"
 
+#include "controller/controller.h"
+
 #include <QDebug>
-#include <QSettings>
 
 namespace {
 
@@ -9,11 +10,15 @@ namespace {
 // page need not follow faster than this.
 constexpr int kAddressCheckInterval = 5000;
 
+constexpr const char *kEnabledKey = SettingsTable::entry("remoteEnabled").key;
+constexpr const char *kPortKey = SettingsTable::entry("remotePort").key;
+
 } // namespace
 
 RemoteControl::RemoteControl(Controller &controller, ListModel &listModel, QObject *parent,
                              NetworkInterfaceSource interfaces, const Clock &clock)
     : QObject(parent)
+    , m_store(controller.settings())
     , m_pairing(nullptr, clock)
     , m_api(controller, listModel, m_pairing)
     , m_server([this](const HttpRequest &request) { return m_api.handle(request); }, nullptr, {},
@@ -21,17 +26,31 @@ RemoteControl::RemoteControl(Controller &controller, ListModel &listModel, QObje
     , m_interfaces(std::move(interfaces))
 {
     connect(&m_addressTimer, &QTimer::timeout, this, &RemoteControl::refreshAddresses);
+    connect(&m_store, &SettingsStore::changed, this, &RemoteControl::followSetting);
 }
 
 bool RemoteControl::start(const QHostAddress &address)
 {
-    QSettings settings;
-    if (!DisplaySettings::read(settings, kEnabled)) {
+    m_address = address;
+    return serveAsStored();
+}
+
+void RemoteControl::followSetting(const QString &key)
+{
+    if (!m_address || (key != QLatin1String(kEnabledKey) && key != QLatin1String(kPortKey)))
+        return;
+    stop();
+    serveAsStored();
+}
+
+bool RemoteControl::serveAsStored()
+{
+    if (!m_store.get<bool>(QLatin1String(kEnabledKey))) {
         qDebug() << "Remote page switched off";
         return false;
     }
-    const int port = DisplaySettings::read(settings, kPort);
-    if (startOn(address, quint16(port)))
+    const int port = m_store.get<int>(QLatin1String(kPortKey));
+    if (startOn(*m_address, quint16(port)))
         return true;
     qWarning().noquote()
         << QStringLiteral("Remote page off: port %1 cannot be opened (in use?)").arg(port);

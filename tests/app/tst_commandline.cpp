@@ -3,7 +3,6 @@
 #include "app/profile.h"
 #include "controller/displaysettings.h"
 #include "isolatedsettings.h"
-#include "remote/remotecontrol.h"
 
 #include <QtTest>
 
@@ -128,7 +127,7 @@ void TestCommandLine::profilesClaimPortsOfTheirOwn()
         if (!profile.isEmpty())
             Profile::use(profile);
         QSettings settings;
-        DisplaySettings::write(settings, RemoteControl::kPort, port);
+        DisplaySettings::write(settings, DisplaySettings::remotePort, port);
         settings.sync();
         ApplicationIdentity::apply();
     };

@@ -3,7 +3,6 @@
 #include "isolatedsettings.h"
 #include "logcapture.h"
 #include "model/listmodel.h"
-#include "remote/remotecontrol.h"
 
 #include <QMetaProperty>
 #include <QSettings>
@@ -407,12 +406,12 @@ void TestDisplaySettings::remotePageFailsClosed()
         QSettings().setValue("remoteEnabled", stored);
     LogCapture capture;
     QSettings settings;
-    QCOMPARE(DisplaySettings::read(settings, RemoteControl::kEnabled), enabled);
+    QCOMPARE(DisplaySettings::read(settings, DisplaySettings::remoteEnabled), enabled);
     QCOMPARE(warningsAbout(capture, "remoteEnabled"),
              warning.isEmpty() ? QStringList() : QStringList(warning));
     // The next start reads the page off again, without a word.
     capture.clear();
     QSettings next;
-    QCOMPARE(DisplaySettings::read(next, RemoteControl::kEnabled), enabled);
+    QCOMPARE(DisplaySettings::read(next, DisplaySettings::remoteEnabled), enabled);
     QCOMPARE(warningsAbout(capture, "remoteEnabled"), QStringList());
 }

@@ -1009,33 +1009,52 @@ void TestRemoteServer::connectionFloodIsLoggedOnce()
              1);
 }
 
+// A free port of the loopback interface.
+static quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
 void TestRemoteServer::remoteFollowsItsSettings()
 {
-    // The remote's own object on the stored port, and off when switched off.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QSettings().setValue("remotePort", port);
-    {
-        RemoteControl remote(*m_controller, *m_listModel, nullptr, noInterfaces);
-        QVERIFY(remote.start(QHostAddress::LocalHost));
-        QVERIFY(remote.isRunning());
-        QCOMPARE(remote.port(), port);
-        QCOMPARE(RawHttp(port).request("GET", "/").status, 200);
-    }
-    QSettings().setValue("remoteEnabled", false);
+    // The remote's own object on the stored port, off when switched off, on
+    // again when switched on, and moved with its port.
+    SettingsStore &store = m_controller->settings();
+    const quint16 port = freePort();
+    QVERIFY(store.set("remotePort", port));
     RemoteControl remote(*m_controller, *m_listModel, nullptr, noInterfaces);
-    QVERIFY(!remote.start(QHostAddress::LocalHost));
+    QVERIFY(remote.start(QHostAddress::LocalHost));
+    QVERIFY(remote.isRunning());
+    QCOMPARE(remote.port(), port);
+    QCOMPARE(RawHttp(port).request("GET", "/").status, 200);
+
+    QVERIFY(store.set("remoteEnabled", false));
     QVERIFY(!remote.isRunning());
     QCOMPARE(RawHttp(port).request("GET", "/").status, 0);
+    QVERIFY(store.set("remoteEnabled", true));
+    QCOMPARE(remote.port(), port);
+    QCOMPARE(RawHttp(port).request("GET", "/").status, 200);
+
+    const quint16 moved = freePort();
+    QVERIFY(store.set("remotePort", moved));
+    QCOMPARE(remote.port(), moved);
+    QCOMPARE(RawHttp(moved).request("GET", "/").status, 200);
+    QCOMPARE(RawHttp(port).request("GET", "/").status, 0);
+
+    // Stored switched off, the next start does not serve the page.
+    QVERIFY(store.set("remoteEnabled", false));
+    RemoteControl next(*m_controller, *m_listModel, nullptr, noInterfaces);
+    QVERIFY(!next.start(QHostAddress::LocalHost));
+    QVERIFY(!next.isRunning());
+    QCOMPARE(RawHttp(moved).request("GET", "/").status, 0);
 }
 
 void TestRemoteServer::takenPortIsLoggedOnce()
 {
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
-    QSettings().setValue("remotePort", taken.serverPort());
+    QVERIFY(m_controller->settings().set("remotePort", taken.serverPort()));
     LogCapture log;
     RemoteControl remote(*m_controller, *m_listModel, nullptr, noInterfaces);
     QVERIFY(!remote.start(QHostAddress::LocalHost));
