@@ -82,16 +82,18 @@ bool read(QSettings &settings, const BoolSetting &setting)
         return setting.defaultValue;
 
     // What the settings file holds after a write, and the obvious hand edits
-    // of it; anything else ("off", "no", a typo) is no answer at all, not
-    // "on".
+    // of it, in any case; anything else (a typo, "2") is no answer at all,
+    // not "on".
+    static const QStringList kOn{QStringLiteral("true"), QStringLiteral("yes"),
+                                 QStringLiteral("on"), QStringLiteral("1")};
+    static const QStringList kOff{QStringLiteral("false"), QStringLiteral("no"),
+                                  QStringLiteral("off"), QStringLiteral("0")};
     const QString stored = storedText(settings.value(key));
     const QString trimmed = stored.trimmed();
-    for (const bool value : {true, false}) {
-        const QLatin1String word = value ? QLatin1String("true") : QLatin1String("false");
-        if (trimmed.compare(word, Qt::CaseInsensitive) == 0 ||
-            trimmed == QLatin1String(value ? "1" : "0"))
-            return value;
-    }
+    if (kOn.contains(trimmed, Qt::CaseInsensitive))
+        return true;
+    if (kOff.contains(trimmed, Qt::CaseInsensitive))
+        return false;
     warnAndStore(settings, setting.key, stored, QStringLiteral("is not true or false"),
                  setting.unreadableValue);
     return setting.unreadableValue;

@@ -167,7 +167,8 @@ inline constexpr ListSetting shownDocumentTypes = listSetting("shownDocumentType
 // key, the stored value and the value used, and stores the value used, so
 // that a hand edit or a half-written file is mended once.
 int read(QSettings &settings, const IntSetting &setting);
-// A switch is stored as true or false; 1 and 0 are read too, in any case.
+// A switch is stored as true or false; yes, on and 1, and no, off and 0, are
+// read too, in any case, and left as they are.
 // Anything else gives the setting's unreadableValue, with the same warning
 // and mending.
 bool read(QSettings &settings, const BoolSetting &setting);

@@ -136,9 +136,11 @@ void TestDisplaySettings::storedValueIsReadBackValid_data()
         row("0", QStringLiteral("0"), false, QString());
         row("spaces", QStringLiteral(" false "), false, QString());
         row("stored as a switch", !fallback, !fallback, QString());
-        row("off", QStringLiteral("off"), fallback, notASwitch);
-        row("no", QStringLiteral("no"), fallback, notASwitch);
-        row("yes", QStringLiteral("yes"), fallback, notASwitch);
+        row("off", QStringLiteral("off"), false, QString());
+        row("No", QStringLiteral("No"), false, QString());
+        row("YES", QStringLiteral("YES"), true, QString());
+        row("on", QStringLiteral(" on "), true, QString());
+        row("French", QStringLiteral("oui"), fallback, notASwitch);
         row("garbage", QStringLiteral("garbage"), fallback, notASwitch);
         row("empty", QStringLiteral(""), fallback, notASwitch);
         row("2", QStringLiteral("2"), fallback, notASwitch);
@@ -390,7 +392,9 @@ void TestDisplaySettings::remotePageFailsClosed_data()
     QTest::newRow("1") << QVariant(QStringLiteral("1")) << true << QString();
     QTest::newRow("false") << QVariant(QStringLiteral("false")) << false << QString();
     QTest::newRow("a typo") << QVariant(QStringLiteral("ture")) << false << refused("ture");
-    QTest::newRow("yes") << QVariant(QStringLiteral("yes")) << false << refused("yes");
+    QTest::newRow("yes") << QVariant(QStringLiteral("yes")) << true << QString();
+    QTest::newRow("OFF") << QVariant(QStringLiteral("OFF")) << false << QString();
+    QTest::newRow("2") << QVariant(QStringLiteral("2")) << false << refused("2");
     QTest::newRow("empty") << QVariant(QStringLiteral("")) << false << refused("");
     QTest::newRow("a list") << QVariant(QStringList{"true", "true"}) << false
                             << refused("true,true");

@@ -118,6 +118,8 @@ private slots:
     void roundTripsThroughStoreAndFile();
     void unreadableStoredValue_data();
     void unreadableStoredValue();
+    void switchWordsThroughTheFile_data();
+    void switchWordsThroughTheFile();
     void showsOnThePageWhereTheTableSays_data() { addRowPerSetting(); }
     void showsOnThePageWhereTheTableSays();
     void showsOnThePanelWhereTheTableSays();
@@ -243,6 +245,52 @@ void TestSettingsTable::unreadableStoredValue()
     SettingsStore next;
     QCOMPARE(next.value(key), used);
     QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+}
+
+// Every switch reads the words a hand edit of the file may hold, in any case,
+// and leaves them as they are; what is not one of them gives what the table
+// says, with a warning, and is mended: remoteEnabled then keeps the remote
+// page off.
+void TestSettingsTable::switchWordsThroughTheFile_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<bool>("readable");
+
+    const struct
+    {
+        const char *word;
+        int value; // -1: not understood
+    } words[] = {{"true", 1}, {"TRUE", 1}, {"yes", 1},      {"Yes", 1},        {"on", 1},
+                 {"ON", 1},   {" 1 ", 1},  {"false", 0},    {"False", 0},      {"no", 0},
+                 {"NO", 0},   {"off", 0},  {"Off", 0},      {"0", 0},          {"oui", -1},
+                 {"2", -1},   {"", -1},    {"enabled", -1}, {"yes please", -1}};
+    for (const Entry &entry : SettingsTable::kSettings) {
+        if (entry.type != Type::Switch)
+            continue;
+        for (const auto &word : words) {
+            const bool readable = word.value >= 0;
+            QTest::addRow("%s=\"%s\"", entry.key, word.word)
+                << entry.key << word.word << (readable ? word.value == 1 : entry.unreadableSwitch)
+                << readable;
+        }
+    }
+}
+
+void TestSettingsTable::switchWordsThroughTheFile()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(bool, used);
+    QFETCH(bool, readable);
+
+    QSettings().setValue(key, stored);
+    LogCapture log;
+    SettingsStore store;
+    QCOMPARE(store.value(key), QVariant(used));
+    QCOMPARE(log.messages(QtWarningMsg).size(), readable ? 0 : 1);
+    QCOMPARE(QSettings().value(key).toString(), readable ? stored : QVariant(used).toString());
 }
 
 // The page's state holds the settings the table puts on the page, and a
