@@ -13,16 +13,24 @@
 // the remote page's reader, writer and checks follow from here, and the
 // typed descriptions of displaysettings.h are taken from here.
 //
-// To add a setting:
-//  1. add its entry to kSettings below: a number, switch, text, message or
-//     list, with its label (`.label`), where it shows (`.on`) and who acts on
-//     it (`.observedBy`). With `Page` the remote page reads and changes it,
-//     with its label and its unit.
-//  2. use it: QML binds `settings.<key>` and changes it with
-//     `settings.set(key, value)`, `settings.plus(key)` and `settings.minus(key)`;
-//     C++ reads SettingsStore::value(key) and follows SettingsStore::changed.
-//  3. on the page of the panel `.on` names, place its control, named after
-//     `.on`'s second argument.
+// To add a setting, a newcomer touches three files: this table, the code that
+// acts on it and, for the remote page, that page; a fourth for a control
+// placed by hand on the panel's Marquee or Advert page.
+//  1. this table: its entry in kSettings below, a number, switch, text,
+//     message or list (a number whose values are a few choices names them
+//     with `.readAs`), with its label (`.label`), where it shows (`.on`) and
+//     who acts on it (`.observedBy`). That alone gives it its stored value
+//     (read, kept within its rule, mended and written by SettingsStore), its
+//     label and unit, its row on the panel's Display page (a stepper for a
+//     number, a check box for a switch, named after `.on`'s second argument,
+//     in the table's order) and, with `Page`, its reading and changing by the
+//     remote page's requests.
+//  2. the code that acts on it: QML binds `settings.<key>`; C++ reads
+//     SettingsStore::value(key) and follows SettingsStore::changed.
+//  3. with `Page`, its element on the remote page (src/remote/page/index.html,
+//     `data-setting="<key>"`); on the panel's Marquee or Advert page, its
+//     control placed by hand on that page, named after `.on`'s second
+//     argument.
 // tst_settingstable walks this table: store, file, remote page and panel.
 namespace SettingsTable {
 

@@ -9,6 +9,7 @@
 #include "remote/remoteapi.h"
 #include "remote/remotesetting.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -314,6 +315,14 @@ void TestSettingsTable::showsOnThePageWhereTheTableSays()
     const QJsonObject labels = api.state().value(QStringLiteral("labels")).toObject();
     if (entry.name)
         QVERIFY(labels.contains(key));
+
+    // A number or a switch the page changes has its control on the page.
+    if (entry.type == Type::Number || entry.type == Type::Switch) {
+        QFile page(QStringLiteral(":/remote/index.html"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QCOMPARE(page.readAll().contains("data-setting=\"" + key.toLatin1() + '"'),
+                 entry.shows(SettingsTable::Page));
+    }
 
     const RemoteSetting *writable = RemoteSetting::writable(key);
     QCOMPARE(writable != nullptr, entry.shows(SettingsTable::Page));
