@@ -25,6 +25,11 @@ namespace {
 using SettingsTable::Entry;
 using SettingsTable::Type;
 
+// A choice among a few values, as the table writes one.
+constexpr const char *kColumnChoices[] = {"auto", "1", "2", "3"};
+static_assert(SettingsTable::number("columns", 0, 0, 3, 1).readAs(kColumnChoices).valueNameCount ==
+              4);
+
 NetworkInterfaceList noInterfaces()
 {
     return {};
@@ -155,6 +160,13 @@ void TestSettingsTable::tableIsWhole()
                      entry.key);
             QVERIFY2(entry.step > 0 && (entry.defaultNumber - entry.minimum) % entry.step == 0,
                      entry.key);
+            // A choice names each of its values, and reads as that name.
+            if (entry.valueNames) {
+                QCOMPARE(entry.valueNameCount, (entry.maximum - entry.minimum) / entry.step + 1);
+                for (int i = 0; i < entry.valueNameCount; ++i)
+                    QCOMPARE(SettingLabels::valueText(entry.key, entry.minimum + i * entry.step),
+                             QString::fromUtf8(entry.valueNames[i]));
+            }
         }
         const bool control = entry.type == Type::Number || entry.type == Type::Switch;
         if (control && entry.shows(SettingsTable::Display | SettingsTable::Marquee |
