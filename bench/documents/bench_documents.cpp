@@ -7,13 +7,16 @@
 // list of 10,000 and 100,000 archers that scrolls:
 // every other row removed, a row inserted after every row, only the first and
 // the last rows changed; next to each, the conversion of the same document
-// alone, the floor an update is measured against.
+// alone, the floor an update is measured against. The row inserted after
+// every row is measured once more with the scene's loop over the rows
+// attached to the model, as on screen, where every signal reaches it.
 //
 //   bench_documents --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   bench_documents --benchmark_out=documents.json --benchmark_out_format=json
 #include "model/contentfilter.h"
 #include "model/documentconverter.h"
 #include "model/listmodel.h"
+#include "scene/loopingrows.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -218,6 +221,15 @@ void updateRowInsertedAfterEach(benchmark::State &state)
     update(state, Shape::RowInsertedAfterEach);
 }
 
+void updateRowInsertedAfterEachLooped(benchmark::State &state)
+{
+    // The rows of a 1080p screen of rows of 40 pixels, and the one leaving.
+    LoopingRows loop;
+    loop.setRepeated(28);
+    loop.setSourceModel(g_model);
+    update(state, Shape::RowInsertedAfterEach);
+}
+
 void updateFirstAndLastChanged(benchmark::State &state)
 {
     update(state, Shape::FirstAndLastChanged);
@@ -251,6 +263,7 @@ BENCHMARK(parseAndDispatch)->Apply(sizes);
 BENCHMARK(targetListConversion)->Apply(updateSizes);
 BENCHMARK(updateEveryOtherRemoved)->Apply(updateSizes);
 BENCHMARK(updateRowInsertedAfterEach)->Apply(updateSizes);
+BENCHMARK(updateRowInsertedAfterEachLooped)->Apply(updateSizes);
 BENCHMARK(updateFirstAndLastChanged)->Apply(updateSizes);
 
 void discardMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
