@@ -46,12 +46,18 @@ ListView {
 
     interactive: false
     // Rows the view makes ahead of the screen, a few a frame, so that no
-    // frame waits for a row that scrolls into sight.
-    readonly property int _cachePixels: 10000
+    // frame waits for a row that scrolls into sight: a screen of them. The
+    // rows are held once and the loop repeats only a screen, so more buys
+    // nothing; every row held costs at each new document, which updates its
+    // values and its columns' widths: with 10,000 pixels (250 rows at
+    // 1080p) a 1,000-archer document every 2 s took twice the CPU per frame
+    // of a screen's height, and a screen, two rows or none cost the same
+    // while the rows pass. A screen keeps the rows ahead made well before
+    // they enter, at any pace.
+    readonly property int _cachePixels: height
     // Rows inserted within the cache buffer are all made at once, when the
-    // view places them: as many as the buffer holds, a few hundred, in one
-    // frame. For an insertion of more rows than two screens hold, the buffer
-    // is let down until the view has placed them: the rows on screen are
+    // view places them: as many as the buffer holds, in one frame. For an
+    // insertion of more rows than two screens hold, the buffer is let down until the view has placed them: the rows on screen are
     // made at once, the rest over the next frames. Fewer cost little.
     property bool _bufferDown: false
     cacheBuffer: _bufferDown ? 0 : _cachePixels

@@ -9,8 +9,8 @@
 #include <functional>
 
 // Signals the changed values of the rows a new document keeps. Every
-// delegate the scene keeps alive (hundreds for a long list, for its cache
-// buffer) lays out its texts again when its values change: the rows on screen
+// delegate the scene keeps alive (two screens of rows and more, with its
+// cache buffer) lays out its texts again when its values change: the rows on screen
 // and about to come get their new values at once, before the next frame; the
 // others, out of sight, in slices, each at the next turn of the event loop (a
 // timer due at once on the injected clock), the rows about to come first,

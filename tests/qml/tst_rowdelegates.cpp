@@ -27,6 +27,9 @@ ScrollingList {
     listRowHeight: listModel.rowHeight
     scroll: listModel.scroll
     duration: 1000000
+    // Every row of these short lists, the repeated ones included, is kept
+    // alive, so that the test sees all their delegates.
+    cacheBuffer: 2000
     Component.onCompleted: listModel.setScrollAreaHeight(height)
 }
 )";
@@ -124,7 +127,8 @@ QHash<QString, QQuickItem *> TestRowDelegates::delegatesByName()
         QQuickItem *loader = nullptr;
         QMetaObject::invokeMethod(m_list.get(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, loader),
                                   Q_ARG(int, row));
-        // The cache buffer keeps every row of these short lists alive.
+        // The list's cache buffer keeps every row of these short lists
+        // alive.
         if (!loader)
             return {};
         auto *item = loader->property("item").value<QQuickItem *>();

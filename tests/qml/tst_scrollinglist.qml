@@ -173,19 +173,21 @@ Item {
                 return list.itemAtIndex(row).visible
             }
             stepFrom(list, 200)
-            // The view fills its cache buffer a few rows at a time.
+            // The view fills its cache buffer, a screen ahead of the rows
+            // travelling up, a few rows at a time.
             tryVerify(function() {
-                return [19, 20, 25, 60].every(function(row) { return list.itemAtIndex(row) })
+                return [20, 25, 26].every(function(row) { return list.itemAtIndex(row) })
             }, 5000)
-            compare([19, 20, 21, 22, 23, 24, 60].map(drawn),
-                    [false, true, true, true, true, false, false])
+            compare([20, 21, 22, 23, 24, 25, 26].map(drawn),
+                    [true, true, true, true, false, false, false])
             stepFrom(list, 215)
             compare([20, 21, 24, 25].map(drawn), [false, true, true, false])
         }
 
         // Rows inserted within the cache buffer, more than a screen holds:
         // the rows on screen are made at once, the ones ahead over the next
-        // frames, not hundreds in one frame.
+        // frames, not hundreds in one frame, and no more than the buffer
+        // holds.
         function test_longInsertionMakesTheScreenFirst() {
             fillRows(5)
             var list = createList({ rows: plainRows, duration: 100000 })
@@ -196,9 +198,10 @@ Item {
             plainRows.insert(0, rows)
             list.forceLayout()
             verify([0, 1, 2].every(function(row) { return list.itemAtIndex(row) }))
-            verify(!list.itemAtIndex(100), "rows ahead made with the screen")
-            tryVerify(function() { return list.itemAtIndex(100) && list.itemAtIndex(900) }, 10000)
+            verify(!list.itemAtIndex(5), "rows ahead made with the screen")
+            tryVerify(function() { return list.itemAtIndex(5) }, 10000)
             compare(list.cacheBuffer, list._cachePixels)
+            verify(!list.itemAtIndex(100), "rows made beyond the buffer")
         }
 
         function fullRow(type) {
@@ -389,7 +392,7 @@ Item {
             var list = createList({ rows: plainRows, duration: 100000 })
             stepFrom(list, 215)
             tryVerify(function() {
-                return [19, 20, 25, 60].every(function(row) { return list.itemAtIndex(row) })
+                return [21, 25, 27].every(function(row) { return list.itemAtIndex(row) })
             }, 5000)
             var holding = []
             for (i = 0; i < list.count; ++i) {
@@ -405,8 +408,10 @@ Item {
             // Standing still, the list is drawn again only where it changes.
             list.rowTextures = true
             verify(list.itemAtIndex(21).textured)
+            // Back at the top, standing still: no row holds one.
             list.scroll = false
-            verify(!list.itemAtIndex(21).textured)
+            for (i = 0; i < list.count; ++i)
+                verify(!list.itemAtIndex(i) || !list.itemAtIndex(i).textured, "row " + i)
         }
     }
 }
