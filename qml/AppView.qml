@@ -4,6 +4,7 @@ import QtQuick.Window 2.2
 import QtQuick.Controls 1.4
 import "ScreenGrid.js" as ScreenGrid
 import "KeyMap.js" as KeyMap
+import Kolven.Scene 1.0
 
 FocusScope {
     id: appView
@@ -96,6 +97,46 @@ FocusScope {
             toaster.toast("Vitesse: " + controller.speedFigure)
     }
 
+    // The columns the list is laid out in: the operator's choice, or as many
+    // as its rows allow (0, "auto"); fewer where the rows of the document
+    // would not keep their names whole and their numbers at full size.
+    readonly property int columnsFit: ScreenGrid.columnsThatFit(
+        settings.columns, safeArea.width, listModel.rowHeight, scrollingList.rowPixelSize,
+        scrollingList.columns, scrollingList.spaceWidth, scrollingList.categoryWidest,
+        controller.positionChecked)
+    // A list that one column shows whole stands in one column.
+    readonly property int columnCount: listModel.rowTotal * listModel.rowHeight > listArea.height
+                                       ? columnsFit : 1
+    readonly property int columnGap: ScreenGrid.cell(ScreenGrid.columnGap, listModel.rowHeight)
+    readonly property int columnWidth: ScreenGrid.columnWidth(safeArea.width, listModel.rowHeight,
+                                                              columnCount)
+
+    // The columns together show as many rows as one column as many times
+    // as high: the list scrolls when its rows are more.
+    // (The columns after the first keep their top row clear of the header
+    // while the list stands still.)
+    function tellScrollArea() {
+        var area = scrollingList.height * columnCount - (columnCount - 1) * listModel.rowHeight
+        if (area !== _toldArea) {
+            _toldArea = area
+            listModel.setScrollAreaHeight(area)
+        }
+    }
+    property int _toldArea: -1
+    // Once the bindings have settled: the model's reset that follows changes
+    // what they read.
+    onColumnCountChanged: Qt.callLater(tellScrollArea)
+
+    // A choice of columns the screen cannot show is said, as a row height
+    // over the ceiling is.
+    readonly property int columnsChosen: settings.columns
+    onColumnsChosenChanged: Qt.callLater(tellColumnsCut)
+    function tellColumnsCut() {
+        if (settings.columns > columnsFit)
+            toaster.toast("Écran trop étroit pour " + settings.columns + " colonnes : "
+                          + columnsFit + (columnsFit > 1 ? " affichées" : " affichée"))
+    }
+
     // Rows sized for the screen until the operator chooses.
     on_ScreenHeightChanged: listModel.setScreenHeight(_screenHeight)
     Component.onCompleted: {
@@ -105,6 +146,9 @@ FocusScope {
 
     Connections {
         target: listModel
+        function onRowHeightChanged() {
+            Qt.callLater(appView.tellScrollArea)
+        }
         function onRowHeightAtCeiling() {
             toaster.toast("Hauteur maximale pour la largeur de l'écran")
         }
@@ -126,27 +170,118 @@ FocusScope {
         // Rows passing under the header stop at its top edge.
         clip: controller.screenMargin > 0
 
-        ScrollingList {
-            id: scrollingList
-            objectName: "scrollingList"
+        // The list, in one column or several side by side. The first column
+        // sets the pace; the others keep level with it, each scrolling its own
+        // share of the rows.
+        Item {
+            id: listArea
+            objectName: "listArea"
             anchors.fill: parent
-            rows: listModel
-            listRowHeight: listModel.rowHeight
-            scroll: listModel.scroll
-            listFontRatio: controller.fontRatio
-            duration: controller.speed
-            positionVisible: controller.positionChecked
-            trendVisible: controller.trendChecked
-            shiftVisible: controller.progressChecked
-            clubVisible: controller.clubChecked
 
-            onRowIndexChanged: listModel.setCurrentRowIndex(rowIndex)
-            onHeightChanged: listModel.setScrollAreaHeight(height)
-            // Rows no higher than the width lets every row type keep its names.
+            // Rows no higher than the width lets every row type keep its names
+            // in one column.
             onWidthChanged: listModel.setRowHeightCeiling(ScreenGrid.highestRowHeight(width))
-            Component.onCompleted: {
-                listModel.setRowHeightCeiling(ScreenGrid.highestRowHeight(width))
-                listModel.setScrollAreaHeight(height)
+            Component.onCompleted: listModel.setRowHeightCeiling(ScreenGrid.highestRowHeight(width))
+
+            ColumnShare {
+                id: firstShare
+                sourceModel: listModel
+                column: 0
+                columns: appView.columnCount
+                looping: listModel.scroll
+                tailRows: listModel.advertRowCount
+            }
+
+            ScrollingList {
+                id: scrollingList
+                objectName: "scrollingList"
+                width: appView.columnWidth
+                height: parent.height
+                // One column: all the rows, as they are.
+                rows: firstShare
+                wholeList: listModel
+                listRowHeight: listModel.rowHeight
+                scroll: listModel.scroll
+                listFontRatio: controller.fontRatio
+                duration: controller.speed
+                positionVisible: controller.positionChecked
+                trendVisible: controller.trendChecked
+                shiftVisible: controller.progressChecked
+                clubVisible: controller.clubChecked
+                // The banner of a looping list spans every column.
+                advertWidth: appView.columnCount > 1 && listModel.scroll ? listArea.width : width
+
+                onRowIndexChanged: {
+                    if (appView.columnCount > 1) {
+                        firstShare.followTopRow(rowIndex)
+                        listModel.setCurrentRowIndex(Math.max(0, firstShare.sourceRow(rowIndex)))
+                    } else {
+                        listModel.setCurrentRowIndex(rowIndex)
+                    }
+                }
+                onHeightChanged: appView.tellScrollArea()
+                Component.onCompleted: appView.tellScrollArea()
+            }
+
+            Repeater {
+                id: laterColumns
+                objectName: "laterColumns"
+                // Made once: a column that is not in use stands empty and
+                // hidden, and a new column count destroys nothing.
+                model: ScreenGrid.mostColumns - 1
+
+                Item {
+                    id: laterColumn
+                    readonly property int columnIndex: index + 1
+                    readonly property bool used: columnIndex < appView.columnCount
+
+                    x: columnIndex * (appView.columnWidth + appView.columnGap)
+                    // A list that stands still starts each column below the
+                    // header, as the first column's first row is under it.
+                    y: listModel.scroll ? 0 : listModel.rowHeight
+                    width: appView.columnWidth
+                    height: listArea.height - y
+                    visible: used
+
+                    ColumnShare {
+                        id: share
+                        sourceModel: laterColumn.used ? listModel : null
+                        column: laterColumn.columnIndex
+                        columns: appView.columnCount
+                        looping: listModel.scroll
+                        tailRows: listModel.advertRowCount
+                    }
+
+                    ScrollingList {
+                        objectName: "scrollingList" + laterColumn.columnIndex
+                        anchors.fill: parent
+                        rows: laterColumn.used ? share : null
+                        wholeList: listModel
+                        leader: scrollingList
+                        listRowHeight: listModel.rowHeight
+                        scroll: listModel.scroll
+                        listFontRatio: controller.fontRatio
+                        duration: controller.speed
+                        positionVisible: controller.positionChecked
+                        trendVisible: controller.trendChecked
+                        shiftVisible: controller.progressChecked
+                        clubVisible: controller.clubChecked
+                        // The first column draws the banner of a looping list.
+                        advertShown: !listModel.scroll
+                        onRowIndexChanged: share.followTopRow(rowIndex)
+                    }
+
+                    Subtitle {
+                        objectName: "subtitle" + laterColumn.columnIndex
+                        y: listModel.rowHeight - laterColumn.y
+                        width: parent.width
+                        height: listModel.rowHeight
+                        opacity: 0.8
+                        text: listModel.scroll ? share.subtitle : ""
+                        fontRatio: controller.fontRatio
+                        visible: text !== ""
+                    }
+                }
             }
         }
 
@@ -165,10 +300,11 @@ FocusScope {
             objectName: "subtitleHeader"
             anchors.top: header.bottom
             anchors.left: parent.left
-            anchors.right: parent.right
+            width: scrollingList.width
             height: listModel.rowHeight
             opacity: 0.8
-            text: listModel.subtitle
+            text: appView.columnCount > 1 ? (listModel.scroll ? firstShare.subtitle : "")
+                                          : listModel.subtitle
             fontRatio: controller.fontRatio
             visible: text !== ""
         }
@@ -204,6 +340,7 @@ FocusScope {
         ConfigPanel {
             id: configPanel
             objectName: "configPanel"
+            columnsShown: appView.columnsFit
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             visible: false

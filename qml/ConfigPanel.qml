@@ -12,6 +12,9 @@ FocusScope {
 
     // The advert page asks for another picture.
     signal advertFileRequested()
+    // The columns the list is laid out in now, which the screen's width may
+    // keep under the operator's choice.
+    property int columnsShown: 1
 
     function hide() {
         focus = false
@@ -53,6 +56,7 @@ FocusScope {
     FlickablePanel {
         id: flickablePanel
         objectName: "flickablePanel"
+        columnsShown: configPanelRoot.columnsShown
         anchors.left: tabSelector.right
         anchors.top: parent.top
         onSelectedIndex: tabSelector.currentIndex = index

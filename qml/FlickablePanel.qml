@@ -8,6 +8,9 @@ import "ScreenGrid.js" as ScreenGrid
 Flickable {
     id: flickablePanel
 
+    // The columns the list is laid out in now.
+    property int columnsShown: 1
+
     readonly property int pageHeight: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
     readonly property var pages: [helpPanel, settingPanel, marqueePanel, advertPanel, devicePanel]
 
@@ -63,6 +66,7 @@ Flickable {
             id: settingPanel
             objectName: "settingPanel"
             width: parent.width
+            columnsShown: flickablePanel.columnsShown
             Keys.onUpPressed: flickablePanel.moveToPage(0)
             Keys.onDownPressed: flickablePanel.moveToPage(2)
         }

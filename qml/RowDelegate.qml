@@ -95,10 +95,17 @@ Loader {
     }
     Component {
         id: advertRow
-        AdvertItem {
+        // As wide as the view says, over the columns to its right, or not
+        // drawn at all.
+        Item {
             objectName: "advertRow"
-            span: row.values.span
-            location: row.values.location
+            AdvertItem {
+                width: row.view.advertWidth
+                height: parent.height
+                visible: row.view.advertShown
+                span: row.values.span
+                location: row.values.location
+            }
         }
     }
     Component {

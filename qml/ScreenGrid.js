@@ -303,6 +303,92 @@ function highestRowHeight(width) {
     return 1
 }
 
+// --- Columns: a wide screen shows the list in columns side by side, each
+// scrolling its share of the rows.
+
+// The most columns the operator may ask for, and what "auto" tries first.
+var mostColumns = 3
+// Between two columns, in row heights: the numbers at the end of one
+// column's rows never read as the start of the next column's.
+var columnGap = 1
+
+// The width of each of `count` columns side by side in `width`, rows `h`
+// high.
+function columnWidth(width, h, count) {
+    return Math.floor((width - (count - 1) * cell(columnGap, h)) / count)
+}
+
+// The room a whole name takes before the cells: its leading space and the
+// few pixels the rows keep for rounding, as the rows count it.
+function wholeNameRoom(widest, space) {
+    return Math.ceil(space + widest) + 1
+}
+
+// Whether the rows of a list keep, `width` wide and `h` high, their names
+// whole and their numbers at full size, the optional columns given way.
+// `texts` holds the widths of the list's widest texts at the rows' font size
+// `pixelSize` as ListColumns measures them (a type of row the list does not
+// hold has no names: it is not counted), `space` the width of a space, and
+// `categories` the width of the widest category heading. The rule is the
+// rows' own: each row type's cells and reserved room, its numbers at full
+// size, and its whole name, as fitRow counts them.
+function rowsKeepWhole(width, h, pixelSize, texts, space, categories, positionShown) {
+    // fitRow's room for the whole name with every option gone, the cells
+    // narrowed no further than their numbers' full size.
+    var fitsWhole = function(fixed, reserved, names, full) {
+        var whole = Math.max(leastName(width, h), names) + 4
+        return width - reserved - fixed * Math.min(1, full) >= whole
+    }
+    if (texts.rankName > 0) {
+        var rankBase = Math.max(cell(rankBox, h), numberRoom(texts.rankRank, pixelSize, 1))
+        var numbersWide = Math.max.apply(null, texts.rankNumbers.concat([0]))
+        if (!fitsWhole(rankBase + 3 * cell(numberCell, h), rankReserved(h, positionShown),
+                       wholeNameRoom(texts.rankName, space),
+                       Math.max(fullSizeScale(cell(numberCell, h), pixelSize, numbersWide),
+                                fullSizeScale(rankBase, pixelSize, texts.rankRank))))
+            return false
+    }
+    if (texts.teamName > 0) {
+        var teamRank = Math.max(cell(rankBox, h), numberRoom(texts.teamRank, pixelSize, 1))
+        var teamScore = Math.max(cell(numberCell, h), numberRoom(texts.teamScore, pixelSize, 1))
+        if (!fitsWhole(teamRank + teamScore, teamReserved(h), wholeNameRoom(texts.teamName, space),
+                       1))
+            return false
+    }
+    if (texts.matchName > 0) {
+        var slots = volleySlots(texts.matchVolleySlots)
+        var matchRank = Math.max(cell(rankBox, h), numberRoom(texts.matchNumbers[2], pixelSize, 1))
+        var matchScoreRoom = Math.max(cell(matchScore, h),
+                                      numberRoom(texts.matchNumbers[1], pixelSize, 1)
+                                      + tieBreakMarkRoom(pixelSize))
+        var volleysFull = fullSizeScale(cell(volleyCell, h), pixelSize, texts.matchNumbers[0])
+        if (!fitsWhole(matchFixed(h, slots, matchRank, matchScoreRoom), matchReserved(h, slots),
+                       wholeNameRoom(texts.matchName, space),
+                       Math.max(volleysFull, fullSizeScale(matchRank, pixelSize, texts.matchNumbers[2]))))
+            return false
+    }
+    // A target list: the indent, the whole name, the category at full size,
+    // the position box and the target face.
+    if (texts.positionName > 0
+            && positionFixed(h) + wholeNameRoom(texts.positionName, space) + 4 + categories
+               + cell(positionBoxWidth, h) + spacing(h) + cell(icon, h) > width)
+        return false
+    // A category heading, in line with the names, whole.
+    return cell(rankBox, h) + Math.ceil(categories) + edgeRoom(h) <= width
+}
+
+// The columns a list is laid out in: `wanted` of them (0: as many as fit, up
+// to the most), fewer where its rows would not keep their names whole and
+// their numbers at full size in a column; never fewer than one.
+function columnsThatFit(wanted, width, h, pixelSize, texts, space, categories, positionShown) {
+    for (var count = wanted > 0 ? Math.min(wanted, mostColumns) : mostColumns; count > 1; --count) {
+        if (rowsKeepWhole(columnWidth(width, h, count), h, pixelSize, texts, space, categories,
+                          positionShown))
+            return count
+    }
+    return 1
+}
+
 // --- The header: its margins and the marquee's pace follow its height.
 
 function titleIndent(h) {
@@ -325,7 +411,7 @@ function panelScale(screenHeight) {
 function panel(pixels, screenHeight) {
     return Math.round(pixels * panelScale(screenHeight))
 }
-var pageHeight = 360
+var pageHeight = 420
 var panelWidth = 800
 var tabWidth = 150
 var pageWidth = 650

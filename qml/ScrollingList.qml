@@ -8,6 +8,18 @@ ListView {
 
     // The rows, each once: the list loops round them while it scrolls.
     property var rows: null
+    // The list whose texts the rows are measured by: the whole list, where
+    // this one is a column showing its share, so that every column draws
+    // its names and numbers alike.
+    property var wholeList: rows
+    // The column whose pace this one keeps, where the list is laid out in
+    // columns side by side: it stands where the leader stands in its lap,
+    // whose rows are as many as its own, and the rows of both stay level.
+    property Item leader: null
+    // The advert row draws its banner this wide from the list's left edge
+    // (over the columns to its right), or not at all.
+    property real advertWidth: width
+    property bool advertShown: true
     property int listRowHeight: 30
     // Milliseconds per row.
     property int duration: 250
@@ -25,9 +37,12 @@ ListView {
     // The rows of one lap of the loop.
     readonly property alias lapRows: loop.lapRows
     // What the rows share: the widths of their columns, and the widest
-    // category.
+    // category, at the rows' font size.
     readonly property alias columns: columns
     readonly property alias categoryWidest: widestCategory.widest
+    readonly property real spaceWidth: widestCategory.font.pixelSize > 0
+                                       ? widestCategory.advanceWidth(" ") : 0
+    readonly property alias rowPixelSize: widestCategory.pixelSize
     // The top of the row that is at the top of the view: rows kept by the
     // cache buffer above it or more than a screen below are not drawn. It
     // changes once per row, not at every frame, and so do the delegates'
@@ -60,7 +75,20 @@ ListView {
     // insertion of more rows than two screens hold, the buffer is let down until the view has placed them: the rows on screen are
     // made at once, the rest over the next frames. Fewer cost little.
     property bool _bufferDown: false
-    cacheBuffer: _bufferDown ? 0 : _cachePixels
+    // A list that stands still shows every row it has: nothing comes into
+    // sight, so it keeps no buffer. (A view with a buffer also waits a
+    // moment before filling it, with an animation job of Qt's own; when that
+    // wait starts just as the last animation of the scene stopped, Qt stops
+    // its animation driver twice and says so in the log.)
+    // The buffer comes back as soon as the list scrolls, and goes once the
+    // change that stopped it has settled: a view that lets its buffer down
+    // drops rows at once, which it must not do while the scene is still
+    // resizing its items.
+    property bool _standing: false
+    function _followStanding() {
+        _standing = !scroll
+    }
+    cacheBuffer: _bufferDown || _standing ? 0 : _cachePixels
     model: loop
 
     // While scrolling, the rows of a screen follow the lap again: the picture
@@ -75,6 +103,10 @@ ListView {
     // ones move so that the picture does not jump.
     function restartScrolling() {
         _travelling = false
+        if (leader) {
+            followLeader()
+            return
+        }
         if (!scroll || count === 0 || listRowHeight <= 0 || duration <= 0)
             return
         var offset = contentY - originY
@@ -87,8 +119,21 @@ ListView {
         travel()
     }
 
+    // A column that keeps its leader's pace stands where the leader stands.
+    function followLeader() {
+        var lap = loop.lapRows * listRowHeight
+        if (!scroll || lap <= 0) {
+            _travelling = false
+            return
+        }
+        contentY = originY + (leader.contentY - leader.originY) % lap
+        _travelling = leader._travelling && visible
+    }
+
     // Called at every frame while the list travels.
     function travel() {
+        if (leader)
+            return
         var lap = loop.lapRows * listRowHeight
         if (lap <= 0 || duration <= 0)
             return
@@ -138,6 +183,10 @@ ListView {
             restartScrolling()
         else
             resetScrolling()
+        if (scroll)
+            _standing = false
+        else
+            Qt.callLater(_followStanding)
     }
     onCountChanged: Qt.callLater(replan)
     onOriginYChanged: Qt.callLater(replan)
@@ -149,6 +198,7 @@ ListView {
     }
 
     Component.onCompleted: {
+        _standing = !scroll
         if (scroll)
             restartScrolling()
     }
@@ -156,7 +206,7 @@ ListView {
     // The frames' beat while the list travels: its value is not used, only
     // that it changes at every frame of every render loop.
     NumberAnimation on _beat {
-        running: list._travelling
+        running: list._travelling && !list.leader
         from: 0
         to: 1
         duration: 1000
@@ -178,6 +228,20 @@ ListView {
     function _raiseBuffer() {
         forceLayout()
         _bufferDown = false
+    }
+
+    Connections {
+        target: list.leader
+        ignoreUnknownSignals: true
+        function onContentYChanged() {
+            list.followLeader()
+        }
+        function onOriginYChanged() {
+            list.followLeader()
+        }
+        function on_TravellingChanged() {
+            list.followLeader()
+        }
     }
 
     Connections {
@@ -206,7 +270,8 @@ ListView {
     // list draws its category column at the one size that one needs.
     WidestText {
         id: widestCategory
-        texts: list.rows && list.rows.documentCategories ? list.rows.documentCategories : []
+        texts: list.wholeList && list.wholeList.documentCategories ? list.wholeList.documentCategories
+                                                                  : []
         pixelSize: Math.max(1, Math.round(list.listRowHeight * list.listFontRatio / 100))
     }
 
@@ -215,7 +280,7 @@ ListView {
     // leave.
     ListColumns {
         id: columns
-        model: list.rows
+        model: list.wholeList
         pixelSize: widestCategory.pixelSize
     }
 

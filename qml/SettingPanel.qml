@@ -11,6 +11,18 @@ import "ScreenGrid.js" as ScreenGrid
 FocusScope {
     id: settingRoot
 
+    // The columns the list is laid out in now, which the screen's width may
+    // keep under the operator's choice.
+    property int columnsShown: 1
+    // What a row says beside its value, by the setting's key: a choice the
+    // screen is too narrow for, and what it shows instead.
+    readonly property var notes: ({
+        "columns": settings.columns > columnsShown
+                   ? "écran trop étroit : " + columnsShown
+                     + (columnsShown > 1 ? " affichées" : " affichée")
+                   : ""
+    })
+
     readonly property var steppers: settings.displayRows().filter(function (row) {
         return row.kind === "stepper"
     })
@@ -73,6 +85,7 @@ FocusScope {
                 name: modelData.name
                 setting: modelData.key
                 valueText: settings.valueTextOf(modelData.key, settings[modelData.key])
+                note: settingRoot.notes[modelData.key] || ""
                 minusFocus: index === 0
                 minusAbove: above ? above.minus : null
                 plusAbove: above ? above.plus : null

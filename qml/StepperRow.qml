@@ -15,6 +15,9 @@ Row {
     property string name
     property string setting
     property string valueText
+    // Said beside the row, in yellow: why the display shows less than the
+    // value chosen. Empty: nothing.
+    property string note
     property Item minusAbove: null
     property Item plusAbove: null
     property Item minusBelow: null
@@ -70,5 +73,14 @@ Row {
         KeyNavigation.left: minusButton
         KeyNavigation.right: plusButton
         onButtonClicked: stepperRow.plusClicked()
+    }
+    Text {
+        objectName: stepperRow.name + "Note"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: text !== ""
+        text: stepperRow.note
+        textFormat: Text.PlainText
+        font.pixelSize: ScreenGrid.panel(ScreenGrid.fontSize, Screen.height)
+        color: "yellow"
     }
 }

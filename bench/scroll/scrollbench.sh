@@ -31,6 +31,9 @@
 # usage: bench/scroll/scrollbench.sh [build folder]   (default: build)
 # env:   PEERS: "label=/path/to/kolven-viewer ...", other builds of the viewer
 #        run in the same rounds (steady and replace), for before/after tables;
+#        VARIANTS: "label=key=value[,key=value...] ...", the same viewer with
+#        these settings stored besides, run in the same rounds (steady and
+#        replace), e.g. "onecolumn=columns=1";
 #        MEASURE_S (20), WARMUP_S (8), REPEAT (3),
 #        SCENES ("1920x1080:40 3840x2160:60 3840x2160:60:1core"),
 #        BACKENDS ("software opengl"; opengl is Mesa's software rasteriser
@@ -118,8 +121,8 @@ stop_x() {
     xvfb_pid=
 }
 
-# run_one BACKEND LOOP SCENE SCENARIO MS_PER_ROW [LABEL VIEWER]: one measured
-# run, one result line.
+# run_one BACKEND LOOP SCENE SCENARIO MS_PER_ROW [LABEL VIEWER SETTINGS]: one
+# measured run, one result line. SETTINGS: key=value,... stored besides.
 run_one() {
     backend=$1
     loop=$2
@@ -128,6 +131,7 @@ run_one() {
     pace=$5
     label=${6:-}
     program=${7:-$viewer}
+    extra=$(printf '%s' "${8:-}" | tr ',' ' ')
     size=${scene%%:*}
     row_height=${scene#*:}
     row_height=${row_height%%:*}
@@ -146,7 +150,8 @@ run_one() {
     fi
 
     config=$work/config-$backend-$scenario-$pace
-    rig settings "$config" rowHeight="$row_height" speed="$pace"
+    # shellcheck disable=SC2086 # one word per setting
+    rig settings "$config" rowHeight="$row_height" speed="$pace" $extra
     case $backend in
         software|opengl) quick_backend=$backend ;;
         *) quick_backend= ;;
@@ -221,6 +226,10 @@ for round in $(seq "$repeat"); do
                             for peer in ${PEERS:-}; do
                                 run_one "$backend" "$loop" "$scene" "$scenario" "$peer_pace" \
                                     "${peer%%=*}" "${peer#*=}"
+                            done
+                            for variant in ${VARIANTS:-}; do
+                                run_one "$backend" "$loop" "$scene" "$scenario" "$peer_pace" \
+                                    "${variant%%=*}" "$viewer" "${variant#*=}"
                             done ;;
                     esac
                 done

@@ -221,6 +221,9 @@ constexpr int rowsPer100Seconds(int stepMs)
     return stepMs > 0 ? int((100000 + stepMs / 2) / stepMs) : 0;
 }
 
+// What the operator reads of each number of columns side by side.
+inline constexpr const char *kColumnsNames[] = {"auto", "1", "2", "3"};
+
 // The table. The order is the panel's order of rows on its Display page.
 inline constexpr Entry kSettings[] = {
     // Duration in milliseconds of the scroll step that moves the list by
@@ -253,6 +256,13 @@ inline constexpr Entry kSettings[] = {
         .label("Durée du surlignage", Ending::Colon)
         .on(Display | Page, "highlight")
         .observedBy(Observer::ListModel),
+    // How many columns side by side the list is laid out in; 0 ("auto"):
+    // as many as the rows of the document on screen keep whole in, up to
+    // three. A screen too narrow for the number chosen shows fewer.
+    number("columns", 0, 0, 3, 1)
+        .readAs(kColumnsNames)
+        .label("Colonnes", Ending::Colon)
+        .on(Display | Page, "columns"),
     toggle("progressChecked", true).label("Progression").on(Display | Page, "progressCheck"),
     toggle("trendChecked", true).label("Smileys").on(Display | Page, "trendCheck"),
     toggle("positionChecked", true).label("Position").on(Display | Page, "positionCheck"),

@@ -374,6 +374,10 @@ void ListModel::followSetting(const QString &key, const QVariant &value)
 
 void ListModel::updateScrolling()
 {
+    if (rowCount() != m_rowTotal) {
+        m_rowTotal = rowCount();
+        emit rowTotalChanged(m_rowTotal);
+    }
     const bool scroll =
         ScrollDecision::decide(rowCount(), rowHeight(), m_scrollAreaHeight, m_scroll);
     if (scroll != m_scroll)
@@ -465,9 +469,12 @@ void ListModel::checkStoredAdvertFile()
 void ListModel::changeAdvertBlock(const std::function<void(AdvertBlock &)> &change)
 {
     m_changeSlicer.flush();
+    const int before = advertRowCount();
     beginResetModel();
     change(m_advert);
     endResetModel();
+    if (advertRowCount() != before)
+        emit advertRowCountChanged(advertRowCount());
     // The block's rows count for the surface like the document's.
     updateScrolling();
 }

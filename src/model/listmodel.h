@@ -49,9 +49,15 @@ class ListModel : public QAbstractListModel
     // The highest row height the scene's width allows (the keys stop there).
     Q_PROPERTY(int rowHeightCeiling READ rowHeightCeiling NOTIFY rowHeightCeilingChanged)
     Q_PROPERTY(bool scroll READ scroll NOTIFY scrollChanged)
+    // The rows, counted once a document or the advert block is in place:
+    // what the list has to show, not the rows it holds midway through a
+    // change.
+    Q_PROPERTY(int rowTotal READ rowTotal NOTIFY rowTotalChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
     Q_PROPERTY(int advertLineCount READ advertLineCount NOTIFY advertLineCountChanged)
+    // The rows after the results: the advert block.
+    Q_PROPERTY(int advertRowCount READ advertRowCount NOTIFY advertRowCountChanged)
     Q_PROPERTY(bool displayAdvert READ displayAdvert NOTIFY displayAdvertChanged)
     Q_PROPERTY(QString advertFile READ advertFile NOTIFY advertFileChanged)
     // What this screen shows: empty lists mean every category and every type.
@@ -76,10 +82,12 @@ public:
     int rowHeight() const;
     int rowHeightCeiling() const;
     bool scroll() const { return m_scroll; }
+    int rowTotal() const { return m_rowTotal; }
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle.text(); }
     int advertLineCount() const { return m_advert.lineCount(); }
     bool displayAdvert() const { return m_advert.display(); }
+    int advertRowCount() const { return m_advert.rows().size(); }
     QString advertFile() const { return m_advert.file(); }
     // The wire name of the type of the document on screen; empty before the first.
     QString documentType() const
@@ -110,10 +118,12 @@ signals:
     // A step up refused because the rows would not fit the scene's width.
     void rowHeightAtCeiling();
     void scrollChanged(bool scroll);
+    void rowTotalChanged(int rows);
     void titleChanged(QString title);
     void subtitleChanged(QString subtitle);
     void advertLineCountChanged(int advertLineCount);
     void displayAdvertChanged(bool display);
+    void advertRowCountChanged(int rows);
     void advertFileChanged(QString advertFile);
     void shownCategoriesChanged(QStringList categories);
     void shownDocumentTypesChanged(QStringList types);
@@ -205,6 +215,7 @@ private:
     QString m_title;
     int m_scrollAreaHeight = 9999;
     bool m_scroll = true;
+    int m_rowTotal = 0;
     SubtitleFollower m_subtitle;
     StoredContentChoice m_contentChoice;
     // The last document of a type this screen shows, converted again when the

@@ -17,7 +17,7 @@ FocusScope {
     }
 
     width: 800
-    height: 360
+    height: 420
 
     // The app view's click area, which lies under the panel.
     MouseArea {

@@ -28,7 +28,7 @@ TestCase {
     }
 
     function waitForPage(index) {
-        tryCompare(control("flickablePanel"), "contentY", index * 360)
+        tryCompare(control("flickablePanel"), "contentY", index * control("flickablePanel").pageHeight)
     }
 
     // As the operator does it: a press on the page's tab.
@@ -64,7 +64,7 @@ TestCase {
     when: windowShown
     visible: true
     width: 800
-    height: 360
+    height: 420
 
     Component {
         id: harnessComponent

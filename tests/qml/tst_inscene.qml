@@ -45,19 +45,19 @@ TestCase {
             { tag: "keypad Enter on a button hides the panel",
               keys: [down, [Qt.Key_Enter, Qt.KeypadModifier]], focus: "speedMinus", shown: false },
             { tag: "keypad Enter on a check box hides the panel",
-              keys: [down, down, down, down, down, down, [Qt.Key_Enter, Qt.KeypadModifier]],
+              keys: [down, down, down, down, down, down, down, [Qt.Key_Enter, Qt.KeypadModifier]],
               focus: "trendCheck", shown: false },
             { tag: "Control alone in the text field keeps it",
-              keys: [down, down, down, down, down, down, down, down, [Qt.Key_Control]],
+              keys: [down, down, down, down, down, down, down, down, down, [Qt.Key_Control]],
               focus: "textInput", shown: true },
             { tag: "Shift alone in the text field keeps it",
-              keys: [down, down, down, down, down, down, down, down, [Qt.Key_Shift]],
+              keys: [down, down, down, down, down, down, down, down, down, [Qt.Key_Shift]],
               focus: "textInput", shown: true },
             { tag: "arrows at the edges keep it",
               keys: [[Qt.Key_Up], [Qt.Key_Left], [Qt.Key_Right], down, [Qt.Key_Left], [Qt.Key_Up]],
               focus: "helpPanel", shown: true },
             { tag: "Space on a check box keeps it",
-              keys: [down, down, down, down, down, down, [Qt.Key_Space]], focus: "trendCheck",
+              keys: [down, down, down, down, down, down, down, [Qt.Key_Space]], focus: "trendCheck",
               shown: true }
         ]
     }
@@ -84,7 +84,7 @@ TestCase {
     function test_typedMessageReachesTheHeaderAtOnce() {
         controller.setMarquee("")
         pressAll([[Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down],
-                  [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down]])
+                  [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down]])
         verify(child("textInput").activeFocus)
         var header = child("header")
         var typed = ""

@@ -5,7 +5,8 @@ PanelTestCase {
     name: "Mouse"
 
     function ownerOf(data) {
-        return data.owner === "listModel" ? listModel : controller
+        return data.owner === "listModel" ? listModel
+                                          : data.owner === "settings" ? settings : controller
     }
 
     // Every check box shows the stored setting, flips it on a press of the
@@ -51,6 +52,7 @@ PanelTestCase {
             { tag: "fontMinus", owner: "controller", property: "fontRatio", after: 85 },
             { tag: "marginPlus", owner: "controller", property: "screenMargin", after: 1 },
             { tag: "highlightMinus", owner: "listModel", property: "highlightSeconds", after: 4 },
+            { tag: "columnsPlus", owner: "settings", property: "columns", after: 1 },
             { tag: "adHeightPlus", owner: "listModel", property: "advertLineCount", after: 7 }
         ]
     }
@@ -77,6 +79,8 @@ PanelTestCase {
             { tag: "marginLabel", text: "Marge d'écran :" },
             { tag: "highlightLabel", text: "Durée du surlignage :" },
             { tag: "highlightValue", text: "5 s" },
+            { tag: "columnsLabel", text: "Colonnes :" },
+            { tag: "columnsValue", text: "auto" },
             { tag: "progressCheck", text: "Progression" },
             { tag: "trendCheck", text: "Smileys" },
             { tag: "positionCheck", text: "Position" },

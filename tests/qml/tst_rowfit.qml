@@ -1165,6 +1165,151 @@ Item {
             return row
         }
 
+        // A wide screen lays the list out in columns side by side, as many
+        // as keep the names of the document whole and its numbers at full
+        // size ("auto"), or the operator's choice where those fit; each
+        // column shows its rows so, inside the column, and a 4K screen shows
+        // twice the archers of one column.
+        function test_columnLayouts_data() {
+            var national = "ranking-national.json"
+            return [
+                { tag: "1280x720, rows of 20", width: 1280, height: 720, h: 20,
+                  document: national, chosen: 0, columns: 2 },
+                { tag: "1280x720, rows of 30", width: 1280, height: 720, h: 30,
+                  document: national, chosen: 0, columns: 1 },
+                { tag: "1280x720, highest rows", width: 1280, height: 720, h: 150,
+                  document: national, chosen: 0, columns: 1 },
+                { tag: "1920x1080, rows of 30", width: 1920, height: 1080, h: 30,
+                  document: national, chosen: 0, columns: 2 },
+                { tag: "1920x1080, rows of 45", width: 1920, height: 1080, h: 45,
+                  document: national, chosen: 0, columns: 1 },
+                { tag: "1920x1080, 3 asked", width: 1920, height: 1080, h: 30,
+                  document: national, chosen: 3, columns: 2 },
+                { tag: "1920x1080 teams that one column shows whole", width: 1920, height: 1080,
+                  h: 30, document: "ranking-teams-cut.json", chosen: 0, columns: 1 },
+                { tag: "1920x1080 teams, rows of 45", width: 1920, height: 1080, h: 45,
+                  document: "ranking-teams-cut.json", chosen: 0, columns: 2 },
+                { tag: "2560x1440, rows of 40", width: 2560, height: 1440, h: 40,
+                  document: national, chosen: 0, columns: 2 },
+                { tag: "2560x1440, rows of 20", width: 2560, height: 1440, h: 20,
+                  document: national, chosen: 0, columns: 3 },
+                { tag: "3840x2160, rows of 60", width: 3840, height: 2160, h: 60,
+                  document: national, chosen: 0, columns: 2, archers: 60 },
+                { tag: "3840x2160, 1 asked", width: 3840, height: 2160, h: 60,
+                  document: national, chosen: 1, columns: 1 },
+                { tag: "3840x2160, rows of 40", width: 3840, height: 2160, h: 40,
+                  document: national, chosen: 0, columns: 3 },
+                { tag: "3840x2160, highest rows", width: 3840, height: 2160, h: 150,
+                  document: national, chosen: 0, columns: 1 },
+                { tag: "3840x2160 targets, rows of 60", width: 3840, height: 2160, h: 60,
+                  document: "positions-trispot.json", chosen: 0, columns: 2 },
+            ]
+        }
+
+        // The visible rows of the list in column `c` of the view, with their
+        // name text, below the header and the subtitle bands.
+        function rowsOfColumn(view, c, h) {
+            var list = findChild(view, c === 0 ? "scrollingList" : "scrollingList" + c)
+            verify(list, "column " + c)
+            var rows = []
+            list.forceLayout()
+            for (var i = 0; i < list.count; ++i) {
+                var loader = list.itemAtIndex(i)
+                if (!loader || !loader.visible || !loader.item)
+                    continue
+                var top = loader.mapToItem(list, 0, 0).y
+                var name = findChild(loader.item, "nameText")
+                if (top >= 2 * h && top + h <= list.height && name)
+                    rows.push({ row: loader.item, name: name, where: "column " + c + " row " + i })
+            }
+            return rows
+        }
+
+        // Once the columns have told the model the room their rows have, and
+        // the lists have absorbed what that changed: rows a list lets go of
+        // are deleted at the next turn of the event loop.
+        function settle(view) {
+            var first = findChild(view, "scrollingList")
+            tryVerify(function() {
+                return view._toldArea === first.height * view.columnCount
+                        - (view.columnCount - 1) * listModel.rowHeight
+            })
+            waitForRendering(view)
+        }
+
+        function test_columnLayouts(data) {
+            sceneFixture.reset()
+            settings.set("columns", 1)
+            verify(sceneFixture.loadDocument(data.document))
+            var holder = createTemporaryObject(appViewComponent, scene,
+                                               { width: data.width, height: data.height })
+            var view = holder.view
+            listModel.setRowHeight(data.h)
+            var h = listModel.rowHeight
+            compare(view.columnCount, 1)
+            tryVerify(function() { return findChild(view, "scrollingList").count > 0 })
+            settle(view)
+            // The size one column draws the numbers of each row type at.
+            var usual = {}
+            var single = rowsOfColumn(view, 0, h)
+            for (var r = 0; r < single.length; ++r) {
+                var number = findChild(single[r].row, "scoreText")
+                if (number && number.visible && number.text !== "")
+                    usual[single[r].row.objectName] = number.font.pixelSize
+            }
+
+            settings.set("columns", data.chosen)
+            compare(view.columnCount, data.columns, "at rows of " + h)
+            settle(view)
+            // The panel says when the screen shows fewer than chosen.
+            compare(findChild(view, "columnsNote").text,
+                    data.chosen > data.columns
+                    ? "écran trop étroit : " + data.columns
+                      + (data.columns > 1 ? " affichées" : " affichée")
+                    : "")
+            var gap = ScreenGrid.cell(ScreenGrid.columnGap, h)
+            var width = ScreenGrid.columnWidth(data.width, h, data.columns)
+            var archers = {}
+            var right = -gap
+            for (var c = 0; c < ScreenGrid.mostColumns; ++c) {
+                var list = findChild(view, c === 0 ? "scrollingList" : "scrollingList" + c)
+                verify(list, "column " + c)
+                if (c >= data.columns) {
+                    verify(!list.visible || list.count === 0, "column " + c + " in use")
+                    continue
+                }
+                var at = list.mapToItem(view, 0, 0)
+                compare(list.width, width)
+                verify(at.x >= right + gap - 0.5, "column " + c + " at " + at.x)
+                verify(at.x + list.width <= data.width + 0.5, "column " + c + " ends past the screen")
+                right = at.x + list.width
+                tryVerify(function() { return list.count > 0 }, 5000, "column " + c + " has rows")
+                var rows = rowsOfColumn(view, c, h)
+                verify(rows.length > 0, "column " + c + " shows rows")
+                for (var i = 0; i < rows.length; ++i) {
+                    var row = rows[i].row
+                    var name = rows[i].name
+                    var where = rows[i].where + " " + name.text
+                    // The name whole and at the row's size; the numbers at
+                    // the size one column draws them at.
+                    waitForItemPolished(name)
+                    verify(!name.truncated, where + " cut")
+                    compare(drawnSize(name), name.rowPixelSize, where)
+                    var score = findChild(row, "scoreText")
+                    if (score && score.visible && score.text !== "" && usual[row.objectName])
+                        compare(score.font.pixelSize, usual[row.objectName], where + " score")
+                    var ends = row.mapToItem(list, row.width, 0).x
+                    verify(ends <= list.width + 0.5, where + " ends at " + ends)
+                    if (row.objectName === "rankRow")
+                        archers[name.text] = true
+                }
+            }
+            if (data.archers)
+                verify(Object.keys(archers).length >= data.archers,
+                       Object.keys(archers).length + " archers on screen")
+            sceneFixture.reset()
+        }
+
         // The whole picture keeps inside the TV margin, and the row height
         // stops where the width would break the rows, saying why.
         function test_sceneKeepsInsideTheMargin_data() {
@@ -1197,7 +1342,7 @@ Item {
             var area = findChild(view, "safeArea")
             compare(area.clip, data.margin > 0)
 
-            var list = findChild(view, "scrollingList")
+            var list = findChild(view, "listArea")
             var ceiling = listModel.rowHeightCeiling
             compare(ceiling, Math.min(150, ScreenGrid.highestRowHeight(list.width)))
             listModel.setRowHeight(150)

@@ -638,6 +638,8 @@ void TestRemoteServer::stateFollowsTheDisplay()
     QCOMPARE(state.value("shownText").toObject().value("fontRatio").toString(),
              QStringLiteral("90%"));
     QCOMPARE(state.value("shownText").toObject().value("speed").toString(), QStringLiteral("143"));
+    QCOMPARE(state.value("shownText").toObject().value("columns").toString(),
+             QStringLiteral("auto"));
     const QJsonObject labels = state.value("labels").toObject();
     QCOMPARE(labels.value("fontRatio").toObject(),
              QJsonObject(
