@@ -53,6 +53,15 @@ shot 3840x2160 --document "$data/ranking-national.json" --set speed=100 --scroll
     "$out/ranking-4k.png"
 convert "$out/ranking-4k.png" -resize 50% "$out/ranking-4k.png"
 
+# A 2,000-archer ranking on a 4K wall with the default settings: its rows
+# keep their names whole in half the width, so the list stands in two
+# columns, each scrolling its share. Scaled down to half its size.
+ranking2000="$(mktemp --suffix=.json)"
+PYTHONPATH="$root/bench/lib" python3 -B -m hallrig ranking 2000 10 1 "$ranking2000"
+shot 3840x2160 --document "$ranking2000" --scroll-ms 3000 "$out/ranking-4k-columns.png"
+rm -f "$ranking2000"
+convert "$out/ranking-4k-columns.png" -resize 50% "$out/ranking-4k-columns.png"
+
 # Cumulative finals (five three-digit volleys, 500 to 499, a shoot-off, a
 # match without a winner yet) on a 4K wall and at the highest rows the keys
 # allow on a 720p projector.
