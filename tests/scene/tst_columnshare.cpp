@@ -22,6 +22,7 @@ private slots:
     void sharesTheRows_data();
     void sharesTheRows();
     void changedValueReachesItsColumnOnly();
+    void subtitleFollowsTheColumnsOwnRows_data();
     void subtitleFollowsTheColumnsOwnRows();
 };
 
@@ -185,10 +186,30 @@ void TestColumnShare::changedValueReachesItsColumnOnly()
     QCOMPARE(second.sourceRow(1), 4);
 }
 
-void TestColumnShare::subtitleFollowsTheColumnsOwnRows()
+void TestColumnShare::subtitleFollowsTheColumnsOwnRows_data()
 {
+    QTest::addColumn<int>("column");
+    // The column's top rows one after the other, and the subtitle after each.
+    QTest::addColumn<QList<int>>("tops");
+    QTest::addColumn<QStringList>("subtitles");
+    // How many times the subtitle changed.
+    QTest::addColumn<int>("announced");
+
     // The second column starts among the rows of the first category, whose
     // heading is in the first column; a blank row of its own ends its lap.
+    QTest::newRow("round the lap: the row below the last is the column's first")
+        << 1 << QList<int>{3, 0, 1, 2} << QStringList{"Femmes", "Hommes", "Hommes", QString()} << 3;
+    QTest::newRow("a jump lands among the rows of the category")
+        << 0 << QList<int>{3, 1} << QStringList{"Femmes", "Femmes"} << 1;
+}
+
+void TestColumnShare::subtitleFollowsTheColumnsOwnRows()
+{
+    QFETCH(int, column);
+    QFETCH(QList<int>, tops);
+    QFETCH(QStringList, subtitles);
+    QFETCH(int, announced);
+
     const std::vector<std::pair<int, QString>> rows = {
         {RowType::Categ, "Femmes"}, {RowType::Rank, "a"}, {RowType::Rank, "b"},
         {RowType::Rank, "c"},       {RowType::Rank, "d"}, {RowType::Categ, "Hommes"},
@@ -200,33 +221,21 @@ void TestColumnShare::subtitleFollowsTheColumnsOwnRows()
         item->setData(name, Roles::Name);
         model.appendRow(item);
     }
-    ColumnShare first;
-    ColumnShare second;
-    for (ColumnShare *share : {&first, &second}) {
-        share->setColumns(2);
-        share->setLooping(true);
-        share->setSourceModel(&model);
+    ColumnShare share;
+    share.setColumns(2);
+    share.setColumn(column);
+    share.setLooping(true);
+    share.setSourceModel(&model);
+    QCOMPARE(share.rowCount(), 4);
+    if (column == 1)
+        QCOMPARE(share.index(3).data(Roles::RowType).toInt(), int(RowType::Blank));
+    QSignalSpy changes(&share, &ColumnShare::subtitleChanged);
+
+    for (int i = 0; i < tops.size(); ++i) {
+        share.followTopRow(tops.at(i));
+        QCOMPARE(share.subtitle(), subtitles.at(i));
     }
-    second.setColumn(1);
-    QCOMPARE(second.index(3).data(Roles::RowType).toInt(), int(RowType::Blank));
-    QSignalSpy announced(&second, &ColumnShare::subtitleChanged);
-
-    // Round the lap: the row below the last one is the column's first.
-    second.followTopRow(3);
-    QCOMPARE(second.subtitle(), QStringLiteral("Femmes"));
-    second.followTopRow(0);
-    QCOMPARE(second.subtitle(), QStringLiteral("Hommes"));
-    second.followTopRow(1);
-    QCOMPARE(second.subtitle(), QStringLiteral("Hommes"));
-    second.followTopRow(2);
-    QCOMPARE(second.subtitle(), QString());
-    QCOMPARE(announced.count(), 3);
-
-    first.followTopRow(3);
-    QCOMPARE(first.subtitle(), QStringLiteral("Femmes"));
-    // A jump lands among the rows of the category.
-    first.followTopRow(1);
-    QCOMPARE(first.subtitle(), QStringLiteral("Femmes"));
+    QCOMPARE(changes.count(), announced);
 }
 
 QTEST_GUILESS_MAIN(TestColumnShare)
