@@ -6,6 +6,7 @@
 #include "remote/remotecontrol.h"
 
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -41,4 +42,15 @@ QQuickWindow *ProgramScene::show(const QSize &size)
         return nullptr;
     }
     return m_window;
+}
+
+QQuickItem *ProgramScene::findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
 }

@@ -10,6 +10,7 @@
 class Controller;
 class ListModel;
 class QQmlApplicationEngine;
+class QQuickItem;
 class QQuickWindow;
 class RemoteControl;
 
@@ -36,6 +37,10 @@ public:
     Controller &controller() { return *m_controller; }
     RemoteControl &remote() { return *m_remote; }
     QQuickWindow *window() const { return m_window; }
+
+    // The item named `name` under `root`, whatever its depth, those a
+    // Repeater made (which have no QObject parent) included.
+    static QQuickItem *findItem(QQuickItem *root, const QString &name);
 
 private:
     IsolatedSettings m_settings;

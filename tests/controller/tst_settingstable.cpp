@@ -97,18 +97,6 @@ int itemsWithText(QQuickItem *root, const QString &text)
     return found;
 }
 
-// The item named `name` under `root`, whatever its depth.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestSettingsTable : public QObject
@@ -368,23 +356,24 @@ void TestSettingsTable::showsOnThePanelWhereTheTableSays()
     SettingsStore &store = scene.controller().settings();
     for (const Entry &entry : SettingsTable::kSettings) {
         for (const auto &page : pages) {
-            QQuickItem *pageItem = findItem(window->contentItem(), page.page);
+            QQuickItem *pageItem = ProgramScene::findItem(window->contentItem(), page.page);
             QVERIFY(pageItem);
             const QString name = QString::fromLatin1(entry.panelName ? entry.panelName : "");
             const bool here = entry.shows(page.where);
             if (entry.type == Type::Number) {
-                QCOMPARE(findItem(pageItem, name + "Minus") != nullptr, here);
-                QCOMPARE(findItem(pageItem, name + "Plus") != nullptr, here);
+                QCOMPARE(ProgramScene::findItem(pageItem, name + "Minus") != nullptr, here);
+                QCOMPARE(ProgramScene::findItem(pageItem, name + "Plus") != nullptr, here);
                 if (here)
                     QVERIFY2(itemsWithText(pageItem, store.valueText(entry.key)) > 0, entry.key);
             } else if (entry.panelName) {
-                QCOMPARE(findItem(pageItem, name) != nullptr, here);
+                QCOMPARE(ProgramScene::findItem(pageItem, name) != nullptr, here);
             }
             if (entry.name)
                 QCOMPARE(itemsWithText(pageItem, SettingLabels::label(entry.key)) > 0, here);
         }
     }
-    showsTheTableOnTheSettingsPage(findItem(window->contentItem(), "settingPanel"), store);
+    showsTheTableOnTheSettingsPage(ProgramScene::findItem(window->contentItem(), "settingPanel"),
+                                   store);
 }
 
 // The settings page is made from the table: its steppers top to bottom and
@@ -401,7 +390,7 @@ void TestSettingsTable::showsTheTableOnTheSettingsPage(QQuickItem *page, Setting
         QVERIFY2(entry.type == Type::Number || entry.type == Type::Switch, entry.key);
         const QString name = QString::fromLatin1(entry.panelName);
         const bool number = entry.type == Type::Number;
-        QQuickItem *control = findItem(page, number ? name + "Minus" : name);
+        QQuickItem *control = ProgramScene::findItem(page, number ? name + "Minus" : name);
         QVERIFY2(control, entry.key);
         const QPointF at = control->mapToItem(page, QPointF(0, 0));
         // The numbers first, top to bottom, then the switches side by side.
@@ -414,7 +403,7 @@ void TestSettingsTable::showsTheTableOnTheSettingsPage(QQuickItem *page, Setting
         const QVariant value = otherValue(entry);
         QVERIFY(store.set(entry.key, value));
         if (number)
-            QCOMPARE(findItem(page, name + "Value")->property("text").toString(),
+            QCOMPARE(ProgramScene::findItem(page, name + "Value")->property("text").toString(),
                      store.valueText(entry.key));
         else
             QCOMPARE(control->property("checked"), value);

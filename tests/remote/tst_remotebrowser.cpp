@@ -76,24 +76,11 @@ void TestRemoteBrowser::cleanupTestCase()
     m_scene.reset();
 }
 
-// The item named `name`, whatever its depth in the scene, those a Repeater
-// made (which have no QObject parent) included.
-static QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QObject *TestRemoteBrowser::sceneItem(const char *name) const
 {
     if (QObject *found = m_window->findChild<QObject *>(QLatin1String(name)))
         return found;
-    return findItem(m_window->contentItem(), QLatin1String(name));
+    return ProgramScene::findItem(m_window->contentItem(), QLatin1String(name));
 }
 
 QImage TestRemoteBrowser::picture() const
