@@ -68,12 +68,20 @@ ListView {
     // 1080p) a 1,000-archer document every 2 s took twice the CPU per frame
     // of a screen's height, and a screen, two rows or none cost the same
     // while the rows pass. A screen keeps the rows ahead made well before
-    // they enter, at any pace.
-    readonly property int _cachePixels: height
+    // they enter, at any pace. It follows the height once a change has
+    // settled: a view whose buffer shrinks drops rows at once, which it must
+    // not do while the scene is still resizing its items (and the height can
+    // be negative for a moment then, which no buffer can be).
+    property int _cachePixels: 0
+    function _followHeight() {
+        _cachePixels = Math.max(0, height)
+    }
+    onHeightChanged: Qt.callLater(_followHeight)
     // Rows inserted within the cache buffer are all made at once, when the
     // view places them: as many as the buffer holds, in one frame. For an
-    // insertion of more rows than two screens hold, the buffer is let down until the view has placed them: the rows on screen are
-    // made at once, the rest over the next frames. Fewer cost little.
+    // insertion of more rows than two screens hold, the buffer is let down
+    // until the view has placed them: the rows on screen are made at once,
+    // the rest over the next frames. Fewer cost little.
     property bool _bufferDown: false
     // A list that stands still shows every row it has: nothing comes into
     // sight, so it keeps no buffer. (A view with a buffer also waits a
