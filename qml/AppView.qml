@@ -177,6 +177,9 @@ FocusScope {
             id: listArea
             objectName: "listArea"
             anchors.fill: parent
+            // Under the heading row, when it shows, each column has one row
+            // less; the rows pass under the header, or under the heading row.
+            anchors.topMargin: headingRow.visible ? headingRow.height : 0
 
             // Rows no higher than the width lets every row type keep its names
             // in one column.
@@ -253,6 +256,7 @@ FocusScope {
                     }
 
                     ScrollingList {
+                        id: laterList
                         objectName: "scrollingList" + laterColumn.columnIndex
                         anchors.fill: parent
                         rows: laterColumn.used ? share : null
@@ -269,6 +273,18 @@ FocusScope {
                         // The first column draws the banner of a looping list.
                         advertShown: !listModel.scroll
                         onRowIndexChanged: share.followTopRow(rowIndex)
+                    }
+
+                    // Over the column, level with the first column's.
+                    HeadingRow {
+                        objectName: "headingRow" + laterColumn.columnIndex
+                        y: -laterColumn.y
+                        width: parent.width
+                        height: listModel.rowHeight
+                        visible: headingRow.visible
+                        view: laterList
+                        rowType: laterList.resultType
+                        fontRatio: controller.fontRatio
                     }
 
                     Subtitle {
@@ -295,10 +311,26 @@ FocusScope {
             fontRatio: controller.fontRatio
         }
 
+        // The names of the columns stay under the header; the band naming
+        // the category passing is under them, where a list that stands
+        // still shows its category's heading.
+        HeadingRow {
+            id: headingRow
+            objectName: "headingRow"
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            width: scrollingList.width
+            height: listModel.rowHeight
+            visible: settings.columnHeadings
+            view: scrollingList
+            rowType: scrollingList.resultType
+            fontRatio: controller.fontRatio
+        }
+
         Subtitle {
             id: subtitleHeader
             objectName: "subtitleHeader"
-            anchors.top: header.bottom
+            anchors.top: headingRow.visible ? headingRow.bottom : header.bottom
             anchors.left: parent.left
             width: scrollingList.width
             height: listModel.rowHeight

@@ -82,6 +82,21 @@ Item {
     readonly property int _followSlack: Math.max(0, width - ScreenGrid.edgeRoom(_h) - rankText.width
         - _nameRoom - _nameGap - volleyGroup.width - spotCell.width - scoreText.width)
 
+    // Where the row's columns are and what the heading row calls them
+    // (HeadingRow): the first text that fits its column is shown. The
+    // volleys share one heading over the cells the list's matches use; the
+    // seed is "TDS", for "tête de série"; the spots have none.
+    readonly property var headingCells: [
+        { key: "rankText", x: rankText.x, width: rankText.width, align: Text.AlignHCenter,
+          left: _gap, right: _gap, texts: ["TDS"], shown: true },
+        { key: "nameBox", x: nameBox.x, width: nameBox.width, align: Text.AlignLeft, lead: true,
+          texts: ["Nom"], shown: true },
+        { key: "volleyGroup", x: volleyGroup.x, width: volleyGroup.width,
+          align: Text.AlignHCenter, texts: ["Volées"], shown: volleySlots !== 0 },
+        { key: "scoreText", x: scoreText.x, width: scoreText.width, align: Text.AlignRight,
+          left: _gap, right: scoreText.rightPadding, texts: ["Score", "Pts"], shown: true },
+    ]
+
     // The row's own texts, for a row outside a list.
     FontMetrics {
         id: metrics

@@ -68,7 +68,22 @@ Item {
     readonly property int _categSize: ScreenGrid.columnPixelSize(
         categText.rowPixelSize, rightGroup.x - _categX - categText.rightPadding, _widest)
 
+    // Where the row's columns are and what the heading row calls them
+    // (HeadingRow): the first text that fits its column is shown. The target
+    // face has none: no word fits over it.
+    readonly property var headingCells: [
+        { key: "nameText", x: nameText.x, width: nameText.width, align: Text.AlignLeft,
+          texts: ["Nom"], shown: true },
+        { key: "clubText", x: clubCell.x + clubText.x, width: clubText.width,
+          align: Text.AlignLeft, lead: true, texts: ["Club"], shown: _clubShown },
+        { key: "categText", x: categText.x, width: categText.width, align: Text.AlignLeft,
+          right: categText.rightPadding, texts: ["Catégorie", "Cat."], shown: true },
+        { key: "positionBox", x: rightGroup.x + positionBox.x, width: positionBox.width,
+          align: Text.AlignHCenter, left: 1, right: 1, texts: ["Cible", "Pos."], shown: true },
+    ]
+
     RowText {
+        id: nameText
         objectName: "nameText"
         anchors.left: parent.left
         anchors.leftMargin: positionItem._indent
@@ -90,6 +105,7 @@ Item {
         visible: positionItem._clubShown
 
         RowText {
+            id: clubText
             objectName: "clubText"
             anchors.fill: parent
             anchors.leftMargin: positionItem._clubMargin
@@ -135,6 +151,7 @@ Item {
         spacing: ScreenGrid.spacing(positionItem._h)
 
         Rectangle {
+            id: positionBox
             objectName: "positionBox"
             width: ScreenGrid.cell(ScreenGrid.positionBoxWidth, positionItem._h)
             height: ScreenGrid.cell(ScreenGrid.positionBoxHeight, positionItem._h)

@@ -92,6 +92,34 @@ Item {
     // A rank of "--" marks an archer without a rank.
     readonly property bool _unranked: rank === "--"
 
+    // Where the row's columns are and what the heading row calls them
+    // (HeadingRow): the first text that fits its column is shown. The faces
+    // have none: no word fits over them.
+    readonly property var headingCells: {
+        var gap = ScreenGrid.numberGap(_pixelSize)
+        var number = function(key, item, texts, shown) {
+            return { key: key, x: item.x, width: item.width, align: Text.AlignHCenter,
+                     left: gap, right: gap, texts: texts, shown: shown }
+        }
+        return [
+            number("rankText", rankBox, ["Rang", "Rg"], true),
+            { key: "nameText", x: nameText.x, width: nameText.width, align: Text.AlignLeft,
+              lead: true, texts: ["Nom"], shown: true },
+            { key: "clubText", x: clubText.x, width: clubText.width, align: Text.AlignLeft,
+              lead: true, texts: ["Club"], shown: _clubShown },
+            number("volleyText", volleyText, ["Volée", "Vol."], true),
+            number("scoreText", scoreText, ["Score", "Pts"], true),
+            // A list without overall scores leaves their column empty.
+            number("overallScoreText", overallScoreText, ["Total", "Tot."],
+                   numberWidest.length === 3 ? numberWidest[2] > 0 : overallScore > -1),
+            { key: "progressCell", x: options.x + progressCell.x, width: progressCell.width,
+              align: Text.AlignLeft, texts: ["Prog."], shown: _shiftShown },
+            { key: "positionBox", x: options.x + positionBox.x, width: positionBox.width,
+              align: Text.AlignHCenter, left: 1, right: 1, texts: ["Cible", "Pos."],
+              shown: visiblePosition },
+        ]
+    }
+
     // The row's own texts, for a row outside a list.
     FontMetrics {
         id: metrics

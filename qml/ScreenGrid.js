@@ -389,6 +389,16 @@ function columnsThatFit(wanted, width, h, pixelSize, texts, space, categories, p
     return 1
 }
 
+// --- The heading row over the list's columns: its texts at this share of
+// the rows' font size, in a grey lighter than the rule under them.
+
+var headingShare = 0.75
+var headingColor = "#b8b8b8"
+var headingRuleColor = "#808080"
+function headingRule(h) {
+    return Math.max(1, Math.round(h / 20))
+}
+
 // --- The header: its margins and the marquee's pace follow its height.
 
 function titleIndent(h) {

@@ -34,6 +34,10 @@ ListView {
     // list's does. Off, every row is drawn at every frame.
     property bool rowTextures: true
     property int rowIndex: 0
+    // The type of the rows of results nearest the top of the view, from the
+    // row just below the top one down (Rank, Team, Position or Match); -1
+    // while there are none. A heading row names their columns.
+    property int resultType: -1
     // The rows of one lap of the loop.
     readonly property alias lapRows: loop.lapRows
     // What the rows share: the widths of their columns, and the widest
@@ -151,6 +155,25 @@ ListView {
         contentY = originY + (Math.round(offset * ratio) / ratio) % lap
     }
 
+    function findResultType() {
+        if (listRowHeight <= 0)
+            return
+        for (var slot = 1; slot * listRowHeight < height; ++slot) {
+            var row = itemAt(0, contentY + (slot + 0.5) * listRowHeight)
+            if (!row)
+                continue
+            switch (row.rowType) {
+            case RowType.Rank:
+            case RowType.Team:
+            case RowType.Position:
+            case RowType.Match:
+                resultType = row.rowType
+                return
+            }
+        }
+        resultType = -1
+    }
+
     function resetScrolling() {
         _travelling = false
         contentY = originY
@@ -179,6 +202,7 @@ ListView {
     // document never sends the audience back to the top of a long ranking.
     function replan() {
         forceLayout()
+        findResultType()
         if (_offsetBeforeReset >= 0 && scroll)
             contentY = originY + Math.min(_offsetBeforeReset, loop.lapRows * listRowHeight)
         _offsetBeforeReset = -1
@@ -200,6 +224,7 @@ ListView {
     onOriginYChanged: Qt.callLater(replan)
     onListRowHeightChanged: Qt.callLater(replan)
     onDurationChanged: Qt.callLater(replan)
+    onRowIndexChanged: findResultType()
     onContentYChanged: {
         if (_travelling)
             followTopRow(contentY - originY, true)

@@ -5,9 +5,10 @@ import "ScreenGrid.js" as ScreenGrid
 
 // Display settings: one row for each setting the settings table puts on this
 // page, in the table's order (settings.displayRows()): a stepper for a number,
-// then the switches side by side. Every control changes the store, the values
-// shown are bound to it, and the texts are the settings' own labels and units
-// (SettingLabels), which the remote page shows too.
+// then the switches side by side, on as many lines as they need. Every
+// control changes the store, the values shown are bound to it, and the texts
+// are the settings' own labels and units (SettingLabels), which the remote
+// page shows too.
 FocusScope {
     id: settingRoot
 
@@ -36,10 +37,10 @@ FocusScope {
     readonly property Item lastStepper: stepperItems.length === steppers.length
                                         && steppers.length > 0
                                         ? stepperItems[steppers.length - 1] : null
-    // The switches on the left half lie under the last stepper's "-", the
-    // others under its "+".
-    readonly property int firstUnderPlus: Math.min(Math.ceil(checks.length / 2),
-                                                   checks.length - 1)
+    // The switches on the left half of the first line lie under the last
+    // stepper's "-", the others under its "+".
+    readonly property int firstUnderPlus: Math.min(Math.ceil(firstLineChecks / 2),
+                                                   firstLineChecks - 1)
 
     function made(items, index, item) {
         var copy = items.slice()
@@ -52,11 +53,14 @@ FocusScope {
         return item === undefined ? null : item
     }
 
-    function checksWidth() {
-        var width = 0
-        for (var i = 0; i < checkItems.length; ++i)
-            width += checkItems[i] ? checkItems[i].width : 0
-        return width
+    // The switches on the first line of their flow, once it is laid out.
+    readonly property int firstLineChecks: {
+        var count = 0
+        for (var i = 0; i < checkItems.length; ++i) {
+            if (checkItems[i] && checkItems[i].y === 0)
+                ++count
+        }
+        return Math.max(1, count)
     }
 
     height: ScreenGrid.panel(ScreenGrid.pageHeight, Screen.height)
@@ -69,7 +73,7 @@ FocusScope {
     Column {
         x: 40
         y: 20
-        spacing: 12
+        spacing: 8
 
         Repeater {
             model: settingRoot.steppers
@@ -99,15 +103,13 @@ FocusScope {
             }
         }
 
-        // Left and Right wrap around the check boxes; Down leaves the page
-        // (the key travels on to the page).
-        Row {
-            // 40 between the boxes, less when the platform's font is too wide
-            // for all of them to fit on the page: the last one must stay
-            // readable.
-            spacing: Math.max(10, Math.min(40, (settingRoot.width - 2 * 40
-                                                - settingRoot.checksWidth())
-                                               / Math.max(1, settingRoot.checks.length - 1)))
+        // Left and Right wrap around the check boxes; Up from the second
+        // line goes to the first, Down from the first goes to the second,
+        // and from the last it leaves the page (the key travels on to the
+        // page).
+        Flow {
+            width: settingRoot.width - 2 * 40
+            spacing: 12
 
             Repeater {
                 model: settingRoot.checks
@@ -119,11 +121,19 @@ FocusScope {
                     text: SettingLabels.label(modelData.key)
                     checked: settings[modelData.key]
                     focus: index === 0 && settingRoot.steppers.length === 0
-                    KeyNavigation.up: settingRoot.lastStepper
+                    KeyNavigation.up: y > 0 ? settingRoot.checkAt(index
+                                                                  - settingRoot.firstLineChecks)
+                                      : settingRoot.lastStepper
                                       ? (index < settingRoot.firstUnderPlus
                                          ? settingRoot.lastStepper.minus
                                          : settingRoot.lastStepper.plus)
                                       : null
+                    KeyNavigation.down: y === 0 && settingRoot.checks.length
+                                                     > settingRoot.firstLineChecks
+                                        ? settingRoot.checkAt(Math.min(
+                                              index + settingRoot.firstLineChecks,
+                                              settingRoot.checks.length - 1))
+                                        : null
                     KeyNavigation.left: settingRoot.checkAt(index - 1)
                     KeyNavigation.right: settingRoot.checkAt(index + 1)
                     onCheckboxClicked: settings.set(modelData.key, !checked)

@@ -46,6 +46,20 @@ Item {
     readonly property int _scoreSize: ScreenGrid.numbersPixelSize(
         _pixelSize, [scoreText.width - 2 * ScreenGrid.numberGap(_pixelSize) - 1], [_scoreWide])
 
+    // Where the row's columns are and what the heading row calls them
+    // (HeadingRow): the first text that fits its column is shown.
+    readonly property var headingCells: {
+        var gap = ScreenGrid.numberGap(_pixelSize)
+        return [
+            { key: "rankText", x: rankBox.x, width: rankBox.width, align: Text.AlignHCenter,
+              left: gap, right: gap, texts: ["Rang", "Rg"], shown: true },
+            { key: "nameText", x: nameText.x, width: nameText.width, align: Text.AlignLeft,
+              lead: true, texts: ["Équipe"], shown: true },
+            { key: "scoreText", x: scoreText.x, width: scoreText.width, align: Text.AlignHCenter,
+              left: gap, right: gap, texts: ["Score", "Pts"], shown: true },
+        ]
+    }
+
     // The row's own score, for a row outside a list.
     FontMetrics {
         id: metrics
@@ -70,6 +84,7 @@ Item {
     }
 
     RowText {
+        id: nameText
         objectName: "nameText"
         anchors.left: rankBox.right
         anchors.right: scoreText.left

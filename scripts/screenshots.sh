@@ -74,6 +74,11 @@ shot 1280x720 --document "$data/matches-cumulative.json" --set rowHeight=150 \
 shot 1920x1080 --document "$data/ranking-national.json" \
     --document "$data/ranking-national-next.json" "$out/ranking-changed.png"
 
+# The column headings over a national ranking with its clubs, at 1920x1080,
+# the category band under them.
+shot 1920x1080 --document "$data/ranking-national.json" --set rowHeight=45 --set clubChecked=true \
+    --set columnHeadings=true --set speed=100 --scroll-ms 700 "$out/ranking-headings.png"
+
 # The configuration panel's four pages.
 shot 1920x1080 --keys x "$out/panel-help.png"
 shot 1920x1080 --keys x,Down "$out/panel-settings.png"

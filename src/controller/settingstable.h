@@ -267,6 +267,11 @@ inline constexpr Entry kSettings[] = {
     toggle("trendChecked", true).label("Smileys").on(Display | Page, "trendCheck"),
     toggle("positionChecked", true).label("Position").on(Display | Page, "positionCheck"),
     toggle("clubChecked", false).label("Club").on(Display | Page, "clubCheck"),
+    // A row of headings over the list's columns ("Rang", "Nom", "Total"…),
+    // which costs the list one row: off unless the organiser wants it.
+    toggle("columnHeadings", false)
+        .label("En-têtes de colonnes")
+        .on(Display | Page, "headingsCheck"),
     // Whether the window is full screen: a display that comes back after a
     // crash or a power cut comes back as the operator left it.
     toggle("fullScreen", false)

@@ -393,10 +393,15 @@ void TestSettingsTable::showsTheTableOnTheSettingsPage(QQuickItem *page, Setting
         QQuickItem *control = ProgramScene::findItem(page, number ? name + "Minus" : name);
         QVERIFY2(control, entry.key);
         const QPointF at = control->mapToItem(page, QPointF(0, 0));
-        // The numbers first, top to bottom, then the switches side by side.
+        // The numbers first, top to bottom, then the switches side by side,
+        // in reading order on as many lines as they need.
         QVERIFY2(!(number && previousType == Type::Switch), entry.key);
         const bool sideBySide = !number && previousType == Type::Switch;
-        QVERIFY2(sideBySide ? at.x() > previous.x() : at.y() > previous.y(), entry.key);
+        const bool nextLine = at.y() > previous.y();
+        QVERIFY2(sideBySide
+                     ? (at.x() > previous.x() && qFuzzyCompare(at.y(), previous.y())) || nextLine
+                     : nextLine,
+                 entry.key);
         previous = at;
         previousType = entry.type;
 

@@ -2,6 +2,7 @@
 #include "programscene.h"
 
 #include "controller/controller.h"
+#include "controller/settingsstore.h"
 #include "model/listmodel.h"
 
 #include <QDir>
@@ -93,9 +94,14 @@ void tst_SceneWarnings::waitFrames(int frames)
 }
 
 // Everything the keys change, in both directions, with a frame drawn after
-// each, so that every delegate redoes its bindings.
+// each, so that every delegate redoes its bindings; the column headings on
+// meanwhile.
 void tst_SceneWarnings::operateDisplay()
 {
+    // With the column headings, which lay out a row of each type of their own.
+    SettingsStore &settings = m_controller->settings();
+    settings.set(QStringLiteral("columnHeadings"), true);
+    waitFrames(1);
     const QList<int> keys = {Qt::Key_Down,   Qt::Key_Right, Qt::Key_Minus, Qt::Key_Up,
                              Qt::Key_Left,   Qt::Key_Plus,  Qt::Key_X,     Qt::Key_X,
                              Qt::Key_Escape, Qt::Key_A};
@@ -114,6 +120,7 @@ void tst_SceneWarnings::operateDisplay()
     m_window->resize(800, 600);
     waitFrames(2);
     m_window->resize(1920, 1080);
+    settings.set(QStringLiteral("columnHeadings"), false);
     m_controller->connected();
     waitFrames(2);
 }

@@ -174,6 +174,7 @@ void TestRemoteBrowser::pageWritesWhatThePanelWrites_data()
     box("trendChecked", "trendCheck");
     box("positionChecked", "positionCheck");
     box("clubChecked", "clubCheck");
+    box("columnHeadings", "headingsCheck");
     box("displayMarquee", "marqueeCheckbox");
     box("displayAdvert", "advertCheckbox");
 }
