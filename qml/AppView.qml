@@ -116,7 +116,9 @@ FocusScope {
     // (The columns after the first keep their top row clear of the header
     // while the list stands still.)
     function tellScrollArea() {
-        var area = scrollingList.height * columnCount - (columnCount - 1) * listModel.rowHeight
+        // Never less than nothing, while the scene is still being laid out.
+        var area = Math.max(0, scrollingList.height * columnCount
+                                - (columnCount - 1) * listModel.rowHeight)
         if (area !== _toldArea) {
             _toldArea = area
             listModel.setScrollAreaHeight(area)

@@ -79,37 +79,70 @@ Item {
 
         function test_headingsOverTheirColumns_data() {
             var sizes = [[1280, 720], [1920, 1080], [3840, 2160]]
-            var types = [
-                { type: "ranking", document: "sample", row: "rankRow", rowType: RowType.Rank,
-                  club: true, shown: ["nameText", "clubText", "volleyText", "scoreText",
-                                      "overallScoreText", "positionBox"] },
-                { type: "teams", document: "ranking-teams.json", row: "teamRow",
-                  rowType: RowType.Team, shown: ["nameText", "scoreText"] },
-                { type: "targets", document: "positions-six.json", row: "positionRow",
-                  rowType: RowType.Position, club: true,
-                  shown: ["nameText", "clubText", "categText", "positionBox"] },
-                { type: "matches", document: "matches-tiebreak.json", row: "matchRow",
-                  rowType: RowType.Match, shown: ["nameBox", "volleyGroup", "scoreText"] },
-            ]
+            var ranking = { type: "ranking", document: "sample",
+                            rowType: RowType.Rank, club: true,
+                            shown: ["nameText", "clubText", "volleyText", "scoreText",
+                                    "overallScoreText", "positionBox"] }
+            var teams = { type: "teams", document: "ranking-teams.json",
+                          rowType: RowType.Team, shown: ["nameText", "scoreText"] }
+            var targets = { type: "targets", document: "positions-six.json",
+                            rowType: RowType.Position, club: true,
+                            shown: ["nameText", "clubText", "categText", "positionBox"] }
+            var matches = { type: "matches", document: "matches-tiebreak.json",
+                            rowType: RowType.Match, shown: ["nameBox", "volleyGroup", "scoreText"] }
+            var types = [ranking, teams, targets, matches]
             var rows = []
-            for (var s = 0; s < sizes.length; ++s) {
-                for (var t = 0; t < types.length; ++t) {
-                    var row = Object.create(types[t])
-                    row.tag = types[t].type + " at " + sizes[s][0] + "x" + sizes[s][1]
-                    row.width = sizes[s][0]
-                    row.height = sizes[s][1]
-                    rows.push(row)
-                }
+            function add(type, tag, fields) {
+                var row = Object.create(type)
+                row.tag = type.type + " " + tag
+                for (var key in fields)
+                    row[key] = fields[key]
+                rows.push(row)
             }
+            // One column, with the rows a first start gives each screen.
+            for (var s = 0; s < sizes.length; ++s) {
+                for (var t = 0; t < types.length; ++t)
+                    add(types[t], "at " + sizes[s][0] + "x" + sizes[s][1],
+                        { width: sizes[s][0], height: sizes[s][1], columns: 1 })
+            }
+            // Columns side by side: each column's headings over its own rows.
+            var national = { document: "ranking-national.json", shown: ranking.shown.filter(
+                                 function(key) { return key !== "positionBox" }) }
+            add(ranking, "in 2 columns at 1920x1080",
+                { width: 1920, height: 1080, h: 30, columns: 2, document: national.document,
+                  shown: national.shown })
+            add(ranking, "in 2 columns at 3840x2160",
+                { width: 3840, height: 2160, h: 60, columns: 2, document: national.document,
+                  shown: national.shown })
+            add(ranking, "in 3 columns at 3840x2160",
+                { width: 3840, height: 2160, h: 40, columns: 3, document: national.document,
+                  shown: national.shown })
+            add(teams, "in 2 columns at 1920x1080",
+                { width: 1920, height: 1080, h: 45, columns: 2, document: "ranking-teams-cut.json",
+                  rowType: -1 })
+            add(targets, "in 2 columns at 3840x2160",
+                { width: 3840, height: 2160, h: 60, columns: 2, document: "positions-trispot.json",
+                  shown: ["nameText", "categText", "positionBox"] })
             return rows
+        }
+
+        // The rows of each type, by the type.
+        property var rowNames: {
+            var names = {}
+            names[RowType.Rank] = "rankRow"
+            names[RowType.Team] = "teamRow"
+            names[RowType.Position] = "positionRow"
+            names[RowType.Match] = "matchRow"
+            return names
         }
 
         function test_headingsOverTheirColumns(data) {
             settings.set("columnHeadings", true)
             settings.set("clubChecked", data.club === true)
+            // The columns as many as fit, or the one asked for.
+            settings.set("columns", data.columns > 1 ? 0 : 1)
             var view = makeView(data.width, data.height)
-            // The rows a first start gives such a screen.
-            listModel.setRowHeight(Math.round(data.height / 36))
+            listModel.setRowHeight(data.h ? data.h : Math.round(data.height / 36))
             verify(sceneFixture.loadDocument(data.document))
             var list = child(view, "scrollingList")
             var headings = child(view, "headingRow")
@@ -120,15 +153,45 @@ Item {
             // The list gives the heading row one row: its top row is under it.
             compare(list.mapToItem(view, 0, 0).y, headings.mapToItem(view, 0, 0).y)
             compare(list.height, data.height - headings.height)
-            tryCompare(list, "resultType", data.rowType)
+            tryCompare(view, "columnCount", data.columns)
 
-            var below = headings.y + 2 * headings.height
+            for (var c = 0; c < data.columns; ++c) {
+                var columnList = c === 0 ? list : child(view, "scrollingList" + c)
+                var columnHeadings = c === 0 ? headings : child(view, "headingRow" + c)
+                verify(columnHeadings.visible, "column " + c)
+                // Level with the first column's, as wide as its own column.
+                compare(columnHeadings.mapToItem(view, 0, 0).y, headings.mapToItem(view, 0, 0).y)
+                compare(columnHeadings.mapToItem(view, 0, 0).x,
+                        columnList.mapToItem(view, 0, 0).x)
+                compare(columnHeadings.width, columnList.width)
+                if (data.rowType >= 0)
+                    tryCompare(columnList, "resultType", data.rowType)
+                else
+                    tryVerify(function() { return columnList.resultType >= 0 }, 5000)
+                tryCompare(columnHeadings, "rowType", columnList.resultType)
+                // A column of another type of rows than the case's (the teams
+                // after the archers) has its headings checked over its rows.
+                var type = columnList.resultType
+                checkColumn(view, columnList, columnHeadings, rowNames[type],
+                            type === data.rowType ? data.shown : [], "column " + c + " ")
+            }
+            settings.set("columnHeadings", false)
+        }
+
+        // Each heading of `headings` stands over its column of a row of
+        // `list`, aligned as the column's texts, and none runs into another.
+        function checkColumn(view, list, headings, rowName, shown, where) {
+            var below = headings.mapToItem(view, 0, 0).y + 2 * headings.height
             var row = null
             tryVerify(function() {
-                row = shownRow(view, list, data.row, below)
-                return row !== null
-            }, 5000, data.row + " shown")
+                return shownRow(view, list, rowName, below) !== null
+            }, 5000, where + rowName + " shown")
             waitForRendering(view)
+            // Found again once drawn: a list that scrolls lets rows go.
+            tryVerify(function() {
+                row = shownRow(view, list, rowName, below)
+                return row !== null
+            }, 5000, where + rowName + " shown")
 
             var nameText = child(row, "nameText")
             space.font.family = nameText.font.family
@@ -139,8 +202,9 @@ Item {
             for (var i = 0; i < cells.length; ++i) {
                 var cell = cells[i]
                 var heading = child(headings, "heading-" + cell.key)
-                if (data.shown.indexOf(cell.key) >= 0)
-                    verify(heading.visible, cell.key + " has its heading")
+                var name = where + cell.key
+                if (shown.indexOf(cell.key) >= 0)
+                    verify(heading.visible, name + " has its heading")
                 if (!heading.visible)
                     continue
                 // The column as the row on screen draws it.
@@ -155,31 +219,30 @@ Item {
                     start += slack
                 var end = start + heading.contentWidth
                 verify(start >= left - 0.5 && end <= right + 0.5,
-                       cell.key + ": heading from " + start + " to " + end + ", column from "
+                       name + ": heading from " + start + " to " + end + ", column from "
                        + left + " to " + right)
                 verify(Math.abs(heading.y + heading.height / 2 - headings.height / 2)
                        <= headings.height / 2)
                 compare(heading.horizontalAlignment, cell.align)
                 if (cell.align === Text.AlignHCenter) {
                     verify(Math.abs((start + end) / 2 - (left + right) / 2) <= 1,
-                           cell.key + ": centred over its column")
+                           name + ": centred over its column")
                 } else if (cell.align === Text.AlignRight) {
                     // Its right edge is the numbers' right edge.
                     var numbers = right - column.rightPadding
                     verify(Math.abs(end - numbers) <= 1,
-                           cell.key + ": ends at " + end + ", its numbers at " + numbers)
+                           name + ": ends at " + end + ", its numbers at " + numbers)
                 } else {
                     // Where the column's texts start, after their space.
                     verify(start - left <= (cell.lead ? lead : 1),
-                           cell.key + ": starts at " + start + ", its column at " + left)
+                           name + ": starts at " + start + ", its column at " + left)
                 }
                 drawn.push({ key: cell.key, start: start, end: end })
             }
             drawn.sort(function(a, b) { return a.start - b.start })
             for (var j = 1; j < drawn.length; ++j)
                 verify(drawn[j - 1].end <= drawn[j].start,
-                       drawn[j - 1].key + " runs into " + drawn[j].key)
-            settings.set("columnHeadings", false)
+                       where + drawn[j - 1].key + " runs into " + drawn[j].key)
         }
 
         // In a ranking with team categories after the individual ones, the
@@ -187,6 +250,8 @@ Item {
         function test_headingsFollowTheRowsThatComeUp() {
             settings.set("columnHeadings", true)
             settings.set("speed", 100)
+            // One column, which the document does not fill: it scrolls.
+            settings.set("columns", 1)
             var view = makeView(1920, 1080)
             listModel.setRowHeight(45)
             verify(sceneFixture.loadDocument("ranking-teams-cut.json"))
