@@ -70,10 +70,12 @@ FocusScope {
         color: "darkslategray"
     }
 
+    // Six steppers and two lines of switches in the page's height: the
+    // gaps are as tight as keeps each control's highlight apart.
     Column {
         x: 40
-        y: 20
-        spacing: 8
+        y: 14
+        spacing: 6
 
         Repeater {
             model: settingRoot.steppers
@@ -109,7 +111,7 @@ FocusScope {
         // page).
         Flow {
             width: settingRoot.width - 2 * 40
-            spacing: 12
+            spacing: 8
 
             Repeater {
                 model: settingRoot.checks

@@ -151,6 +151,33 @@ PanelTestCase {
         verifyNothingLeaked()
     }
 
+    // Every control of the settings page, the last line of switches
+    // included, lies wholly inside the page's height: nothing is cut by the
+    // next page or the status line under the panel.
+    function test_settingsPageFitsItsHeight() {
+        var page = control("settingPanel")
+        var controls = []
+        function collect(item) {
+            for (var i = 0; i < item.children.length; ++i) {
+                var child = item.children[i]
+                if (!child.visible)
+                    continue
+                if (child.objectName !== "" && child.height > 0)
+                    controls.push(child)
+                collect(child)
+            }
+        }
+        collect(page)
+        verify(findChild(page, "headingsCheck") !== null)
+        verify(controls.length > 0)
+        for (var c = 0; c < controls.length; ++c) {
+            var top = controls[c].mapToItem(page, 0, 0).y
+            verify(top >= 0 && top + controls[c].height <= page.height,
+                   controls[c].objectName + " from " + top + " to "
+                   + (top + controls[c].height) + ", the page " + page.height + " high")
+        }
+    }
+
     function test_downThroughEveryPageAndBack() {
         // Down from the first control of each page until the last page, then
         // Up back to the top; the highlighted tab follows every page move.
