@@ -48,10 +48,12 @@ TestCase {
               keys: [down, down, down, down, down, down, down, [Qt.Key_Enter, Qt.KeypadModifier]],
               focus: "trendCheck", shown: false },
             { tag: "Control alone in the text field keeps it",
-              keys: [down, down, down, down, down, down, down, down, down, [Qt.Key_Control]],
+              keys: [down, down, down, down, down, down, down, down, down, down,
+                     [Qt.Key_Control]],
               focus: "textInput", shown: true },
             { tag: "Shift alone in the text field keeps it",
-              keys: [down, down, down, down, down, down, down, down, down, [Qt.Key_Shift]],
+              keys: [down, down, down, down, down, down, down, down, down, down,
+                     [Qt.Key_Shift]],
               focus: "textInput", shown: true },
             { tag: "arrows at the edges keep it",
               keys: [[Qt.Key_Up], [Qt.Key_Left], [Qt.Key_Right], down, [Qt.Key_Left], [Qt.Key_Up]],
@@ -83,8 +85,10 @@ TestCase {
 
     function test_typedMessageReachesTheHeaderAtOnce() {
         controller.setMarquee("")
+        // Down through the settings page's steppers and its two lines of
+        // switches to the message page.
         pressAll([[Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down],
-                  [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down]])
+                  [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down], [Qt.Key_Down]])
         verify(child("textInput").activeFocus)
         var header = child("header")
         var typed = ""
