@@ -1,4 +1,5 @@
 import QtQuick 2.8
+import QtQml 2.15
 import QtQuick.Window 2.2
 import Kolven.Scene 1.0
 import Kolven.Model 1.0
@@ -317,6 +318,17 @@ ListView {
         pixelSize: widestCategory.pixelSize
     }
 
+    // Where the items of the rows drawn as pictures wait (see the delegate):
+    // outside the content that moves, never drawn.
+    readonly property Item stillRows: stillRows
+    Item {
+        id: stillRows
+        parent: list
+        width: 0
+        height: 0
+        clip: true
+    }
+
     delegate: RowDelegate {
         id: rowLoader
         width: list.width
@@ -350,23 +362,19 @@ ListView {
         // screen. There the row is rendered upright into a texture that is
         // never drawn itself (no room to draw in) and RowPicture copies it,
         // upright.
+        readonly property bool _pictured: textured && _software && item !== null
         Loader {
-            active: rowLoader.textured && rowLoader._software && rowLoader.item !== null
+            active: rowLoader._pictured
             sourceComponent: Item {
-                Item {
-                    width: 0
-                    height: 0
-                    clip: true
-
-                    ShaderEffectSource {
-                        id: rowTexture
-                        width: rowLoader.width
-                        height: rowLoader.height
-                        sourceItem: rowLoader.item
-                        hideSource: true
-                        smooth: false
-                        textureMirroring: ShaderEffectSource.NoMirroring
-                    }
+                ShaderEffectSource {
+                    id: rowTexture
+                    parent: list.stillRows
+                    width: rowLoader.width
+                    height: rowLoader.height
+                    sourceItem: rowLoader.item
+                    hideSource: true
+                    smooth: false
+                    textureMirroring: ShaderEffectSource.NoMirroring
                 }
                 RowPicture {
                     width: rowLoader.width
@@ -374,6 +382,18 @@ ListView {
                     source: rowTexture
                 }
             }
+        }
+        // The software renderer works out again, at every frame, the place
+        // of every item that moves with the list, hidden or not. While the
+        // picture shows the row, the row's own items (a dozen texts) and its
+        // texture wait where nothing moves: at 4K on one core, in two
+        // columns, that takes a third of the CPU of each frame.
+        Binding {
+            target: rowLoader.item
+            property: "parent"
+            value: rowLoader._pictured ? list.stillRows : rowLoader
+            when: rowLoader.item !== null
+            restoreMode: Binding.RestoreNone
         }
     }
 }
