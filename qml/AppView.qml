@@ -187,6 +187,11 @@ FocusScope {
             // in one column.
             onWidthChanged: listModel.setRowHeightCeiling(ScreenGrid.highestRowHeight(width))
             Component.onCompleted: listModel.setRowHeightCeiling(ScreenGrid.highestRowHeight(width))
+            // The rows a column after the first shows while the list stands
+            // still, below the header's row: a category's heading moves to
+            // the top of such a column only where it leaves the column whole.
+            readonly property int laterColumnRows: listModel.rowHeight > 0
+                ? Math.max(1, Math.floor(height / listModel.rowHeight) - 1) : 0
 
             ColumnShare {
                 id: firstShare
@@ -195,6 +200,7 @@ FocusScope {
                 columns: appView.columnCount
                 looping: listModel.scroll
                 tailRows: listModel.advertRowCount
+                capacity: listArea.laterColumnRows
             }
 
             ScrollingList {
@@ -255,6 +261,7 @@ FocusScope {
                         columns: appView.columnCount
                         looping: listModel.scroll
                         tailRows: listModel.advertRowCount
+                        capacity: listArea.laterColumnRows
                     }
 
                     ScrollingList {

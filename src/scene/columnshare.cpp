@@ -71,6 +71,16 @@ void ColumnShare::setTailRows(int rows)
     emit tailRowsChanged();
 }
 
+void ColumnShare::setCapacity(int rows)
+{
+    rows = std::max(0, rows);
+    if (rows == m_capacity)
+        return;
+    m_capacity = rows;
+    matchWanted();
+    emit capacityChanged();
+}
+
 int ColumnShare::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();
@@ -123,6 +133,31 @@ void ColumnShare::followTopRow(int row)
         emit subtitleChanged();
 }
 
+bool ColumnShare::isHeading(int row) const
+{
+    const QVariant type = m_model->index(row, 0).data(Roles::RowType);
+    return type.isValid() && (type.toInt() == RowType::Categ || type.toInt() == RowType::Title);
+}
+
+QVector<int> ColumnShare::columnStarts(int shared) const
+{
+    const int share = (shared + m_columns - 1) / m_columns;
+    QVector<int> starts(m_columns + 1, shared);
+    starts[0] = 0;
+    for (int column = 1; column < m_columns; ++column) {
+        const int even = std::min(shared, column * share);
+        // Never a whole column of headings moved on: the column keeps its
+        // first row.
+        int start = even;
+        while (start < shared && start > starts.at(column - 1) + 1 && isHeading(start - 1))
+            --start;
+        const int end = column + 1 == m_columns ? shared : std::min(shared, (column + 1) * share);
+        const bool room = m_looping || m_capacity == 0 || end - start <= m_capacity;
+        starts[column] = room ? start : even;
+    }
+    return starts;
+}
+
 ColumnShare::Layout ColumnShare::layout() const
 {
     const int count = m_model ? m_model->rowCount() : 0;
@@ -130,12 +165,16 @@ ColumnShare::Layout ColumnShare::layout() const
     const int column = std::min(m_column, m_columns - 1);
     const int tail = level ? std::min(m_tailRows, count) : 0;
     const int shared = count - tail;
-    const int share = (shared + m_columns - 1) / m_columns;
+    const QVector<int> starts = columnStarts(shared);
     Layout layout;
-    layout.first = std::min(shared, column * share);
-    layout.last = std::min(shared, layout.first + share);
-    // A column of a looping list ends its lap where the others end theirs.
-    layout.blanks = level ? share - (layout.last - layout.first) : 0;
+    layout.first = starts.at(column);
+    layout.last = starts.at(column + 1);
+    // A column of a looping list ends its lap where the others end theirs:
+    // with the longest share.
+    int lap = 0;
+    for (int other = 0; other < m_columns; ++other)
+        lap = std::max(lap, starts.at(other + 1) - starts.at(other));
+    layout.blanks = level ? lap - (layout.last - layout.first) : 0;
     layout.tailFirst = shared;
     layout.tailLast = count;
     return layout;
@@ -156,6 +195,7 @@ QVector<int> ColumnShare::wantedRows(const Layout &layout)
 void ColumnShare::matchWanted()
 {
     const Layout wanted = layout();
+    m_layout = wanted;
     // The rows of the model a column shows stay in order, its blank rows
     // between its share and the tail: those it keeps are already in the
     // order of the wanted ones once the others are gone. Blank rows are kept
@@ -209,7 +249,8 @@ void ColumnShare::reset()
 {
     m_followed = -2;
     beginResetModel();
-    m_rows = wantedRows(layout());
+    m_layout = layout();
+    m_rows = wantedRows(m_layout);
     endResetModel();
 }
 
@@ -228,6 +269,10 @@ void ColumnShare::forwardChangedValues(const QModelIndex &topLeft, const QModelI
         emit dataChanged(index(at), index(end - 1), roles);
         at = end - 1;
     }
+    // A row that becomes a heading, or stops being one, may move where a
+    // column starts.
+    if ((roles.isEmpty() || roles.contains(Roles::RowType)) && !(layout() == m_layout))
+        matchWanted();
 }
 
 void ColumnShare::inserted(const QModelIndex &parent, int first, int last)

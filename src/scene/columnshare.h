@@ -17,6 +17,10 @@
 // changed in its share; rows that move from one share to the next as the list
 // grows or shrinks leave one column and enter the other.
 //
+// A heading (a category's or a title) that would end a column, its rows at the
+// top of the next, starts the next column instead, when that column still
+// has room for it on screen (`capacity`, while the list stands still).
+//
 // The column keeps the subtitle of its own rows, by the rule of
 // SubtitleFollower.
 //
@@ -33,6 +37,9 @@ class ColumnShare : public QAbstractListModel
     // The rows at the end of the model that each column of a looping list
     // repeats.
     Q_PROPERTY(int tailRows READ tailRows WRITE setTailRows NOTIFY tailRowsChanged)
+    // The rows each column after the first shows while the list stands
+    // still; 0 for no bound.
+    Q_PROPERTY(int capacity READ capacity WRITE setCapacity NOTIFY capacityChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
 
 public:
@@ -48,6 +55,8 @@ public:
     void setLooping(bool looping);
     int tailRows() const { return m_tailRows; }
     void setTailRows(int rows);
+    int capacity() const { return m_capacity; }
+    void setCapacity(int rows);
     QString subtitle() const { return m_subtitle; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -69,6 +78,7 @@ signals:
     void columnsChanged();
     void loopingChanged();
     void tailRowsChanged();
+    void capacityChanged();
     void subtitleChanged();
 
 private:
@@ -86,8 +96,17 @@ private:
         int blanks = 0;
         int tailFirst = 0;
         int tailLast = 0;
+        bool operator==(const Layout &other) const
+        {
+            return first == other.first && last == other.last && blanks == other.blanks &&
+                   tailFirst == other.tailFirst && tailLast == other.tailLast;
+        }
     };
     Layout layout() const;
+    // Where each column starts among the first `shared` rows, and where the
+    // last one ends: `m_columns + 1` rows.
+    QVector<int> columnStarts(int shared) const;
+    bool isHeading(int row) const;
     // The rows of the model the column shows by `layout`, in order.
     static QVector<int> wantedRows(const Layout &layout);
     // Takes the rows shown to the wanted ones, signalling each run of rows
@@ -104,6 +123,9 @@ private:
     int m_columns = 1;
     bool m_looping = false;
     int m_tailRows = 0;
+    int m_capacity = 0;
+    // Where the column's rows were in the model after the last change.
+    Layout m_layout;
     // The row of the model each row of the column shows, as the view knows
     // them.
     QVector<int> m_rows;

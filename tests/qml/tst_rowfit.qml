@@ -1303,6 +1303,18 @@ Item {
                     if (row.objectName === "rankRow")
                         archers[name.text] = true
                 }
+                // Standing still, no column but the last ends with a heading
+                // whose rows are in the next.
+                if (!listModel.scroll && c + 1 < data.columns) {
+                    var lastType = -1
+                    for (var k = 0; k < list.count; ++k) {
+                        var shown = list.itemAtIndex(k)
+                        if (shown && shown.visible && shown.rowType !== RowType.Blank)
+                            lastType = shown.rowType
+                    }
+                    verify(lastType !== RowType.Categ && lastType !== RowType.Title,
+                           "column " + c + " ends with a heading")
+                }
             }
             if (data.archers)
                 verify(Object.keys(archers).length >= data.archers,

@@ -22,6 +22,8 @@ private slots:
     void sharesTheRows_data();
     void sharesTheRows();
     void changedValueReachesItsColumnOnly();
+    void headingStartsTheNextColumn_data();
+    void headingStartsTheNextColumn();
     void subtitleFollowsTheColumnsOwnRows_data();
     void subtitleFollowsTheColumnsOwnRows();
 };
@@ -184,6 +186,99 @@ void TestColumnShare::changedValueReachesItsColumnOnly()
     QCOMPARE(secondChanges.first().at(1).toModelIndex().row(), 1);
     QCOMPARE(second.index(1).data().toString(), QStringLiteral("x"));
     QCOMPARE(second.sourceRow(1), 4);
+}
+
+void TestColumnShare::headingStartsTheNextColumn_data()
+{
+    // Rows: an upper-case letter a category's heading, a lower-case letter a
+    // ranked row, "_" a blank row (shown as ".").
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("looping");
+    // The rows a column after the first shows; 0 for no bound.
+    QTest::addColumn<int>("capacity");
+    // "heading N": row N becomes a heading; "capacity N"; or "" for none.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("standing: the heading at the foot starts the next column")
+        << "Aab_Bcdef" << 2 << false << 0 << ""
+        << "Aab.|Bcdef"
+        << "Aab.|Bcdef";
+    QTest::newRow("standing: no room for it in the next column")
+        << "Aab_Bcdef" << 2 << false << 4 << ""
+        << "Aab.B|cdef"
+        << "Aab.B|cdef";
+    QTest::newRow("standing: room made by a taller screen")
+        << "Aab_Bcdef" << 2 << false << 4 << "capacity 5"
+        << "Aab.B|cdef"
+        << "Aab.|Bcdef";
+    QTest::newRow("looping: the laps levelled to the longer share")
+        << "Aab_Bcdef" << 2 << true << 4 << ""
+        << "Aab..|Bcdef"
+        << "Aab..|Bcdef";
+    QTest::newRow("two headings together go together") << "abcABdef" << 2 << false << 0 << ""
+                                                       << "abc|ABdef"
+                                                       << "abc|ABdef";
+    QTest::newRow("a column of headings keeps its first") << "ABcd" << 2 << false << 0 << ""
+                                                          << "A|Bcd"
+                                                          << "A|Bcd";
+    QTest::newRow("three columns, a heading at the foot of the second")
+        << "abcdeFgh" << 3 << false << 0 << ""
+        << "abc|de|Fgh"
+        << "abc|de|Fgh";
+    QTest::newRow("a row that becomes a heading moves")
+        << "Aab_bcdef" << 2 << false << 0 << "heading 4"
+        << "Aab.b|cdef"
+        << "Aab.|Bcdef";
+}
+
+void TestColumnShare::headingStartsTheNextColumn()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, columns);
+    QFETCH(bool, looping);
+    QFETCH(int, capacity);
+    QFETCH(QString, change);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    QStandardItemModel model;
+    for (const QChar c : rows) {
+        auto *item = new QStandardItem(c == '_' ? QString() : QString(c));
+        item->setData(c == '_'      ? RowType::Blank
+                      : c.isUpper() ? RowType::Categ
+                                    : RowType::Rank,
+                      Roles::RowType);
+        model.appendRow(item);
+    }
+    std::vector<std::unique_ptr<ColumnShare>> shares;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (int column = 0; column < columns; ++column) {
+        auto share = std::make_unique<ColumnShare>();
+        share->setColumn(column);
+        share->setColumns(columns);
+        share->setLooping(looping);
+        share->setCapacity(capacity);
+        share->setSourceModel(&model);
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            share.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+        shares.push_back(std::move(share));
+    }
+    QCOMPARE(shown(shares), before);
+
+    const QStringList words = change.split(' ');
+    const int value = words.value(1).toInt();
+    if (words.first() == "heading") {
+        QStandardItem *item = model.item(value);
+        item->setData(int(RowType::Categ), Roles::RowType);
+        item->setText(item->text().toUpper());
+    } else if (words.first() == "capacity") {
+        for (auto &share : shares)
+            share->setCapacity(value);
+    }
+    QCOMPARE(shown(shares), after);
 }
 
 void TestColumnShare::subtitleFollowsTheColumnsOwnRows_data()
