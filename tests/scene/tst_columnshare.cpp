@@ -38,21 +38,43 @@ QStringList letters(const QString &text)
     return rows;
 }
 
-// Each column's rows, "." for a blank row of the column's own, columns
-// apart by "|".
-QString shown(const std::vector<std::unique_ptr<ColumnShare>> &columns)
+// The columns of one list, each checked by a model tester.
+struct Columns
 {
-    QStringList all;
-    for (const auto &column : columns) {
-        QString rows;
-        for (int row = 0; row < column->rowCount(); ++row) {
-            const QString text = column->index(row).data().toString();
-            rows += text.isEmpty() ? QStringLiteral(".") : text;
-        }
-        all << rows;
+    std::vector<std::unique_ptr<ColumnShare>> shares;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+
+    void add(QAbstractItemModel *model, int column, int count, bool looping, int tail,
+             int capacity = 0)
+    {
+        auto share = std::make_unique<ColumnShare>();
+        share->setColumn(column);
+        share->setColumns(count);
+        share->setLooping(looping);
+        share->setTailRows(tail);
+        share->setCapacity(capacity);
+        share->setSourceModel(model);
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            share.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+        shares.push_back(std::move(share));
     }
-    return all.join('|');
-}
+
+    // Each column's rows, "." for a blank row of the column's own, columns
+    // apart by "|".
+    QString shown() const
+    {
+        QStringList all;
+        for (const auto &column : shares) {
+            QString rows;
+            for (int row = 0; row < column->rowCount(); ++row) {
+                const QString text = column->index(row).data().toString();
+                rows += text.isEmpty() ? QStringLiteral(".") : text;
+            }
+            all << rows;
+        }
+        return all.join('|');
+    }
+};
 
 } // namespace
 
@@ -126,22 +148,10 @@ void TestColumnShare::sharesTheRows()
     QFETCH(QString, after);
 
     QStringListModel model(letters(rows));
-    std::vector<std::unique_ptr<ColumnShare>> shares;
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-    const auto addColumn = [&](int column, int count) {
-        auto share = std::make_unique<ColumnShare>();
-        share->setColumn(column);
-        share->setColumns(count);
-        share->setLooping(looping);
-        share->setTailRows(tail);
-        share->setSourceModel(&model);
-        testers.push_back(std::make_unique<QAbstractItemModelTester>(
-            share.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-        shares.push_back(std::move(share));
-    };
+    Columns list;
     for (int column = 0; column < columns; ++column)
-        addColumn(column, columns);
-    QCOMPARE(shown(shares), before);
+        list.add(&model, column, columns, looping, tail);
+    QCOMPARE(list.shown(), before);
 
     const QStringList words = change.split(' ');
     const int at = words.value(1).toInt();
@@ -153,15 +163,15 @@ void TestColumnShare::sharesTheRows()
     } else if (words.first() == "reset") {
         model.setStringList(letters(words.value(1)));
     } else if (words.first() == "columns") {
-        for (auto &share : shares)
+        for (auto &share : list.shares)
             share->setColumns(at);
         for (int column = columns; column < at; ++column)
-            addColumn(column, at);
+            list.add(&model, column, at, looping, tail);
     } else if (words.first() == "stop") {
-        for (auto &share : shares)
+        for (auto &share : list.shares)
             share->setLooping(false);
     }
-    QCOMPARE(shown(shares), after);
+    QCOMPARE(list.shown(), after);
 }
 
 void TestColumnShare::changedValueReachesItsColumnOnly()
@@ -253,20 +263,10 @@ void TestColumnShare::headingStartsTheNextColumn()
                       Roles::RowType);
         model.appendRow(item);
     }
-    std::vector<std::unique_ptr<ColumnShare>> shares;
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-    for (int column = 0; column < columns; ++column) {
-        auto share = std::make_unique<ColumnShare>();
-        share->setColumn(column);
-        share->setColumns(columns);
-        share->setLooping(looping);
-        share->setCapacity(capacity);
-        share->setSourceModel(&model);
-        testers.push_back(std::make_unique<QAbstractItemModelTester>(
-            share.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-        shares.push_back(std::move(share));
-    }
-    QCOMPARE(shown(shares), before);
+    Columns list;
+    for (int column = 0; column < columns; ++column)
+        list.add(&model, column, columns, looping, 0, capacity);
+    QCOMPARE(list.shown(), before);
 
     const QStringList words = change.split(' ');
     const int value = words.value(1).toInt();
@@ -275,10 +275,10 @@ void TestColumnShare::headingStartsTheNextColumn()
         item->setData(int(RowType::Categ), Roles::RowType);
         item->setText(item->text().toUpper());
     } else if (words.first() == "capacity") {
-        for (auto &share : shares)
+        for (auto &share : list.shares)
             share->setCapacity(value);
     }
-    QCOMPARE(shown(shares), after);
+    QCOMPARE(list.shown(), after);
 }
 
 void TestColumnShare::subtitleFollowsTheColumnsOwnRows_data()
