@@ -58,7 +58,7 @@ FocusScope {
             KeyNavigation.down: chooseButton
             KeyNavigation.left: adHeightMinus
             KeyNavigation.right: adHeightPlus
-            onButtonClicked: listModel.decAdvertLineCount()
+            onButtonClicked: settings.minus("advertLineCount")
         }
         Text {
             objectName: "advertLineCountValue"
@@ -78,7 +78,7 @@ FocusScope {
             KeyNavigation.down: chooseButton
             KeyNavigation.left: adHeightMinus
             KeyNavigation.right: adHeightPlus
-            onButtonClicked: listModel.incAdvertLineCount()
+            onButtonClicked: settings.plus("advertLineCount")
         }
     }
 

@@ -54,27 +54,27 @@ FocusScope {
         }
         switch (event.key) {
         case Qt.Key_Up:
-            listModel.decRowHeight()
+            settings.minus("rowHeight")
             break
         case Qt.Key_Down:
-            listModel.incRowHeight()
+            settings.plus("rowHeight")
             break
         case Qt.Key_Left:
-            controller.decFontRatio()
+            settings.minus("fontRatio")
             break
         case Qt.Key_Right:
-            controller.incFontRatio()
+            settings.plus("fontRatio")
             break
         // "+" needs Shift on many layouts and shares its key with "=";
         // "-" shares its key with "_": either press of the key counts, and
         // so does the keypad's.
         case Qt.Key_Plus:
         case Qt.Key_Equal:
-            controller.speedPlus()
+            settings.plus("speed")
             break
         case Qt.Key_Minus:
         case Qt.Key_Underscore:
-            controller.speedMinus()
+            settings.minus("speed")
             break
         case Qt.Key_Escape:
             if (escCheck.visible)
@@ -96,6 +96,10 @@ FocusScope {
         if (_built)
             toaster.toast("Vitesse: " + controller.speedFigure)
     }
+
+    // The first column's list: it sets the pace, and its rows measure every
+    // column's.
+    readonly property Item scrollingList: firstColumn.list
 
     // The columns the list is laid out in: the operator's choice, or as many
     // as its rows allow (0, "auto"); fewer where the rows of the document
@@ -192,44 +196,20 @@ FocusScope {
             // the top of such a column only where it leaves the column whole.
             readonly property int laterColumnRows: listModel.rowHeight > 0
                 ? Math.max(1, Math.floor(height / listModel.rowHeight) - 1) : 0
+            // The rows a scrolling column shows at once, the one leaving at
+            // the top included.
+            readonly property int rowsOnScreen: listModel.rowHeight > 0
+                ? Math.floor(height / listModel.rowHeight) + 1 : 0
 
-            ColumnShare {
-                id: firstShare
-                sourceModel: listModel
-                column: 0
-                columns: appView.columnCount
-                looping: listModel.scroll
-                tailRows: listModel.advertRowCount
-                capacity: listArea.laterColumnRows
-            }
-
-            ScrollingList {
-                id: scrollingList
-                objectName: "scrollingList"
+            ScrollingColumn {
+                id: firstColumn
                 width: appView.columnWidth
                 height: parent.height
-                // One column: all the rows, as they are.
-                rows: firstShare
-                wholeList: listModel
-                listRowHeight: listModel.rowHeight
-                scroll: listModel.scroll
-                listFontRatio: controller.fontRatio
-                duration: controller.speed
-                positionVisible: controller.positionChecked
-                trendVisible: controller.trendChecked
-                shiftVisible: controller.progressChecked
-                clubVisible: controller.clubChecked
+                columns: appView.columnCount
+                capacity: listArea.laterColumnRows
+                rowsOnScreen: listArea.rowsOnScreen
                 // The banner of a looping list spans every column.
                 advertWidth: appView.columnCount > 1 && listModel.scroll ? listArea.width : width
-
-                onRowIndexChanged: {
-                    if (appView.columnCount > 1) {
-                        firstShare.followTopRow(rowIndex)
-                        listModel.setCurrentRowIndex(Math.max(0, firstShare.sourceRow(rowIndex)))
-                    } else {
-                        listModel.setCurrentRowIndex(rowIndex)
-                    }
-                }
                 onHeightChanged: appView.tellScrollArea()
                 Component.onCompleted: appView.tellScrollArea()
             }
@@ -254,34 +234,17 @@ FocusScope {
                     height: listArea.height - y
                     visible: used
 
-                    ColumnShare {
-                        id: share
-                        sourceModel: laterColumn.used ? listModel : null
+                    ScrollingColumn {
+                        id: column
+                        anchors.fill: parent
                         column: laterColumn.columnIndex
                         columns: appView.columnCount
-                        looping: listModel.scroll
-                        tailRows: listModel.advertRowCount
+                        used: laterColumn.used
                         capacity: listArea.laterColumnRows
-                    }
-
-                    ScrollingList {
-                        id: laterList
-                        objectName: "scrollingList" + laterColumn.columnIndex
-                        anchors.fill: parent
-                        rows: laterColumn.used ? share : null
-                        wholeList: listModel
+                        rowsOnScreen: listArea.rowsOnScreen
                         leader: scrollingList
-                        listRowHeight: listModel.rowHeight
-                        scroll: listModel.scroll
-                        listFontRatio: controller.fontRatio
-                        duration: controller.speed
-                        positionVisible: controller.positionChecked
-                        trendVisible: controller.trendChecked
-                        shiftVisible: controller.progressChecked
-                        clubVisible: controller.clubChecked
                         // The first column draws the banner of a looping list.
                         advertShown: !listModel.scroll
-                        onRowIndexChanged: share.followTopRow(rowIndex)
                     }
 
                     // Over the column, level with the first column's.
@@ -291,8 +254,8 @@ FocusScope {
                         width: parent.width
                         height: listModel.rowHeight
                         visible: headingRow.visible
-                        view: laterList
-                        rowType: laterList.resultType
+                        view: column.list
+                        rowType: column.list.resultType
                         fontRatio: controller.fontRatio
                     }
 
@@ -302,7 +265,7 @@ FocusScope {
                         width: parent.width
                         height: listModel.rowHeight
                         opacity: 0.8
-                        text: listModel.scroll ? share.subtitle : ""
+                        text: listModel.scroll ? column.share.subtitle : ""
                         fontRatio: controller.fontRatio
                         visible: text !== ""
                     }
@@ -344,7 +307,7 @@ FocusScope {
             width: scrollingList.width
             height: listModel.rowHeight
             opacity: 0.8
-            text: appView.columnCount > 1 ? (listModel.scroll ? firstShare.subtitle : "")
+            text: appView.columnCount > 1 ? (listModel.scroll ? firstColumn.share.subtitle : "")
                                           : listModel.subtitle
             fontRatio: controller.fontRatio
             visible: text !== ""

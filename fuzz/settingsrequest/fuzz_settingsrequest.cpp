@@ -3,8 +3,8 @@
 // setting, every number within its range and on its steps, every text within
 // its length, every document type a known one; and that a refusal carries a
 // message and no change.
-#include "controller/displaysettings.h"
 #include "model/contentfilter.h"
+#include "model/displaysettings.h"
 #include "model/jsonreader.h"
 #include "remote/settingsrequest.h"
 

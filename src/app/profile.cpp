@@ -1,6 +1,6 @@
 #include "profile.h"
 
-#include "controller/displaysettings.h"
+#include "model/displaysettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "scenewiring.h"
 
 #include "controller/controller.h"
-#include "controller/settinglabels.h"
 #include "model/documenttype.h"
 #include "model/listmodel.h"
 #include "model/matchoutcome.h"
 #include "model/rowtype.h"
+#include "model/settinglabels.h"
 #include "remote/remotecontrol.h"
 #include "scene/columnshare.h"
 #include "scene/columntexts.h"
@@ -64,6 +64,11 @@ QQuickWindow *SceneWiring::load(QQmlApplicationEngine &engine, ListModel &listMo
                                 Controller &controller, RemoteControl &remote)
 {
     publish(engine.rootContext(), listModel, controller, remote);
+    // The scene has no variants of its files for a platform or a locale:
+    // without the engine's file selector, an Image whose source changes with
+    // a row's values (a trend, an arrow) no longer has the selector look for
+    // variants of its file each time, a tenth of what new values cost.
+    engine.setUrlInterceptor(nullptr);
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     const QList<QObject *> roots = engine.rootObjects();
     return roots.size() == 1 ? qobject_cast<QQuickWindow *>(roots.constFirst()) : nullptr;

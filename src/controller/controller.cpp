@@ -1,6 +1,6 @@
 #include "controller.h"
 
-#include "displaysettings.h"
+#include "model/displaysettings.h"
 #include "version.h"
 
 #include <QDebug>
@@ -81,36 +81,6 @@ void Controller::setSpeed(int speed)
 void Controller::setScreenMargin(int screenMargin)
 {
     m_store->set(QStringLiteral("screenMargin"), screenMargin);
-}
-
-void Controller::decScreenMargin()
-{
-    m_store->minus(QStringLiteral("screenMargin"));
-}
-
-void Controller::incScreenMargin()
-{
-    m_store->plus(QStringLiteral("screenMargin"));
-}
-
-void Controller::decFontRatio()
-{
-    m_store->minus(QStringLiteral("fontRatio"));
-}
-
-void Controller::incFontRatio()
-{
-    m_store->plus(QStringLiteral("fontRatio"));
-}
-
-void Controller::speedPlus()
-{
-    m_store->plus(QStringLiteral("speed"));
-}
-
-void Controller::speedMinus()
-{
-    m_store->minus(QStringLiteral("speed"));
 }
 
 void Controller::setMarquee(QString marquee)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/settingsstore.h"
 #include "networkinterfaces.h"
-#include "settingsstore.h"
 
 #include <QObject>
 #include <QString>
@@ -11,9 +11,10 @@
 
 // The scene's handle on everything that is not results data: the connection
 // status shown to the operator, the pin to a results server, and the request
-// to quit. The settings are the store's (SettingsStore); the properties,
-// signals and slots of the settings below are the names the scene used before
-// it bound to the store, and only pass through to it.
+// to quit. The settings are the store's (SettingsStore): the operator's "+"
+// and "-" step them there. The properties, signals and setters of the
+// settings below are the names the scene used before it bound to the store,
+// and only pass through to it.
 class Controller : public QObject
 {
     Q_OBJECT
@@ -94,13 +95,6 @@ signals:
     void needToQuit();
 
 public slots:
-    void decFontRatio();
-    void incFontRatio();
-    // The operator's "+" and "-": a faster list is a shorter step.
-    void speedPlus();
-    void speedMinus();
-    void decScreenMargin();
-    void incScreenMargin();
     // A longer text is cut to the limit.
     void setMarquee(QString marquee);
     void setDisplayMarquee(bool displayMarquee);

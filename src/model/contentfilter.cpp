@@ -1,6 +1,6 @@
 #include "contentfilter.h"
 
-#include "controller/displaysettings.h"
+#include "displaysettings.h"
 #include "documentdescriptor.h"
 #include "jsonreader.h"
 #include "logexcerpt.h"

@@ -1,7 +1,7 @@
 #include "listmodel.h"
 
-#include "controller/displaysettings.h"
 #include "conversionqueue.h"
+#include "displaysettings.h"
 #include "documentconverter.h"
 #include "jsonreader.h"
 #include "roles.h"
@@ -256,7 +256,7 @@ void ListModel::signalChangedValues(QVector<RowDiff::Change> changes, const QVec
         if (std::binary_search(marked.cbegin(), marked.cend(), change.after))
             change.roles.append(Roles::StandsOut);
     }
-    m_changeSlicer.signal(changes, {rowCount(), m_topRow, rowsShown()});
+    m_changeSlicer.signal(changes, {rowCount(), shownRows()});
 }
 
 int ListModel::rowsShown() const
@@ -264,9 +264,19 @@ int ListModel::rowsShown() const
     return m_scrollAreaHeight / std::max(1, rowHeight()) + 1;
 }
 
+ShownRows ListModel::shownRows() const
+{
+    QVector<int> rows = m_columnRows.value(0);
+    if (rows.isEmpty())
+        rows = ShownRows::window(rowCount(), m_topRow, rowsShown()).rows();
+    for (int column = 1; column < m_columnRows.size(); ++column)
+        rows += m_columnRows.at(column);
+    return ShownRows(std::move(rows));
+}
+
 void ListModel::showMarksTheView()
 {
-    m_marks.setView({rowCount(), m_topRow, rowsShown(), m_scroll});
+    m_marks.setView({shownRows(), m_scroll});
 }
 
 void ListModel::loadDocumentFile(const QString &path)
@@ -307,16 +317,6 @@ int ListModel::rowHeight() const
 int ListModel::rowHeightCeiling() const
 {
     return m_store->ceiling(rowHeightKey());
-}
-
-void ListModel::decRowHeight()
-{
-    m_store->minus(rowHeightKey());
-}
-
-void ListModel::incRowHeight()
-{
-    m_store->plus(rowHeightKey());
 }
 
 void ListModel::setRowHeight(int rowHeight)
@@ -415,14 +415,18 @@ void ListModel::setCurrentRowIndex(int index)
         emit subtitleChanged(m_subtitle.text());
 }
 
-void ListModel::decAdvertLineCount()
+void ListModel::setColumnRows(int column, const QVector<int> &rows)
 {
-    setAdvertLineCount(DS::advertLineCount.stepDown(m_advert.lineCount()));
-}
-
-void ListModel::incAdvertLineCount()
-{
-    setAdvertLineCount(DS::advertLineCount.stepUp(m_advert.lineCount()));
+    // More columns than a screen can hold are none of the scene's.
+    constexpr int kMostColumns = 8;
+    if (column < 0 || column >= kMostColumns)
+        return;
+    if (column >= m_columnRows.size())
+        m_columnRows.resize(column + 1);
+    m_columnRows[column] = rows;
+    while (!m_columnRows.isEmpty() && m_columnRows.constLast().isEmpty())
+        m_columnRows.removeLast();
+    showMarksTheView();
 }
 
 void ListModel::setAdvertLineCount(int count)
@@ -435,16 +439,6 @@ void ListModel::setAdvertLineCount(int count)
 void ListModel::setHighlightSeconds(int seconds)
 {
     m_store->set(QLatin1String(DS::highlightSeconds.key), seconds);
-}
-
-void ListModel::decHighlightSeconds()
-{
-    m_store->minus(QLatin1String(DS::highlightSeconds.key));
-}
-
-void ListModel::incHighlightSeconds()
-{
-    m_store->plus(QLatin1String(DS::highlightSeconds.key));
 }
 
 void ListModel::setAdvertFile(QString advertFile)

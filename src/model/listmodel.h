@@ -3,13 +3,14 @@
 #include "advertblock.h"
 #include "changeslicer.h"
 #include "clock/clock.h"
-#include "controller/settingsstore.h"
 #include "converteddocument.h"
 #include "displayrow.h"
 #include "documenttype.h"
 #include "longesttexts.h"
 #include "rowdiff.h"
 #include "rowmarks.h"
+#include "settingsstore.h"
+#include "shownrows.h"
 #include "storedcontentchoice.h"
 #include "subtitlefollower.h"
 
@@ -39,7 +40,8 @@ class ConversionQueue;
 // the height of the rows from the settings (SettingsStore), which the model
 // follows for the rows and the advert block; the subtitle from SubtitleFollower,
 // the stored choice of content from StoredContentChoice; the changed values
-// of the rows out of sight are signalled in slices by ChangeSlicer. The rows
+// of the rows are signalled in slices by ChangeSlicer, those the scene shows
+// first (ShownRows, from every column). The rows
 // a new document of the list on screen changed stand out a while (the role
 // `standsOut`), as RowMarks keeps them.
 class ListModel : public QAbstractListModel
@@ -135,11 +137,12 @@ signals:
 public slots:
     void processJsonDocument(QJsonDocument jsonDoc);
     void setScrollAreaHeight(int scrollAreaHeight);
-    void decRowHeight();
-    void incRowHeight();
     void setCurrentRowIndex(int index);
-    void decAdvertLineCount();
-    void incAdvertLineCount();
+    // The rows a column of the scene shows, where it shows the list in
+    // columns side by side, each its own share; none for a column not in use.
+    // Without them, the first column shows the scroll area's rows from the
+    // current row on.
+    void setColumnRows(int column, const QVector<int> &rows);
     void setAdvertFile(QString advertFile);
     void setDisplayAdvert(bool display);
     // Each applies to the document on screen at once.
@@ -156,8 +159,6 @@ public slots:
     void setAdvertLineCount(int count);
     // Out-of-range values are brought to the nearest bound.
     void setHighlightSeconds(int seconds);
-    void decHighlightSeconds();
-    void incHighlightSeconds();
 
 private:
     // A row as the scene knows it while a new document is signalled.
@@ -183,6 +184,8 @@ private:
     void signalChangedValues(QVector<RowDiff::Change> changes, const QVector<int> &marked);
     // The rows the scroll area shows, the one leaving it at the top included.
     int rowsShown() const;
+    // The rows on screen, in every column.
+    ShownRows shownRows() const;
     void showMarksTheView();
     void loadDocumentFile(const QString &path);
     void updateScrolling();
@@ -209,6 +212,8 @@ private:
     QString m_shownListName;
     bool m_serverRowsShown = false;
     int m_topRow = 0;
+    // What each column says it shows, where the scene says so.
+    QVector<QVector<int>> m_columnRows;
     DisplayRows m_resultRows;
     AdvertBlock m_advert;
     std::optional<DocumentType::Type> m_documentType;

@@ -112,11 +112,7 @@ void RowMarks::setView(const View &view)
 
 bool RowMarks::isShown(int row) const
 {
-    const int count = m_view.count;
-    if (!m_view.scrolling || count <= 0)
-        return true;
-    const int ahead = ((row - m_view.topRow) % count + count) % count;
-    return ahead < m_view.rowsShown;
+    return !m_view.scrolling || m_view.shown.contains(row);
 }
 
 void RowMarks::countShownTime()

@@ -4,6 +4,7 @@
 #include "clock/clocktimer.h"
 #include "displayrow.h"
 #include "rowdiff.h"
+#include "shownrows.h"
 
 #include <QVector>
 
@@ -25,14 +26,11 @@ public:
     // The rows first to last no longer stand out.
     using Signal = std::function<void(int first, int last)>;
 
-    // What the scene shows: `rowsShown` rows from `topRow` on, round the
-    // `count` rows of the list while it scrolls; all of them when it stands
-    // still.
+    // What the scene shows: the rows `shown` while it scrolls, in every
+    // column; all of them when it stands still.
     struct View
     {
-        int count = 0;
-        int topRow = 0;
-        int rowsShown = 0;
+        ShownRows shown;
         bool scrolling = false;
     };
 

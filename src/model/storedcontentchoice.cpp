@@ -1,7 +1,7 @@
 #include "storedcontentchoice.h"
 
-#include "controller/displaysettings.h"
-#include "controller/settingsstore.h"
+#include "displaysettings.h"
+#include "settingsstore.h"
 
 namespace {
 

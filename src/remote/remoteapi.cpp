@@ -2,11 +2,12 @@
 
 #include "browsername.h"
 #include "controller/controller.h"
-#include "controller/displaysettings.h"
-#include "controller/settinglabels.h"
 #include "hostcheck.h"
+#include "model/displaysettings.h"
 #include "model/documenttype.h"
 #include "model/listmodel.h"
+#include "model/settinglabels.h"
+#include "pagecontrols.h"
 #include "pairing.h"
 #include "remotesetting.h"
 #include "settingsrequest.h"
@@ -331,6 +332,7 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
             limits.insert(setting.name, settingLimits);
     }
     static const QJsonObject labels = SettingLabels::json();
+    static const QJsonArray controls = PageControls::json();
     return {
         {QStringLiteral("connected"), m_controller.isConnected()},
         {QStringLiteral("status"), m_controller.status()},
@@ -346,6 +348,8 @@ QJsonObject RemoteApi::state(const QString &deviceId) const
         // panel writes them: the page writes none of its own.
         {QStringLiteral("shownText"), shownText},
         {QStringLiteral("labels"), labels},
+        // The page's steppers and check boxes, which it builds from these.
+        {QStringLiteral("controls"), controls},
         {QStringLiteral("limits"), limits},
         // Where each number's "-" and "+" take it: the page sends these.
         {QStringLiteral("steps"), steps},

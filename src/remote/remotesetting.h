@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/displaysettings.h"
+#include "model/displaysettings.h"
 
 #include <QJsonValue>
 #include <QLatin1String>

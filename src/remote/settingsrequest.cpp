@@ -1,7 +1,7 @@
 #include "settingsrequest.h"
 
-#include "controller/displaysettings.h"
 #include "model/contentfilter.h"
+#include "model/displaysettings.h"
 #include "model/jsonreader.h"
 #include "remotesetting.h"
 

@@ -106,8 +106,37 @@ QHash<int, QByteArray> ColumnShare::roleNames() const
     return m_model ? m_model->roleNames() : QHash<int, QByteArray>();
 }
 
+void ColumnShare::setRowsOnScreen(int rows)
+{
+    if (rows == m_rowsOnScreen)
+        return;
+    m_rowsOnScreen = rows;
+    emit rowsOnScreenChanged();
+    updateShownRows();
+}
+
+void ColumnShare::updateShownRows()
+{
+    QVector<int> shown;
+    const int count = m_rows.size();
+    const int rows = std::min(m_rowsOnScreen, count);
+    shown.reserve(std::max(0, rows));
+    for (int i = 0; i < rows; ++i) {
+        const int at = m_looping ? (m_topRow + i) % count : m_topRow + i;
+        const int source = at < count ? sourceRow(at) : kBlank;
+        if (source >= 0)
+            shown.append(source);
+    }
+    if (shown == m_shownRows)
+        return;
+    m_shownRows = shown;
+    emit shownRowsChanged();
+}
+
 void ColumnShare::followTopRow(int row)
 {
+    m_topRow = std::max(0, row);
+    updateShownRows();
     if (m_rows.isEmpty())
         return;
     const int below = row + 1 >= m_rows.size() || row < 0 ? 0 : row + 1;
@@ -252,6 +281,9 @@ void ColumnShare::reset()
     m_layout = layout();
     m_rows = wantedRows(m_layout);
     endResetModel();
+    // The view reports its top row only when it changes: a new list, which
+    // starts at the same top row, names its category from the start.
+    followTopRow(m_topRow);
 }
 
 void ColumnShare::forwardChangedValues(const QModelIndex &topLeft, const QModelIndex &bottomRight,

@@ -41,6 +41,15 @@ class ColumnShare : public QAbstractListModel
     // still; 0 for no bound.
     Q_PROPERTY(int capacity READ capacity WRITE setCapacity NOTIFY capacityChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    // The rows the column's view shows at once, the one leaving at the top
+    // included.
+    Q_PROPERTY(int rowsOnScreen READ rowsOnScreen WRITE setRowsOnScreen NOTIFY rowsOnScreenChanged)
+    // The rows of the model on screen: `rowsOnScreen` of the column's rows
+    // from the top row the view last reported (followTopRow), round the
+    // column's lap while it loops. Rows that come or go above them reach
+    // them when the view reports its top again, once a row: one document
+    // brings hundreds of such changes, each signalled.
+    Q_PROPERTY(QVector<int> shownRows READ shownRows NOTIFY shownRowsChanged)
 
 public:
     explicit ColumnShare(QObject *parent = nullptr);
@@ -58,6 +67,9 @@ public:
     int capacity() const { return m_capacity; }
     void setCapacity(int rows);
     QString subtitle() const { return m_subtitle; }
+    int rowsOnScreen() const { return m_rowsOnScreen; }
+    void setRowsOnScreen(int rows);
+    QVector<int> shownRows() const { return m_shownRows; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -80,6 +92,8 @@ signals:
     void tailRowsChanged();
     void capacityChanged();
     void subtitleChanged();
+    void rowsOnScreenChanged();
+    void shownRowsChanged();
 
 private:
     // A blank row of the column's own, which levels its lap with the others.
@@ -113,6 +127,7 @@ private:
     // that goes or comes.
     void matchWanted();
     void reset();
+    void updateShownRows();
     void forwardChangedValues(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                               const QVector<int> &roles);
     void inserted(const QModelIndex &parent, int first, int last);
@@ -133,4 +148,8 @@ private:
     // The row below the top the subtitle last followed; while the list
     // passes its rows one by one, only headings and blank rows change it.
     int m_followed = -2;
+    // The row the view last reported at its top.
+    int m_topRow = 0;
+    int m_rowsOnScreen = 0;
+    QVector<int> m_shownRows;
 };

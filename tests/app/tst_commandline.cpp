@@ -1,8 +1,8 @@
 #include "app/applicationidentity.h"
 #include "app/commandline.h"
 #include "app/profile.h"
-#include "controller/displaysettings.h"
 #include "isolatedsettings.h"
+#include "model/displaysettings.h"
 
 #include <QtTest>
 

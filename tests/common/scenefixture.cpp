@@ -73,7 +73,12 @@ bool SceneFixture::loadDocument(const QString &name)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return loadJson(QString::fromUtf8(file.readAll()));
+}
+
+bool SceneFixture::loadJson(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (document.isNull())
         return false;
     m_listModel->processJsonDocument(document);

@@ -35,6 +35,9 @@ public:
     // Passes a document of tests/data (or "sample", the built-in one) to the
     // list model as the data connection would. Returns false if unreadable.
     Q_INVOKABLE bool loadDocument(const QString &name);
+    // Passes a document written out by the test, as the data connection
+    // would. Returns false if it is no JSON.
+    Q_INVOKABLE bool loadJson(const QString &text);
     // The IPv4 addresses of the one network interface the controller sees
     // from now on, up and running; none means no network at all.
     Q_INVOKABLE void setNetworkAddresses(const QStringList &addresses);

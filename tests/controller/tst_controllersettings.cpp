@@ -1,6 +1,6 @@
 #include "controller/controller.h"
-#include "controller/displaysettings.h"
 #include "isolatedsettings.h"
+#include "model/displaysettings.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -148,36 +148,29 @@ void TestControllerSettings::steps_data()
 {
     QTest::addColumn<QByteArray>("property");
     QTest::addColumn<int>("stored");
-    QTest::addColumn<QByteArray>("slot");
+    // The operator's "+", or else "-".
+    QTest::addColumn<bool>("plus");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("font down") << QByteArray("fontRatio") << 90 << QByteArray("decFontRatio") << 85;
-    QTest::newRow("font up") << QByteArray("fontRatio") << 90 << QByteArray("incFontRatio") << 95;
-    QTest::newRow("font down at 30")
-        << QByteArray("fontRatio") << 30 << QByteArray("decFontRatio") << 30;
-    QTest::newRow("font up at 100")
-        << QByteArray("fontRatio") << 100 << QByteArray("incFontRatio") << 100;
-    QTest::newRow("speed plus") << QByteArray("speed") << 700 << QByteArray("speedPlus") << 690;
-    QTest::newRow("speed minus") << QByteArray("speed") << 700 << QByteArray("speedMinus") << 710;
-    QTest::newRow("speed plus at 100")
-        << QByteArray("speed") << 100 << QByteArray("speedPlus") << 100;
-    QTest::newRow("speed minus at 2000")
-        << QByteArray("speed") << 2000 << QByteArray("speedMinus") << 2000;
-    QTest::newRow("speed minus to 2000")
-        << QByteArray("speed") << 1990 << QByteArray("speedMinus") << 2000;
-    QTest::newRow("margin up") << QByteArray("screenMargin") << 0 << QByteArray("incScreenMargin")
-                               << 1;
-    QTest::newRow("margin down at 0")
-        << QByteArray("screenMargin") << 0 << QByteArray("decScreenMargin") << 0;
-    QTest::newRow("margin up at 5")
-        << QByteArray("screenMargin") << 5 << QByteArray("incScreenMargin") << 5;
+    QTest::newRow("font down") << QByteArray("fontRatio") << 90 << false << 85;
+    QTest::newRow("font up") << QByteArray("fontRatio") << 90 << true << 95;
+    QTest::newRow("font down at 30") << QByteArray("fontRatio") << 30 << false << 30;
+    QTest::newRow("font up at 100") << QByteArray("fontRatio") << 100 << true << 100;
+    QTest::newRow("speed plus") << QByteArray("speed") << 700 << true << 690;
+    QTest::newRow("speed minus") << QByteArray("speed") << 700 << false << 710;
+    QTest::newRow("speed plus at 100") << QByteArray("speed") << 100 << true << 100;
+    QTest::newRow("speed minus at 2000") << QByteArray("speed") << 2000 << false << 2000;
+    QTest::newRow("speed minus to 2000") << QByteArray("speed") << 1990 << false << 2000;
+    QTest::newRow("margin up") << QByteArray("screenMargin") << 0 << true << 1;
+    QTest::newRow("margin down at 0") << QByteArray("screenMargin") << 0 << false << 0;
+    QTest::newRow("margin up at 5") << QByteArray("screenMargin") << 5 << true << 5;
 }
 
 void TestControllerSettings::steps()
 {
     QFETCH(QByteArray, property);
     QFETCH(int, stored);
-    QFETCH(QByteArray, slot);
+    QFETCH(bool, plus);
     QFETCH(int, expected);
 
     QSettings().setValue(property, stored);
@@ -185,7 +178,8 @@ void TestControllerSettings::steps()
     QSettings().remove(property);
     QSignalSpy spy(&controller, notifySignal(controller, property));
 
-    QVERIFY(QMetaObject::invokeMethod(&controller, slot.constData()));
+    const QString key = QLatin1String(property);
+    plus ? controller.settings().plus(key) : controller.settings().minus(key);
 
     QCOMPARE(controller.property(property).toInt(), expected);
     const bool changed = expected != stored;
@@ -210,8 +204,8 @@ void TestControllerSettings::valuesSurviveNewInstance()
         Controller controller(nullptr, noInterfaces);
         for (const QByteArray &property : properties)
             before << controller.property(property);
-        controller.incFontRatio();
-        controller.speedPlus();
+        controller.settings().plus(QStringLiteral("fontRatio"));
+        controller.settings().plus(QStringLiteral("speed"));
         // An empty marquee chosen by the operator stays empty.
         controller.setMarquee(QString());
         controller.setDisplayMarquee(!controller.displayMarquee());

@@ -1,5 +1,6 @@
 #include "isolatedsettings.h"
 #include "logcapture.h"
+#include "model/settingsstore.h"
 #include "modelfixture.h"
 
 #include <QSettings>
@@ -201,9 +202,9 @@ void TestAdvertBlock::everyChangeOfTheBlockDecidesScrolling()
     else if (change == "off")
         model.setDisplayAdvert(false);
     else if (change == "more")
-        model.incAdvertLineCount();
+        SettingsStore::shared()->plus(QStringLiteral("advertLineCount"));
     else if (change == "fewer")
-        model.decAdvertLineCount();
+        SettingsStore::shared()->minus(QStringLiteral("advertLineCount"));
     else
         model.setAdvertFile("file:///tmp/b.png");
 

@@ -1,4 +1,5 @@
 #include "isolatedsettings.h"
+#include "model/settingsstore.h"
 #include "modelfixture.h"
 
 #include <QAbstractItemModelTester>
@@ -325,7 +326,9 @@ void TestListModel::rowHeightSteps()
     QSettings().remove("rowHeight");
 
     QSignalSpy heightSpy(&model, &ListModel::rowHeightChanged);
-    increase ? model.incRowHeight() : model.decRowHeight();
+    // The model observes the store the operator's keys and buttons step.
+    SettingsStore &store = *SettingsStore::shared();
+    increase ? store.plus(QStringLiteral("rowHeight")) : store.minus(QStringLiteral("rowHeight"));
 
     QCOMPARE(model.rowHeight(), expected);
     const bool changed = expected != stored;
@@ -341,8 +344,8 @@ void TestListModel::rowHeightSurvivesNewInstance()
 {
     {
         ListModel model;
-        model.incRowHeight();
-        model.incRowHeight();
+        SettingsStore::shared()->plus(QStringLiteral("rowHeight"));
+        SettingsStore::shared()->plus(QStringLiteral("rowHeight"));
     }
     ListModel model;
     QCOMPARE(model.rowHeight(), 32);

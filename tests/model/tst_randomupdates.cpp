@@ -1,5 +1,6 @@
 #include "isolatedsettings.h"
 #include "link/workerthread.h"
+#include "model/settingsstore.h"
 #include "modelfixture.h"
 #include "pipeline/conversionworker.h"
 #include "scene/loopingrows.h"
@@ -417,6 +418,8 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
 
     WorkerThread<ConversionWorker> conversionThread;
     ListModel model;
+    // The store the model observes, stepped as the operator's keys step it.
+    SettingsStore &settings = *SettingsStore::shared();
     model.convertIn(conversionThread.worker());
     QAbstractItemModelTester tester(&model,
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -484,9 +487,9 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
         } else if (kind < 80) {
             const int choice = bounded(3);
             if (choice == 0)
-                model.incRowHeight();
+                settings.plus(QStringLiteral("rowHeight"));
             else if (choice == 1)
-                model.decRowHeight();
+                settings.minus(QStringLiteral("rowHeight"));
             else
                 model.setRowHeight(15 + bounded(136));
             what = QStringLiteral("row height %1").arg(model.rowHeight());
@@ -496,9 +499,9 @@ void TestRandomUpdates::modelMatchesAFreshConversionAndItsSignals()
         } else if (kind < 89) {
             const int choice = bounded(3);
             if (choice == 0)
-                model.incAdvertLineCount();
+                settings.plus(QStringLiteral("advertLineCount"));
             else if (choice == 1)
-                model.decAdvertLineCount();
+                settings.minus(QStringLiteral("advertLineCount"));
             else
                 model.setAdvertLineCount(bounded(40));
             what = QStringLiteral("advert lines %1").arg(model.advertLineCount());

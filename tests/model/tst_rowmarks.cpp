@@ -1,8 +1,9 @@
 #include "isolatedsettings.h"
+#include "model/settingsstore.h"
 #include "modelfixture.h"
 #include "testclock.h"
 
-#include "controller/displaysettings.h"
+#include "model/displaysettings.h"
 
 #include <QAbstractItemModelTester>
 #include <QSettings>
@@ -74,6 +75,7 @@ private slots:
     void firstDocumentOfAListMarksNothing_data();
     void firstDocumentOfAListMarksNothing();
     void marksCountTimeOnlyOnScreen();
+    void marksCountTimeInEveryColumn();
     void marksMoveWithTheirRowsAndStartAgainWhenChangedAgain();
     void timeIsAStoredSettingAndZeroTurnsMarksOff();
 
@@ -244,6 +246,32 @@ void TestRowMarks::marksCountTimeOnlyOnScreen()
     QCOMPARE(m_clock.pendingAlarms(), 0);
 }
 
+void TestRowMarks::marksCountTimeInEveryColumn()
+{
+    // 41 rows in two columns of 4 rows on screen, each its own share.
+    QStringList names = letters("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + letters("abcdefghijklmn");
+    const auto model = modelAfter(named(names), named(names), 100);
+    QVERIFY(model->scroll());
+    names[4] = QStringLiteral("First column");
+    names[24] = QStringLiteral("Second column");
+    model->processJsonDocument(named(names));
+    m_clock.ringDue();
+    QCOMPARE(standingRows(*model), (QVector<int>{5, 25}));
+    model->setColumnRows(0, {3, 4, 5, 6});
+    model->setColumnRows(1, {24, 25, 26, 27});
+
+    // Each on screen in its own column: both run out together.
+    m_clock.advanceMs(3000);
+    // The second column is no longer in use: its row waits, 2 s left.
+    model->setColumnRows(1, {});
+    m_clock.advanceMs(2000);
+    QCOMPARE(standingRows(*model), QVector<int>{25});
+    // Back in two columns, the row a lap further on.
+    model->setColumnRows(1, {25, 26, 27, 28});
+    m_clock.advanceMs(2000);
+    QCOMPARE(standingRows(*model), QVector<int>());
+}
+
 void TestRowMarks::marksMoveWithTheirRowsAndStartAgainWhenChangedAgain()
 {
     const auto model = modelAfter(named(letters("ABCD")), named(letters("AXCD")));
@@ -270,7 +298,7 @@ void TestRowMarks::timeIsAStoredSettingAndZeroTurnsMarksOff()
         QCOMPARE(model.highlightSeconds(), 5);
         model.setHighlightSeconds(99);
         QCOMPARE(model.highlightSeconds(), 30);
-        model.decHighlightSeconds();
+        SettingsStore::shared()->minus(QStringLiteral("highlightSeconds"));
         QCOMPARE(model.highlightSeconds(), 29);
     }
     QCOMPARE(QSettings().value("highlightSeconds").toInt(), 29);

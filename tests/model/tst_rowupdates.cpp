@@ -24,6 +24,8 @@ private slots:
     void rowsOutOfSightChangeAfterTheRowsOnScreen();
     void pendingChangesComeBeforeNewRows();
     void rowsOutOfSightComeInSlicesOfTheModelsClock();
+    void rowsOnScreenComeInSlicesToo();
+    void rowsOnScreenInEveryColumnComeFirst();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -87,9 +89,14 @@ void TestRowUpdates::newDocumentSignalsWhatChanged_data()
         everyOther << QStringLiteral("Archer %1").arg(i);
     QTest::newRow("every other row removed: one reset")
         << positions(3000) << named(everyOther) << area << QStringList{"reset"};
+    // Neighbours on screen share a signal, eight at a time: a slice of
+    // changes ends between two signals.
+    QStringList inEights;
+    for (int first = 1; first <= 600; first += 8)
+        inEights << QStringLiteral("changed %1-%2 name").arg(first).arg(std::min(600, first + 7));
     QTest::newRow("more rows than the pairing table: paired in place")
         << positions(600) << named(QVector<QString>(600, QStringLiteral("Same")).toList()) << 99999
-        << QStringList{"changed 1-600 name"};
+        << inEights;
 }
 
 void TestRowUpdates::newDocumentSignalsWhatChanged()
@@ -166,6 +173,22 @@ QHash<int, int> rowsSignalled(const QSignalSpy &spy)
     return rows;
 }
 
+// The rows signalled so far, in order.
+QVector<int> sortedRows(const QSignalSpy &spy)
+{
+    QVector<int> rows = rowsSignalled(spy).keys().toVector();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QVector<int> rowRange(int first, int last)
+{
+    QVector<int> rows;
+    for (int row = first; row <= last; ++row)
+        rows << row;
+    return rows;
+}
+
 } // namespace
 
 void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen_data()
@@ -175,11 +198,14 @@ void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen_data()
     QTest::addColumn<int>("firstLater");
 
     // A blank row and 99 archers scrolling in an area of 4 rows of 30 pixels:
-    // the rows on screen, 8 below and 2 above, round the end of the list,
-    // change at once.
-    QTest::newRow("at the top") << 0 << QStringList{"changed 1-12 name", "changed 98-99 name"}
+    // the rows on screen, 9 below and 2 above, round the end of the list,
+    // change at once, eight neighbours at most a signal.
+    QTest::newRow("at the top") << 0
+                                << QStringList{"changed 1-8 name", "changed 9-12 name",
+                                               "changed 98-99 name"}
                                 << 13;
-    QTest::newRow("further down") << 50 << QStringList{"changed 48-62 name"} << 63;
+    QTest::newRow("further down") << 50 << QStringList{"changed 48-55 name", "changed 56-62 name"}
+                                  << 63;
 }
 
 void TestRowUpdates::rowsOutOfSightChangeAfterTheRowsOnScreen()
@@ -243,13 +269,62 @@ void TestRowUpdates::rowsOutOfSightComeInSlicesOfTheModelsClock()
     const int atOnce = changes.count();
 
     // A slice lasts four milliseconds of the model's clock: four rows each.
-    for (int slice = 1; slice <= 3; ++slice) {
+    // The first follows at the next turn, the others half a frame apart, so
+    // that the scene draws a frame between two.
+    clock.ringDue();
+    QCOMPARE(changes.count(), atOnce + 4);
+    for (int slice = 2; slice <= 3; ++slice) {
         clock.ringDue();
+        QCOMPARE(changes.count(), atOnce + 4 * (slice - 1));
+        clock.advanceMs(8);
         QCOMPARE(changes.count(), atOnce + 4 * slice);
     }
     // The rest within a second.
     clock.advanceMs(1000);
     QCOMPARE(rowsSignalled(changes).size(), 99);
+}
+
+void TestRowUpdates::rowsOnScreenComeInSlicesToo()
+{
+    // A millisecond passes at every reading; 41 rows on screen.
+    TestClock clock;
+    clock.setStepPerReadingNs(Clock::kNsPerMs);
+    ListModel model(nullptr, clock);
+    model.setScrollAreaHeight(1200);
+    model.processJsonDocument(named(numbered("A", 99)));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.processJsonDocument(named(numbered("B", 99)));
+
+    // Four signals of eight neighbours in the first slice, before the next
+    // frame; the other rows on screen in the next slice, before any other.
+    QCOMPARE(sortedRows(changes), rowRange(1, 32));
+    // The 9 rows below and the 2 above the screen come with them.
+    clock.ringDue();
+    QCOMPARE(sortedRows(changes), rowRange(1, 49) + QVector<int>({98, 99}));
+    clock.advanceMs(1000);
+    QCOMPARE(rowsSignalled(changes).size(), 99);
+}
+
+void TestRowUpdates::rowsOnScreenInEveryColumnComeFirst()
+{
+    ListModel model(nullptr, m_clock);
+    model.setScrollAreaHeight(100);
+    model.processJsonDocument(named(numbered("A", 99)));
+    // Two columns of 4 rows, the second showing rows 60 to 63.
+    model.setColumnRows(0, {0, 1, 2, 3});
+    model.setColumnRows(1, {60, 61, 62, 63});
+    SignalLog log(&model);
+    model.processJsonDocument(named(numbered("B", 99)));
+    QCOMPARE(log.lines, (QStringList{"changed 1-8 name", "changed 9-12 name", "changed 58-65 name",
+                                     "changed 66-72 name", "changed 98-99 name"}));
+
+    // The second column out of use: its rows wait for the next turn.
+    m_clock.advanceMs(1000);
+    model.setColumnRows(1, {});
+    log.lines.clear();
+    model.processJsonDocument(named(numbered("C", 99)));
+    QCOMPARE(log.lines,
+             (QStringList{"changed 1-8 name", "changed 9-12 name", "changed 98-99 name"}));
 }
 
 QTEST_GUILESS_MAIN(TestRowUpdates)

@@ -1,5 +1,6 @@
 #include "isolatedsettings.h"
 #include "model/listmodel.h"
+#include "model/settingsstore.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -71,7 +72,7 @@ void TestScreenRowHeight::chosenRowHeightOutlivesAScreenChange()
 {
     ListModel model;
     model.setScreenHeight(2160);
-    model.decRowHeight();
+    SettingsStore::shared()->minus(QStringLiteral("rowHeight"));
     QCOMPARE(model.rowHeight(), 59);
     model.setScreenHeight(720);
     QCOMPARE(model.rowHeight(), 59);
@@ -133,7 +134,7 @@ void TestScreenRowHeight::stepUpStopsAtTheCeilingAndSaysSo()
     ListModel model;
     model.setRowHeightCeiling(ceiling);
     QSignalSpy spy(&model, &ListModel::rowHeightAtCeiling);
-    model.incRowHeight();
+    SettingsStore::shared()->plus(QStringLiteral("rowHeight"));
     QCOMPARE(model.rowHeight(), expected);
     QCOMPARE(spy.count(), told);
 }

@@ -97,16 +97,16 @@ PanelTestCase {
     }
 
     // The figures follow their settings whoever changes them: the app
-    // view's keys call the same slots.
+    // view's keys step the same store.
     function test_valuesFollowTheirSettings() {
         compare(control("speedValue").text, "143")
         compare(control("heightValue").text, "30")
         compare(control("fontValue").text, "90%")
         compare(control("advertLineCountValue").text, "5 lignes")
-        controller.speedPlus()
-        listModel.incRowHeight()
-        controller.decFontRatio()
-        listModel.incAdvertLineCount()
+        settings.plus("speed")
+        settings.plus("rowHeight")
+        settings.minus("fontRatio")
+        settings.plus("advertLineCount")
         controller.setMarquee("Finale à 14h")
         controller.setClubChecked(true)
         compare(control("speedValue").text, "145")

@@ -2,8 +2,8 @@
 #include "programscene.h"
 
 #include "controller/controller.h"
-#include "controller/settingsstore.h"
 #include "model/listmodel.h"
+#include "model/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,13 @@
 
 #include "controller/controller.h"
 #include "model/listmodel.h"
+#include "model/settingsstore.h"
 #include "remote/remotecontrol.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,7 +22,8 @@
 // and types the code the phone shows at the display, then Return;
 // changes the speed and a column switch and sees the display follow; a
 // change on the display reaches the page. The page names the settings and
-// writes their figures as the display's panel does.
+// writes their figures as the display's panel does, and builds a working
+// control for every setting the display describes to it.
 class TestRemoteBrowser : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,8 @@ private slots:
     void messageLimitIsExplained();
     void pageChangesTheDisplay();
     void displayChangesReachThePage();
+    void everyDescribedControlWorks_data();
+    void everyDescribedControlWorks();
 
 private:
     QObject *sceneItem(const char *name) const;
@@ -261,7 +266,7 @@ void TestRemoteBrowser::pageChangesTheDisplay()
 void TestRemoteBrowser::displayChangesReachThePage()
 {
     // The operator's keys on the display; the page polls its state.
-    m_controller->decFontRatio();
+    m_controller->settings().minus(QStringLiteral("fontRatio"));
     QTRY_COMPARE_WITH_TIMEOUT(
         m_browser->text(QStringLiteral(".stepper[data-setting=fontRatio] .value")),
         sceneItem("fontValue")->property("text").toString(), 10000);
@@ -270,6 +275,85 @@ void TestRemoteBrowser::displayChangesReachThePage()
     m_controller->setClubChecked(false);
     QTRY_VERIFY_WITH_TIMEOUT(
         !m_browser->isSelected(QStringLiteral("input[data-setting=clubChecked]")), 10000);
+}
+
+void TestRemoteBrowser::everyDescribedControlWorks_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("previous"); // the control before it in its section
+
+    const QJsonArray controls = m_remote->api().state().value(QStringLiteral("controls")).toArray();
+    QVERIFY(!controls.isEmpty());
+    QHash<QString, QString> lastOfSection;
+    for (const QJsonValue &value : controls) {
+        const QJsonObject control = value.toObject();
+        const QString key = control.value(QLatin1String("key")).toString();
+        const QString section = control.value(QLatin1String("section")).toString();
+        QTest::newRow(qPrintable(key))
+            << key << control.value(QLatin1String("kind")).toString() << section
+            << control.value(QLatin1String("grouped")).toBool()
+            << control.value(QLatin1String("label")).toString() << lastOfSection.value(section);
+        lastOfSection.insert(section, key);
+    }
+}
+
+// Each control stands in its section after the one before it, named by the
+// display; "+" (or "−" at the top) changes its number, a click switches its
+// switch, and the page shows the new value.
+void TestRemoteBrowser::everyDescribedControlWorks()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, kind);
+    QFETCH(QString, section);
+    QFETCH(bool, grouped);
+    QFETCH(QString, label);
+    QFETCH(QString, previous);
+
+    const QString in = QStringLiteral("[data-section=%1]").arg(section);
+    const QString built = m_browser->property(in, QStringLiteral("innerHTML")).toString();
+    const auto place = [&built](const QString &setting) {
+        return built.indexOf(QStringLiteral("data-setting=\"%1\"").arg(setting));
+    };
+    QVERIFY(place(key) >= 0);
+    if (!previous.isEmpty())
+        QVERIFY(place(previous) < place(key));
+
+    SettingsStore &store = m_controller->settings();
+    const QVariant before = store.value(key);
+    if (kind == QLatin1String("stepper")) {
+        const QString row = in + QStringLiteral(" > .stepper[data-setting=%1] ").arg(key);
+        QCOMPARE(m_browser->text(row + "span.label"), label);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->text(row + "span.value"), store.valueText(key), 10000);
+        const bool up = !m_browser->property(row + ".plus", QStringLiteral("disabled")).toBool();
+        const int target = m_remote->api()
+                               .state()
+                               .value(QStringLiteral("steps"))
+                               .toObject()
+                               .value(key)
+                               .toObject()
+                               .value(QLatin1String(up ? "plus" : "minus"))
+                               .toInt();
+        QVERIFY(target != before.toInt());
+        QVERIFY(m_browser->click(row + (up ? ".plus" : ".minus")));
+        QTRY_COMPARE_WITH_TIMEOUT(store.value(key).toInt(), target, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->text(row + "span.value"), store.valueText(key), 10000);
+    } else {
+        QCOMPARE(kind, QStringLiteral("switch"));
+        // Beside the other switches of the panel's settings page, or a line
+        // of its own.
+        const QString box = in + (grouped ? " > .switches > label > " : " > label.switch > ") +
+                            QStringLiteral("input[data-setting=%1]").arg(key);
+        QCOMPARE(m_browser->text(box + " + span"), label);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->isSelected(box), before.toBool(), 10000);
+        QVERIFY(m_browser->click(box));
+        QTRY_COMPARE_WITH_TIMEOUT(store.value(key), QVariant(!before.toBool()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->isSelected(box), !before.toBool(), 10000);
+    }
+    store.set(key, before);
 }
 
 QTEST_MAIN(TestRemoteBrowser)

@@ -653,8 +653,8 @@ void TestRemoteServer::stateFollowsTheDisplay()
     QCOMPARE(labels.value("marquee").toObject().value("limitNotice").toString(),
              QStringLiteral("Message limité à 1000 caractères"));
 
-    m_controller->speedMinus();
-    m_listModel->incRowHeight();
+    m_controller->settings().minus(QStringLiteral("speed"));
+    m_controller->settings().plus(QStringLiteral("rowHeight"));
     m_controller->connected();
     QFile sample(QStringLiteral(":/json/democontent.json"));
     QVERIFY(sample.open(QIODevice::ReadOnly));
@@ -1065,7 +1065,7 @@ void TestRemoteServer::takenPortIsLoggedOnce()
                              .arg(taken.serverPort());
     QCOMPARE(log.messages(QtWarningMsg), QStringList{line});
     // The display goes on: its settings still change.
-    m_controller->speedMinus();
+    m_controller->settings().minus(QStringLiteral("speed"));
     QCOMPARE(m_controller->speed(), 710);
 }
 

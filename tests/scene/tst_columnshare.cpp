@@ -26,6 +26,8 @@ private slots:
     void headingStartsTheNextColumn();
     void subtitleFollowsTheColumnsOwnRows_data();
     void subtitleFollowsTheColumnsOwnRows();
+    void shownRowsAreThoseOfTheColumnsScreen_data();
+    void shownRowsAreThoseOfTheColumnsScreen();
 };
 
 namespace {
@@ -284,6 +286,9 @@ void TestColumnShare::headingStartsTheNextColumn()
 void TestColumnShare::subtitleFollowsTheColumnsOwnRows_data()
 {
     QTest::addColumn<int>("column");
+    // The subtitle of the column's first rows, before the view reports a top
+    // row.
+    QTest::addColumn<QString>("atStart");
     // The column's top rows one after the other, and the subtitle after each.
     QTest::addColumn<QList<int>>("tops");
     QTest::addColumn<QStringList>("subtitles");
@@ -293,14 +298,16 @@ void TestColumnShare::subtitleFollowsTheColumnsOwnRows_data()
     // The second column starts among the rows of the first category, whose
     // heading is in the first column; a blank row of its own ends its lap.
     QTest::newRow("round the lap: the row below the last is the column's first")
-        << 1 << QList<int>{3, 0, 1, 2} << QStringList{"Femmes", "Hommes", "Hommes", QString()} << 3;
+        << 1 << "Hommes" << QList<int>{3, 0, 1, 2}
+        << QStringList{"Femmes", "Hommes", "Hommes", QString()} << 3;
     QTest::newRow("a jump lands among the rows of the category")
-        << 0 << QList<int>{3, 1} << QStringList{"Femmes", "Femmes"} << 1;
+        << 0 << "Femmes" << QList<int>{3, 1} << QStringList{"Femmes", "Femmes"} << 0;
 }
 
 void TestColumnShare::subtitleFollowsTheColumnsOwnRows()
 {
     QFETCH(int, column);
+    QFETCH(QString, atStart);
     QFETCH(QList<int>, tops);
     QFETCH(QStringList, subtitles);
     QFETCH(int, announced);
@@ -322,6 +329,7 @@ void TestColumnShare::subtitleFollowsTheColumnsOwnRows()
     share.setLooping(true);
     share.setSourceModel(&model);
     QCOMPARE(share.rowCount(), 4);
+    QCOMPARE(share.subtitle(), atStart);
     if (column == 1)
         QCOMPARE(share.index(3).data(Roles::RowType).toInt(), int(RowType::Blank));
     QSignalSpy changes(&share, &ColumnShare::subtitleChanged);
@@ -331,6 +339,46 @@ void TestColumnShare::subtitleFollowsTheColumnsOwnRows()
         QCOMPARE(share.subtitle(), subtitles.at(i));
     }
     QCOMPARE(changes.count(), announced);
+}
+
+void TestColumnShare::shownRowsAreThoseOfTheColumnsScreen_data()
+{
+    QTest::addColumn<bool>("looping");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QVector<int>>("shown");
+
+    // "ABCDEFGxy" in two columns of 3 rows on screen: looping, ABCDxy and
+    // EFG.xy (rows 4, 5, 6, a blank row, 7, 8); standing, ABCDE and FGxy.
+    QTest::newRow("first column, from its top") << true << 0 << 0 << QVector<int>{0, 1, 2};
+    QTest::newRow("second column: rows of its own share") << true << 1 << 1 << QVector<int>{5, 6};
+    QTest::newRow("round the column's lap, not the list's")
+        << true << 1 << 4 << QVector<int>{7, 8, 4};
+    QTest::newRow("standing: no lap") << false << 1 << 2 << QVector<int>{7, 8};
+    QTest::newRow("past the column's last row") << false << 1 << 4 << QVector<int>();
+}
+
+void TestColumnShare::shownRowsAreThoseOfTheColumnsScreen()
+{
+    QFETCH(bool, looping);
+    QFETCH(int, column);
+    QFETCH(int, top);
+    QFETCH(QVector<int>, shown);
+
+    QStringListModel model(letters("ABCDEFGxy"));
+    Columns list;
+    for (int i = 0; i < 2; ++i)
+        list.add(&model, i, 2, looping, 2);
+    ColumnShare &share = *list.shares.at(column);
+    QSignalSpy changed(&share, &ColumnShare::shownRowsChanged);
+    share.setRowsOnScreen(3);
+    share.followTopRow(top);
+    QCOMPARE(share.shownRows(), shown);
+    QVERIFY(changed.count() >= 1);
+
+    // A column out of use shows nothing.
+    share.setSourceModel(nullptr);
+    QCOMPARE(share.shownRows(), QVector<int>());
 }
 
 QTEST_GUILESS_MAIN(TestColumnShare)

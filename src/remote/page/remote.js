@@ -15,6 +15,8 @@
   let ticket = null;
   let ticketTimer = null;
   let ticketExpires = 0;
+  // The description of the controls now built.
+  let builtControls = null;
 
   const $ = (id) => document.getElementById(id);
 
@@ -199,22 +201,6 @@
     if (element.textContent !== text) element.textContent = text;
   }
 
-  // The display names its settings and writes their figures as its panel
-  // does: the page writes no label or unit of its own.
-  function renderLabels(labels) {
-    const labelOf = (name) => labels[name] || { label: name, name: name };
-    document.querySelectorAll(".stepper").forEach((stepper) => {
-      const label = labelOf(stepper.dataset.setting);
-      setText(stepper.querySelector(".label"), label.label);
-      stepper.querySelector(".minus").setAttribute("aria-label", label.name + " moins");
-      stepper.querySelector(".plus").setAttribute("aria-label", label.name + " plus");
-    });
-    document.querySelectorAll("input[type=checkbox][data-setting]").forEach((box) => {
-      setText(box.nextElementSibling, labelOf(box.dataset.setting).label);
-    });
-    setText($("marqueeLimit"), labelOf("marquee").limitNotice || "");
-  }
-
   // Only at the limit: says why the typed letters no longer appear.
   function showMarqueeLimit() {
     const field = $("marquee");
@@ -237,7 +223,7 @@
     $("categories").textContent = data.categories.length ? data.categories.join(", ") : "—";
 
     const settings = data.settings;
-    renderLabels(data.labels);
+    buildControls(data.controls);
     document.querySelectorAll(".stepper").forEach((stepper) => {
       const name = stepper.dataset.setting;
       setText(stepper.querySelector(".value"), data.shownText[name]);
@@ -246,10 +232,9 @@
       stepper.querySelector(".plus").disabled = stepTarget(data, name, 1) === settings[name];
     });
     document.querySelectorAll("input[type=checkbox][data-setting]").forEach((box) => {
-      // A switch this display does not offer is not shown.
-      box.parentElement.hidden = settings[box.dataset.setting] === undefined;
       box.checked = !!settings[box.dataset.setting];
     });
+    setText($("marqueeLimit"), (data.labels.marquee || {}).limitNotice || "");
     // The operator's typing is not overwritten by the next poll.
     $("marquee").maxLength = data.limits.marquee.maxLength;
     if (document.activeElement !== $("marquee")) $("marquee").value = settings.marquee;
@@ -333,33 +318,81 @@
     return data.steps[name][direction > 0 ? "plus" : "minus"];
   }
 
-  function buildSteppers() {
-    document.querySelectorAll(".stepper").forEach((stepper) => {
-      const name = stepper.dataset.setting;
-      const label = document.createElement("span");
-      label.className = "label";
-      const minus = document.createElement("button");
-      minus.type = "button";
-      minus.textContent = "−";
-      const value = document.createElement("span");
-      value.className = "value";
-      const plus = document.createElement("button");
-      plus.type = "button";
-      plus.textContent = "+";
-      minus.className = "minus";
-      plus.className = "plus";
-      minus.addEventListener("click", () => { if (state) change(name, stepTarget(state, name, -1)); });
-      plus.addEventListener("click", () => { if (state) change(name, stepTarget(state, name, 1)); });
-      stepper.append(label, minus, value, plus);
+  // --- the display's controls ------------------------------------------
+
+  // The display describes its steppers and check boxes, names them and
+  // writes their figures as its panel does: the page writes no label or unit
+  // of its own. Built again only when the description changes.
+  function buildControls(controls) {
+    const key = JSON.stringify(controls);
+    if (builtControls === key) return;
+    builtControls = key;
+    const containers = new Map();
+    document.querySelectorAll("[data-section]").forEach((container) => {
+      container.textContent = "";
+      containers.set(container.dataset.section, container);
+    });
+    controls.forEach((control) => {
+      const container = containers.get(control.section);
+      if (!container) return;
+      if (control.kind === "stepper") {
+        container.appendChild(stepper(control));
+      } else if (control.kind === "switch" && control.grouped) {
+        // Side by side with the switches just before it, as on the panel.
+        let group = container.lastElementChild;
+        if (!group || !group.classList.contains("switches")) {
+          group = document.createElement("div");
+          group.className = "switches";
+          container.appendChild(group);
+        }
+        group.appendChild(checkBox(control));
+      } else if (control.kind === "switch") {
+        const line = checkBox(control);
+        line.className = "switch";
+        container.appendChild(line);
+      }
     });
   }
 
+  function stepper(control) {
+    const name = control.key;
+    const row = document.createElement("div");
+    row.className = "stepper";
+    row.dataset.setting = name;
+    const label = document.createElement("span");
+    label.className = "label";
+    label.textContent = control.label;
+    const minus = document.createElement("button");
+    minus.type = "button";
+    minus.textContent = "−";
+    minus.className = "minus";
+    minus.setAttribute("aria-label", control.name + " moins");
+    const value = document.createElement("span");
+    value.className = "value";
+    const plus = document.createElement("button");
+    plus.type = "button";
+    plus.textContent = "+";
+    plus.className = "plus";
+    plus.setAttribute("aria-label", control.name + " plus");
+    minus.addEventListener("click", () => { if (state) change(name, stepTarget(state, name, -1)); });
+    plus.addEventListener("click", () => { if (state) change(name, stepTarget(state, name, 1)); });
+    row.append(label, minus, value, plus);
+    return row;
+  }
+
+  function checkBox(control) {
+    const line = document.createElement("label");
+    const box = document.createElement("input");
+    box.type = "checkbox";
+    box.dataset.setting = control.key;
+    box.addEventListener("change", () => change(control.key, box.checked));
+    const label = document.createElement("span");
+    label.textContent = control.label;
+    line.append(box, label);
+    return line;
+  }
+
   function wire() {
-    buildSteppers();
-    document.querySelectorAll("input[type=checkbox][data-setting]").forEach((box) => {
-      box.after(document.createElement("span"));
-      box.addEventListener("change", () => change(box.dataset.setting, box.checked));
-    });
     $("marquee").addEventListener("input", showMarqueeLimit);
     $("marqueeForm").addEventListener("submit", (event) => {
       event.preventDefault();

@@ -1,15 +1,14 @@
 #include "controller/controller.h"
-#include "controller/settinglabels.h"
-#include "controller/settingsstore.h"
 #include "isolatedsettings.h"
 #include "logcapture.h"
 #include "model/listmodel.h"
+#include "model/settinglabels.h"
+#include "model/settingsstore.h"
 #include "programscene.h"
 #include "remote/pairing.h"
 #include "remote/remoteapi.h"
 #include "remote/remotesetting.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -74,6 +73,57 @@ QVariant otherValue(const Entry &entry, bool second = false)
                       : QStringList{QStringLiteral("Senior Homme"), QStringLiteral("U15")};
     }
     return {};
+}
+
+bool isPageControl(const Entry &entry)
+{
+    return entry.shows(SettingsTable::Page) &&
+           (entry.type == Type::Number || entry.type == Type::Switch);
+}
+
+// The numbers and switches on the remote page, in the whole table or before
+// `before`.
+int pageControlCount(const Entry *before = nullptr)
+{
+    int count = 0;
+    for (const Entry &entry : SettingsTable::kSettings) {
+        if (&entry == before)
+            break;
+        count += isPageControl(entry) ? 1 : 0;
+    }
+    return count;
+}
+
+// What the page is told of the control of `entry`: a stepper with its range
+// and unit, and the names of its values if it has some, or a check box that
+// stands beside the others where the panel's settings page shows it too; on
+// the page's part for the panel's page that shows it.
+QJsonObject expectedControl(const Entry &entry)
+{
+    const QString section = entry.shows(SettingsTable::Marquee)  ? QStringLiteral("marquee")
+                            : entry.shows(SettingsTable::Advert) ? QStringLiteral("advert")
+                                                                 : QStringLiteral("display");
+    QJsonObject control{{"key", entry.key},
+                        {"section", section},
+                        {"label", SettingLabels::label(entry.key)},
+                        {"name", QString::fromUtf8(entry.name)}};
+    if (entry.type == Type::Switch) {
+        control.insert("kind", "switch");
+        control.insert("grouped", entry.shows(SettingsTable::Display));
+        return control;
+    }
+    control.insert("kind", "stepper");
+    control.insert("unit", QString::fromUtf8(entry.unit));
+    control.insert("min", entry.minimum);
+    control.insert("max", entry.maximum);
+    control.insert("step", entry.step);
+    if (entry.valueNames) {
+        QJsonArray choices;
+        for (int i = 0; i < entry.valueNameCount; ++i)
+            choices.append(QString::fromUtf8(entry.valueNames[i]));
+        control.insert("choices", choices);
+    }
+    return control;
 }
 
 void addRowPerSetting()
@@ -316,13 +366,19 @@ void TestSettingsTable::showsOnThePageWhereTheTableSays()
     if (entry.name)
         QVERIFY(labels.contains(key));
 
-    // A number or a switch the page changes has its control on the page.
-    if (entry.type == Type::Number || entry.type == Type::Switch) {
-        QFile page(QStringLiteral(":/remote/index.html"));
-        QVERIFY(page.open(QIODevice::ReadOnly));
-        QCOMPARE(page.readAll().contains("data-setting=\"" + key.toLatin1() + '"'),
-                 entry.shows(SettingsTable::Page));
+    // A number or a switch the page changes is described to the page, which
+    // builds its control from that: in the section of the panel's page that
+    // shows it, after those before it in the table. Nothing else is.
+    const QJsonArray controls = api.state().value(QStringLiteral("controls")).toArray();
+    QCOMPARE(controls.size(), pageControlCount());
+    int at = -1;
+    for (int i = 0; i < controls.size(); ++i) {
+        if (controls.at(i).toObject().value(QStringLiteral("key")).toString() == key)
+            at = i;
     }
+    QCOMPARE(at, isPageControl(entry) ? pageControlCount(&entry) : -1);
+    if (at >= 0)
+        QCOMPARE(controls.at(at).toObject(), expectedControl(entry));
 
     const RemoteSetting *writable = RemoteSetting::writable(key);
     QCOMPARE(writable != nullptr, entry.shows(SettingsTable::Page));

@@ -1,6 +1,6 @@
 #include "displaysettings.h"
 
-#include "model/logexcerpt.h"
+#include "logexcerpt.h"
 
 #include <QDebug>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/jsonreader.h"
+#include "jsonreader.h"
 #include "settingstable.h"
 
 #include <QtGlobal>
@@ -32,8 +32,6 @@ struct IntSetting
     {
         return int(value < minimum ? minimum : value > maximum ? maximum : value);
     }
-    constexpr int stepUp(int value) const { return bounded(qint64(value) + step); }
-    constexpr int stepDown(int value) const { return bounded(qint64(value) - step); }
     // The change the operator's "+" makes; "-" makes the opposite one.
     constexpr int plusStep() const { return plusLowers ? -step : step; }
     constexpr int plus(int value) const { return bounded(qint64(value) + plusStep()); }

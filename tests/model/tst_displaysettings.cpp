@@ -1,7 +1,7 @@
 #include "controller/controller.h"
-#include "controller/displaysettings.h"
 #include "isolatedsettings.h"
 #include "logcapture.h"
+#include "model/displaysettings.h"
 #include "model/listmodel.h"
 
 #include <QMetaProperty>
@@ -207,35 +207,35 @@ void TestDisplaySettings::absentValueIsTheDefaultAndWritesNothing()
 void TestDisplaySettings::stepsStayInRange_data()
 {
     QTest::addColumn<QByteArray>("key");
-    QTest::addColumn<QByteArray>("slot");
+    // The operator's "+", or else "-".
+    QTest::addColumn<bool>("plus");
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("expected");
 
-    const auto row = [](const char *name, const char *key, const char *slot, int stored,
-                        int expected) {
-        QTest::newRow(name) << QByteArray(key) << QByteArray(slot) << stored << expected;
+    const auto row = [](const char *name, const char *key, bool plus, int stored, int expected) {
+        QTest::newRow(name) << QByteArray(key) << plus << stored << expected;
     };
     // Values off the steps' grid, one step from a bound: the step stops at the
     // bound instead of leaving the range.
-    row("font down from 33", "fontRatio", "decFontRatio", 33, 30);
-    row("font up from 98", "fontRatio", "incFontRatio", 98, 100);
-    row("speed plus from 105", "speed", "speedPlus", 105, 100);
-    row("speed minus from 1995", "speed", "speedMinus", 1995, 2000);
+    row("font down from 33", "fontRatio", false, 33, 30);
+    row("font up from 98", "fontRatio", true, 98, 100);
+    row("speed plus from 105", "speed", true, 105, 100);
+    row("speed minus from 1995", "speed", false, 1995, 2000);
     // The advert count steps by two, from odd to odd; an even one rises to
     // the next odd count first.
-    row("adverts up from 29", "advertLineCount", "incAdvertLineCount", 29, 31);
-    row("adverts up from 30", "advertLineCount", "incAdvertLineCount", 30, 31);
-    row("adverts down from 7", "advertLineCount", "decAdvertLineCount", 7, 5);
-    row("adverts down from 6", "advertLineCount", "decAdvertLineCount", 6, 5);
+    row("adverts up from 29", "advertLineCount", true, 29, 31);
+    row("adverts up from 30", "advertLineCount", true, 30, 31);
+    row("adverts down from 7", "advertLineCount", false, 7, 5);
+    row("adverts down from 6", "advertLineCount", false, 6, 5);
     // At a bound the step changes nothing.
-    row("adverts up at 31", "advertLineCount", "incAdvertLineCount", 31, 31);
-    row("adverts down at 5", "advertLineCount", "decAdvertLineCount", 5, 5);
+    row("adverts up at 31", "advertLineCount", true, 31, 31);
+    row("adverts down at 5", "advertLineCount", false, 5, 5);
 }
 
 void TestDisplaySettings::stepsStayInRange()
 {
     QFETCH(QByteArray, key);
-    QFETCH(QByteArray, slot);
+    QFETCH(bool, plus);
     QFETCH(int, stored);
     QFETCH(int, expected);
 
@@ -246,7 +246,9 @@ void TestDisplaySettings::stepsStayInRange()
         owner->metaObject()->property(owner->metaObject()->indexOfProperty(key.constData()));
     QSignalSpy changed(owner.get(), '2' + property.notifySignal().methodSignature());
     QVERIFY(changed.isValid());
-    QVERIFY(QMetaObject::invokeMethod(owner.get(), slot.constData()));
+    // The owner observes the store the operator's keys and buttons step.
+    const std::shared_ptr<SettingsStore> store = SettingsStore::shared();
+    plus ? store->plus(QLatin1String(key)) : store->minus(QLatin1String(key));
     QCOMPARE(owner->property(key).toInt(), expected);
     QCOMPARE(changed.count(), expected != stored ? 1 : 0);
     QCOMPARE(QSettings().value(key).toInt(), expected);

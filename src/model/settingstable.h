@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/documenttype.h"
-#include "model/jsonreader.h"
+#include "documenttype.h"
+#include "jsonreader.h"
 
 #include <iterator>
 #include <string_view>
@@ -13,9 +13,9 @@
 // the remote page's reader, writer and checks follow from here, and the
 // typed descriptions of displaysettings.h are taken from here.
 //
-// To add a setting, a newcomer touches three files: this table, the code that
-// acts on it and, for the remote page, that page; a fourth for a control
-// placed by hand on the panel's Marquee or Advert page.
+// To add a setting, a newcomer touches two files: this table and the code
+// that acts on it; a third for a control placed by hand on the panel's
+// Marquee or Advert page.
 //  1. this table: its entry in kSettings below, a number, switch, text,
 //     message or list (a number whose values are a few choices names them
 //     with `.readAs`), with its label (`.label`), where it shows (`.on`) and
@@ -24,13 +24,13 @@
 //     label and unit, its row on the panel's Display page (a stepper for a
 //     number, a check box for a switch, named after `.on`'s second argument,
 //     in the table's order) and, with `Page`, its reading and changing by the
-//     remote page's requests.
+//     remote page's requests and, a number or a switch, its control on the
+//     remote page (PageControls), in the table's order, in the page's section
+//     for the panel's page it shows on (Display or none, Marquee, Advert).
 //  2. the code that acts on it: QML binds `settings.<key>`; C++ reads
 //     SettingsStore::value(key) and follows SettingsStore::changed.
-//  3. with `Page`, its element on the remote page (src/remote/page/index.html,
-//     `data-setting="<key>"`); on the panel's Marquee or Advert page, its
-//     control placed by hand on that page, named after `.on`'s second
-//     argument.
+//  3. on the panel's Marquee or Advert page, its control placed by hand on
+//     that page, named after `.on`'s second argument.
 // tst_settingstable walks this table: store, file, remote page and panel.
 namespace SettingsTable {
 
@@ -50,7 +50,8 @@ enum Where : unsigned {
     Marquee = 1 << 1,   // the panel's message page
     Advert = 1 << 2,    // the panel's advert page
     Keys = 1 << 3,      // only the operator's keys (full screen)
-    Page = 1 << 4,      // read and changed on the remote page
+    Page = 1 << 4,      // read and changed on the remote page, a number or a
+                        // switch by its control there
     PageReads = 1 << 5, // read on the remote page, changed by other requests
 };
 
