@@ -82,6 +82,11 @@ Item {
     readonly property int _followSlack: Math.max(0, width - ScreenGrid.edgeRoom(_h) - rankText.width
         - _nameRoom - _nameGap - volleyGroup.width - spotCell.width - scoreText.width)
 
+    // How far from the left edge the row draws: the room its numbers leave
+    // after them is the window's black. A row drawn as a picture is only as
+    // wide as this, so the software renderer copies no black.
+    readonly property real drawnWidth: scoreText.x + scoreText.width
+
     // Where the row's columns are and what the heading row calls them
     // (HeadingRow): the first text that fits its column is shown. The
     // volleys share one heading over the cells the list's matches use; the

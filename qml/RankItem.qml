@@ -92,6 +92,11 @@ Item {
     // A rank of "--" marks an archer without a rank.
     readonly property bool _unranked: rank === "--"
 
+    // How far from the left edge the row draws: the room its numbers leave
+    // after them is the window's black. A row drawn as a picture is only as
+    // wide as this, so the software renderer copies no black.
+    readonly property real drawnWidth: options.x + options.width
+
     // Where the row's columns are and what the heading row calls them
     // (HeadingRow): the first text that fits its column is shown. The faces
     // have none: no word fits over them.

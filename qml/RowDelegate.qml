@@ -22,6 +22,15 @@ Loader {
 
     height: sourceComponent ? view.listRowHeight : 0
 
+    readonly property bool standsOut: values !== null && values.standsOut === true
+    // The width of the row's picture while it travels: as far as its item
+    // draws (`drawnWidth`, where the type says), the whole row where it does
+    // not or while the row stands out, its band reaching across.
+    readonly property real pictureWidth: {
+        var drawn = item && item.drawnWidth !== undefined && !standsOut ? item.drawnWidth : width
+        return Math.max(1, Math.min(width, Math.ceil(drawn)))
+    }
+
     // Behind the texts of the row's item, whichever it is: the model marks
     // only the rows that may stand out. Hidden, it costs no drawing.
     RowMark {
@@ -29,7 +38,7 @@ Loader {
         z: -1
         width: row.width
         height: row.height
-        visible: row.values !== null && row.values.standsOut === true
+        visible: row.standsOut
     }
 
     sourceComponent: {

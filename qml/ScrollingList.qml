@@ -369,15 +369,16 @@ ListView {
                 ShaderEffectSource {
                     id: rowTexture
                     parent: list.stillRows
-                    width: rowLoader.width
+                    width: rowLoader.pictureWidth
                     height: rowLoader.height
                     sourceItem: rowLoader.item
+                    sourceRect: Qt.rect(0, 0, width, height)
                     hideSource: true
                     smooth: false
                     textureMirroring: ShaderEffectSource.NoMirroring
                 }
                 RowPicture {
-                    width: rowLoader.width
+                    width: rowLoader.pictureWidth
                     height: rowLoader.height
                     source: rowTexture
                 }

@@ -46,6 +46,11 @@ Item {
     readonly property int _scoreSize: ScreenGrid.numbersPixelSize(
         _pixelSize, [scoreText.width - 2 * ScreenGrid.numberGap(_pixelSize) - 1], [_scoreWide])
 
+    // How far from the left edge the row draws: the room its score leaves
+    // after it is the window's black. A row drawn as a picture is only as
+    // wide as this, so the software renderer copies no black.
+    readonly property real drawnWidth: scoreText.x + scoreText.width
+
     // Where the row's columns are and what the heading row calls them
     // (HeadingRow): the first text that fits its column is shown.
     readonly property var headingCells: {

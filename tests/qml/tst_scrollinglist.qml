@@ -212,7 +212,7 @@ Item {
                 winner: false, matchVolley1: 27, matchVolley2: 28, matchVolley3: -1,
                 matchVolley4: -1, matchVolley5: -1, matchMarker1: false,
                 matchMarker2: true, matchMarker3: false, matchMarker4: false,
-                matchMarker5: false
+                matchMarker5: false, standsOut: false
             }
         }
 
@@ -353,12 +353,24 @@ Item {
             var list = createBlackList({ duration: 1e9 })
             list.parent.height = 6 * 37
             tryVerify(function() { return list.itemAtIndex(5) && list.itemAtIndex(5).textured })
+            // A row is pictured only as far as it draws: the black after its
+            // numbers is the window's.
+            for (var i = 0; i <= 6; ++i) {
+                var row = list.itemAtIndex(i)
+                var trimmed = row.rowType === RowType.Rank || row.rowType === RowType.Team
+                              || row.rowType === RowType.Match
+                verify(trimmed ? row.pictureWidth < row.width : row.pictureWidth === row.width,
+                       "row " + i + " pictured " + row.pictureWidth + " of " + row.width)
+            }
             waitForRendering(list)
             var before = grabImage(list)
             var team = list.itemAtIndex(5).item
             var widestBefore = team.nameWidest
             everyType.setProperty(0, "score", 999)
             everyType.setProperty(5, "name", "Equipe nouvelle")
+            // A row that stands out has its band across the whole row.
+            everyType.setProperty(0, "standsOut", true)
+            tryCompare(list.itemAtIndex(0), "pictureWidth", list.itemAtIndex(0).width)
             // The score follows the list's widest team name, measured again
             // once the batch of changes is over.
             tryVerify(function() { return team.nameWidest > widestBefore })
